@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+#include "link/serial_settings.h"
+
+class Clock;
+class Exchange;
+class Port;
+class TrafficLog;
+namespace sim {
+class Bus;
+}
+
+// The workstation's one serial line (the port object every window reaches through the main
+// window): the chosen port, its settings, its exchange engine and its traffic log.
+class Link : public QObject {
+    Q_OBJECT
+public:
+    // The port list entry that stands for the built-in simulated bus.
+    static QString demoBusName();
+
+    explicit Link(Clock* clock, QObject* parent = nullptr);
+    ~Link() override;
+
+    Exchange* exchange() const;
+    TrafficLog* log() const;
+    Clock* clock() const;
+    Port* port() const;
+
+    SerialSettings settings() const;
+    // Takes new settings; a new port name closes the old line and selects the new one.
+    void setSettings(const SerialSettings& settings);
+    // Replaces the line by `port` (tests and benchmarks); the link owns it from now on.
+    void usePort(std::unique_ptr<Port> port);
+
+    // Opens the line if it is not open. On failure emits failure() and returns false.
+    bool ensureOpen();
+    void close();
+    bool isOpen() const;
+
+    // The simulated bus behind the demo entry, created with the demo modules on first use.
+    sim::Bus* demoBus();
+
+    // The system's serial ports followed by the demo bus.
+    static QStringList availablePorts();
+
+signals:
+    // A user-facing message: the port could not be opened, or vanished.
+    void failure(const QString& message);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <cstdint>
+
+// Request frames: address, function, data with 16-bit quantities high byte first, then the CRC
+// low byte first. Every builder returns a closed frame ready to send.
+namespace modbus {
+
+inline constexpr std::uint8_t kReadHolding = 0x03;
+inline constexpr std::uint8_t kWriteCoil = 0x05;
+inline constexpr std::uint8_t kWriteRegister = 0x06;
+inline constexpr std::uint8_t kWriteCoils = 0x0F;
+inline constexpr std::uint8_t kWriteRegisters = 0x10;
+inline constexpr std::uint8_t kVendor = 0xCE;
+inline constexpr std::uint8_t kBroadcastAddress = 0xFA;
+
+// Appends the CRC of everything the frame holds, low byte first.
+void closeFrame(QByteArray& frame);
+QByteArray closed(QByteArray data);
+
+QByteArray readRegisters(std::uint8_t address, std::uint16_t start, std::uint16_t count);
+QByteArray writeRegister(std::uint8_t address, std::uint16_t reg, std::uint16_t value);
+QByteArray writeCoil(std::uint8_t address, std::uint16_t coil, bool on);
+// First coil in bit 0 of the first data byte.
+QByteArray writeCoils(std::uint8_t address, std::uint16_t start, const QList<bool>& coils);
+QByteArray writeRegisters(std::uint8_t address, std::uint16_t start,
+                          const QList<std::uint16_t>& values);
+// The eight-byte vendor calibration frame: address, 0xCE, sub-function, command, two parameters.
+QByteArray vendor(std::uint8_t address, std::uint8_t subFunction, std::uint8_t command,
+                  std::uint8_t first, std::uint8_t second);
+
+// Length of a complete reply to `request`, as its function implies: 5 + 2*count for reads,
+// 8 for writes, 0 when the function has no fixed reply shape (the vendor function).
+int standardReplyLength(const QByteArray& request);
+
+} // namespace modbus

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include "link/serial_settings.h"
+
+// One serial line as the exchange engine sees it. Implemented over QSerialPort for real adapters
+// and pseudo-terminals, and in-process over the simulator for the demo bus and the tests.
+class Port : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+    ~Port() override = default;
+
+    virtual QString name() const = 0;
+    virtual void applySettings(const SerialSettings& settings) = 0;
+    virtual int baudRate() const = 0;
+
+    // Opens the line; on failure returns false and a user-facing reason in *error.
+    virtual bool open(QString* error) = 0;
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+
+    virtual void discardInput() = 0;
+    virtual bool send(const QByteArray& bytes) = 0;
+    virtual qint64 bytesWaiting() const = 0;
+    virtual QByteArray takeAll() = 0;
+
+signals:
+    void bytesArrived();
+    // The line went away while open (adapter pulled, device removed). The port is closed.
+    void lost(const QString& reason);
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// How an exchange judges what came back. Every window states its own length test; on top of it
+// replies of the standard functions (3, 5, 6, 15, 16) must carry a good CRC, the request's
+// address and function. Vendor (0xCE) replies are judged by length alone.
+enum class LengthTest { Exactly, AtLeast, NotEmpty };
+
+enum class Verdict {
+    Accepted,
+    Timeout,       // nothing arrived within the time limit
+    WrongLength,   // failed the length test
+    BadCrc,        // standard reply whose CRC does not match
+    WrongAddress,  // standard reply from another address
+    WrongFunction, // standard reply to another function
+    Exception,     // Modbus exception reply (function | 0x80)
+    PortFailure,   // the port could not be opened, or vanished mid-wait
+    NotSent,       // broadcast: sent, no reply expected
+};
+
+QString verdictText(Verdict verdict);
+
+bool passesLengthTest(int received, int awaited, LengthTest test);
+
+// A five-byte exception reply to `request` with a good CRC; its code goes to *code.
+bool isExceptionReply(const QByteArray& request, const QByteArray& reply, int* code = nullptr);
+
+// Length the reply must have, as far as the bytes received so far tell: 5 for an exception
+// reply, 5 + byte count for a read, 8 for a write; 0 while unknown or for vendor functions.
+int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar);
+
+// The complete judgement. `exceptionCode` receives the code of an exception reply.
+Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited,
+                   LengthTest test, int* exceptionCode = nullptr);

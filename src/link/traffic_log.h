@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <deque>
+
+#include "link/reply_check.h"
+
+struct TrafficEntry {
+    qint64 timeMs = 0; // monotonic, from the link's clock
+    enum class Direction { Sent, Received } direction = Direction::Sent;
+    QByteArray bytes;
+    Verdict verdict = Verdict::Accepted; // for received entries (and sends that got no reply)
+};
+
+// Every frame sent and received, newest last, bounded in memory.
+class TrafficLog : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kDefaultCapacity = 20000;
+    explicit TrafficLog(QObject* parent = nullptr, int capacity = kDefaultCapacity);
+
+    void record(const TrafficEntry& entry);
+    const std::deque<TrafficEntry>& entries() const { return m_entries; }
+    void clear();
+    QString toCsv() const;
+
+signals:
+    void appended(const TrafficEntry& entry);
+    void cleared();
+
+private:
+    int m_capacity;
+    std::deque<TrafficEntry> m_entries;
+};

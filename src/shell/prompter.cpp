@@ -1,0 +1,99 @@
+#include "shell/prompter.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+
+namespace {
+
+Prompter* g_installed = nullptr;
+
+QMessageBox::Icon boxIcon(Prompter::Icon icon) {
+    switch (icon) {
+    case Prompter::Icon::Information:
+        return QMessageBox::Information;
+    case Prompter::Icon::Warning:
+        return QMessageBox::Warning;
+    case Prompter::Icon::Critical:
+        return QMessageBox::Critical;
+    case Prompter::Icon::Question:
+        return QMessageBox::Question;
+    case Prompter::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QMessageBox::StandardButtons boxButtons(Prompter::Buttons buttons) {
+    switch (buttons) {
+    case Prompter::Buttons::Ok:
+        return QMessageBox::Ok;
+    case Prompter::Buttons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case Prompter::Buttons::YesNo:
+        return QMessageBox::Yes | QMessageBox::No;
+    case Prompter::Buttons::YesNoCancel:
+        return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+    case Prompter::Buttons::AbortRetryIgnore:
+        return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+    case Prompter::Buttons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    }
+    return QMessageBox::Ok;
+}
+
+Prompter::Answer fromButton(int button) {
+    switch (button) {
+    case QMessageBox::Ok:
+        return Prompter::Answer::Ok;
+    case QMessageBox::Yes:
+        return Prompter::Answer::Yes;
+    case QMessageBox::No:
+        return Prompter::Answer::No;
+    case QMessageBox::Abort:
+        return Prompter::Answer::Abort;
+    case QMessageBox::Retry:
+        return Prompter::Answer::Retry;
+    case QMessageBox::Ignore:
+        return Prompter::Answer::Ignore;
+    default:
+        return Prompter::Answer::Cancel;
+    }
+}
+
+} // namespace
+
+void Prompter::inform(const QString& text, const QString& title, Icon icon) {
+    ask({text, title, icon, Buttons::Ok, false, {}});
+}
+
+Prompter::Answer Prompter::question(const QString& text, const QString& title, Buttons buttons,
+                                    Icon icon) {
+    return ask({text, title, icon, buttons, false, {}});
+}
+
+Prompter& Prompter::instance() {
+    static DialogPrompter dialogs;
+    return g_installed ? *g_installed : dialogs;
+}
+
+void Prompter::install(Prompter* prompter) {
+    g_installed = prompter;
+}
+
+Prompter::Answer DialogPrompter::ask(const Prompt& prompt) {
+    QMessageBox box(boxIcon(prompt.icon), prompt.title, prompt.text, boxButtons(prompt.buttons),
+                    QApplication::activeWindow());
+    return fromButton(box.exec());
+}
+
+bool DialogPrompter::input(const Prompt& prompt, QString* text) {
+    bool ok = false;
+    const QString value = QInputDialog::getText(QApplication::activeWindow(), prompt.title,
+                                                prompt.text, QLineEdit::Normal,
+                                                prompt.defaultInput, &ok);
+    if (ok && text) {
+        *text = value;
+    }
+    return ok;
+}

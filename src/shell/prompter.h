@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <functional>
+#include <memory>
+
+// Every message box and input box goes through here: the program shows real modal dialogs,
+// tests install a scripted prompter that records each prompt and answers as told.
+class Prompter {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, AbortRetryIgnore, RetryCancel };
+    enum class Answer { Ok, Cancel, Yes, No, Abort, Retry, Ignore };
+
+    struct Prompt {
+        QString text;
+        QString title;
+        Icon icon = Icon::None;
+        Buttons buttons = Buttons::Ok;
+        bool isInput = false;
+        QString defaultInput;
+    };
+
+    virtual ~Prompter() = default;
+    virtual Answer ask(const Prompt& prompt) = 0;
+    // Input box: returns false when cancelled.
+    virtual bool input(const Prompt& prompt, QString* text) = 0;
+
+    // Shorthands.
+    void inform(const QString& text, const QString& title, Icon icon = Icon::Information);
+    Answer question(const QString& text, const QString& title, Buttons buttons,
+                    Icon icon = Icon::Question);
+
+    // The process-wide prompter (dialogs by default).
+    static Prompter& instance();
+    // Tests replace it; pass nullptr to go back to dialogs.
+    static void install(Prompter* prompter);
+};
+
+// The real thing: QMessageBox and QInputDialog.
+class DialogPrompter : public Prompter {
+public:
+    Answer ask(const Prompt& prompt) override;
+    bool input(const Prompt& prompt, QString* text) override;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "sim/profile.h"
+
+namespace sim {
+
+// Every known module profile (one per module kind with a panel).
+const std::vector<Profile>& allProfiles();
+// By profile name or, failing that, by model code; nullptr when unknown.
+const Profile* findProfile(const QString& nameOrModel);
+
+// The modules of the demo bus: address and profile name.
+struct DemoModule {
+    std::uint8_t address;
+    QString profile;
+};
+std::vector<DemoModule> demoModules();
+
+} // namespace sim

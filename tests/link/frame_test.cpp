@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "link/crc16.h"
+#include "link/modbus_frame.h"
+#include "link/reply_check.h"
+
+namespace {
+
+QByteArray bytes(std::initializer_list<int> values) {
+    QByteArray out;
+    for (int v : values) {
+        out.append(static_cast<char>(v));
+    }
+    return out;
+}
+
+struct CrcCase {
+    QByteArray data;
+    std::uint8_t hi, lo;
+};
+
+TEST(Crc16, WorkedValues) {
+    const CrcCase cases[] = {
+        {bytes({0x01, 0x03, 0x00, 0x00, 0x00, 0x01}), 0x0A, 0x84},
+        {bytes({0x01, 0x03, 0x00, 0x50, 0x00, 0x08}), 0x1D, 0x44},
+        {bytes({0x01, 0x03, 0x00, 0xF0, 0x00, 0x08}), 0x3F, 0x44},
+    };
+    for (const auto& c : cases) {
+        const auto crc = CRC16(c.data);
+        EXPECT_EQ(crc[0], c.hi);
+        EXPECT_EQ(crc[1], c.lo);
+    }
+}
+
+TEST(Crc16, EveryByteOfTheArrayCounts) {
+    const QByteArray data = bytes({0x01, 0x03, 0x00, 0x00, 0x00, 0x01});
+    EXPECT_NE(crc16Value(data), crc16Value(data + QByteArray(1, '\0')));
+}
+
+TEST(Frames, ClosedLowByteFirst) {
+    EXPECT_EQ(modbus::readRegisters(1, 0, 1), bytes({0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}));
+    EXPECT_EQ(modbus::readRegisters(1, 0x50, 8).right(2), bytes({0x44, 0x1D}));
+}
+
+TEST(Frames, RequestShapes) {
+    EXPECT_EQ(modbus::writeRegister(3, 0x0020, 0x1234).left(6), bytes({3, 6, 0x00, 0x20, 0x12, 0x34}));
+    EXPECT_EQ(modbus::writeCoil(3, 5, true).left(6), bytes({3, 5, 0, 5, 0xFF, 0}));
+    EXPECT_EQ(modbus::writeCoil(3, 5, false).left(6), bytes({3, 5, 0, 5, 0, 0}));
+    EXPECT_EQ(modbus::writeCoils(3, 0, {true, false, true, false, false, false, false, false, true}).chopped(2),
+              bytes({3, 15, 0, 0, 0, 9, 2, 0x05, 0x01}));
+    EXPECT_EQ(modbus::writeRegisters(3, 0x50, {7, 1}).chopped(2),
+              bytes({3, 16, 0, 0x50, 0, 2, 4, 0, 7, 0, 1}));
+    EXPECT_EQ(modbus::vendor(1, 0x1A, 0x31, 0xAA, 0x55).size(), 8);
+}
+
+TEST(ReplyCheck, Verdicts) {
+    const QByteArray request = modbus::readRegisters(1, 0, 1);
+    const QByteArray good = modbus::closed(bytes({1, 3, 2, 0x12, 0x34}));
+    QByteArray badCrc = good;
+    badCrc[6] = static_cast<char>(badCrc[6] ^ 0xFF);
+    const QByteArray otherAddress = modbus::closed(bytes({2, 3, 2, 0x12, 0x34}));
+    const QByteArray otherFunction = modbus::closed(bytes({1, 4, 2, 0x12, 0x34}));
+    const QByteArray exception = modbus::closed(bytes({1, 0x83, 2}));
+
+    struct Case {
+        QByteArray reply;
+        int awaited;
+        LengthTest test;
+        Verdict expected;
+    } cases[] = {
+        {good, 7, LengthTest::Exactly, Verdict::Accepted},
+        {good + "x", 7, LengthTest::Exactly, Verdict::WrongLength},
+        {good + "x", 7, LengthTest::AtLeast, Verdict::Accepted},
+        {good.left(6), 7, LengthTest::AtLeast, Verdict::WrongLength},
+        {{}, 7, LengthTest::Exactly, Verdict::Timeout},
+        {badCrc, 7, LengthTest::Exactly, Verdict::BadCrc},
+        {otherAddress, 7, LengthTest::Exactly, Verdict::WrongAddress},
+        {otherFunction, 7, LengthTest::Exactly, Verdict::WrongFunction},
+        {exception, 7, LengthTest::Exactly, Verdict::Exception},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(judgeReply(request, c.reply, c.awaited, c.test), c.expected)
+            << c.reply.toHex(' ').toStdString();
+    }
+}
+
+TEST(ReplyCheck, VendorRepliesAreJudgedByLengthAlone) {
+    const QByteArray request = modbus::vendor(1, 0x0A, 0x30, 0, 0);
+    EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 1, LengthTest::NotEmpty), Verdict::Accepted);
+    EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 8, LengthTest::Exactly), Verdict::WrongLength);
+}
+
+TEST(ReplyCheck, ImpliedLength) {
+    const QByteArray read = modbus::readRegisters(1, 0, 24);
+    EXPECT_EQ(impliedReplyLength(read, bytes({1, 3})), 0);
+    EXPECT_EQ(impliedReplyLength(read, bytes({1, 3, 48})), 53);
+    EXPECT_EQ(impliedReplyLength(read, bytes({1, 0x83})), 5);
+    EXPECT_EQ(impliedReplyLength(modbus::writeRegister(1, 0, 0), bytes({1, 6})), 8);
+}
+
+} // namespace
