@@ -6,6 +6,7 @@
 #include "link/clock.h"
 #include "link/exchange.h"
 #include "link/link_texts.h"
+#include "link/port_names.h"
 #include "link/serial_port.h"
 #include "link/sim_port.h"
 #include "link/traffic_log.h"
@@ -14,18 +15,9 @@
 
 namespace {
 
-constexpr int kMaxPortNameLength = 255;
 #ifdef Q_OS_WIN
 constexpr int kNumberedPorts = 30;
 #endif
-
-bool isValidPortName(const QString& name) {
-    if (name.size() > kMaxPortNameLength) {
-        return false;
-    }
-    return std::none_of(name.begin(), name.end(),
-                        [](QChar c) { return c.category() == QChar::Other_Control; });
-}
 
 } // namespace
 

@@ -30,6 +30,9 @@ inline QString deviceRemoved() {
 inline QString unsupportedSetting(const QString& what) {
     return QStringLiteral("串口不支持此设置：%1").arg(what);
 }
+inline QString badSettingsText(const QString& text) {
+    return QStringLiteral("无效的通讯参数：%1").arg(text);
+}
 inline QString badPortName(const QString& name) {
     return QStringLiteral("无效的端口名称：%1").arg(name);
 }
