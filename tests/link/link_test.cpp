@@ -22,6 +22,7 @@ std::optional<ExchangeResult>* track(Exchange& exchange, const ExchangeRequest& 
 
 TEST(SimLine, InstantAnswerArrivesOnTheNextTurn) {
     SimBench sim;
+    sim.addModule(1, "generic");
     std::optional<ExchangeResult> result;
     track(sim.exchange(), idRead(), &result);
     EXPECT_EQ(sim.framesReceived().size(), 1);
@@ -34,6 +35,7 @@ TEST(SimLine, InstantAnswerArrivesOnTheNextTurn) {
 
 TEST(SimLine, PacedAnswerTakesTheLineTime) {
     SimBench sim;
+    sim.addModule(1, "generic");
     sim.port().setPacing(SimPort::Pacing::LineSpeed);
     std::optional<ExchangeResult> result;
     track(sim.exchange(), idRead(), &result);
@@ -50,6 +52,7 @@ TEST(SimLine, PacedAnswerTakesTheLineTime) {
 
 TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {
     SimBench sim;
+    sim.addModule(1, "generic");
     QSignalSpy told(&sim.link, &Link::failure);
     sim.port().setPacing(SimPort::Pacing::LineSpeed);
     std::optional<ExchangeResult> first;
@@ -109,6 +112,11 @@ TEST(LinkPorts, DemoEntrySwitchesToTheSimulatedBus) {
     ASSERT_TRUE(link.ensureOpen());
     EXPECT_NE(dynamic_cast<SimPort*>(link.port()), nullptr);
     EXPECT_EQ(link.port()->name(), Link::demoBusName());
+    std::optional<ExchangeResult> identification;
+    track(*link.exchange(), idRead(1), &identification);
+    clock.advance(100);
+    ASSERT_TRUE(identification);
+    EXPECT_EQ(identification->verdict, Verdict::Accepted);
 
     // A new port name leaves the old line closed and the new one not yet open.
     settings.portName = QStringLiteral("/dev/qxbench-no-such-device");
