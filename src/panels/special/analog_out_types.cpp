@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "panels/framework/number_format.h"
+
 namespace analog_out {
 
 const std::array<OutputType, kTypeCount>& outputTypes() {
@@ -52,7 +54,8 @@ int calibrationValue(int defaultValue, int measured) {
 }
 
 QString lockText(std::uint16_t value) {
-    return QString::number(value >> 8, 16).toUpper() + QString::number(value & 0xFF, 16).toUpper();
+    return numfmt::hexCell(static_cast<std::uint8_t>(value >> 8)) +
+           numfmt::hexCell(static_cast<std::uint8_t>(value & 0xFF));
 }
 
 } // namespace analog_out

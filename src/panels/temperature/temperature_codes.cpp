@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "panels/framework/number_format.h"
+
 namespace temperature {
 
 namespace {
@@ -14,10 +16,6 @@ const std::array<QString, kSensorCodeCount> kRtdNames = {"PT100", "Cu100", "Cu50
                                                          "N",     "R",     "S",    "T"};
 
 const std::array<QString, kSpeedCount> kSpeedNames = {"1300ms", "800ms", "400ms", "200ms"};
-
-QString plain(double value) {
-    return QString::number(value, 'g', 15);
-}
 
 const std::array<QString, kSensorCodeCount>& namesOf(SensorFamily family) {
     return family == SensorFamily::Thermocouple ? kThermocoupleNames : kRtdNames;
@@ -33,25 +31,23 @@ QString channelText(std::uint16_t raw, ChannelForm form) {
         return QStringLiteral("故障");
     }
     const bool negative = (raw & 0x8000) != 0;
-    const QString sign = negative ? QStringLiteral("-") : QStringLiteral("+");
     if (form == ChannelForm::SignMagnitude) {
-        return sign + plain((raw & 0x7FFF) / 10.0);
+        return numfmt::signedPlain(negative, (raw & 0x7FFF) / 10.0);
     }
     const int magnitude = negative ? 0x10000 - raw : raw;
-    return sign + QString::number(magnitude / 10.0, 'f', 4);
+    return numfmt::signedFixed(negative, magnitude / 10.0);
 }
 
 QString coldJunctionText(std::uint16_t raw) {
-    const int magnitude = raw & 0x7FFF;
-    const bool negative = (raw & 0x8000) != 0 && magnitude != 0;
-    return (negative ? QStringLiteral("-") : QString()) + plain(magnitude / 10.0);
+    const double magnitude = (raw & 0x7FFF) / 10.0;
+    return numfmt::general((raw & 0x8000) != 0 ? -magnitude : magnitude);
 }
 
 QString coldJunctionTextTwosComplement(std::uint16_t raw) {
     if ((raw & 0x8000) != 0) {
-        return QStringLiteral("-") + QString::number((0x10000 - raw) / 10.0, 'f', 4);
+        return numfmt::signedFixed(true, (0x10000 - raw) / 10.0);
     }
-    return QStringLiteral("+") + plain(raw / 10.0);
+    return numfmt::signedPlain(false, raw / 10.0);
 }
 
 std::optional<QString> sensorName(SensorFamily family, int code) {
