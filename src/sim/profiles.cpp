@@ -6,12 +6,14 @@ namespace sim {
 
 // One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
 // lists; keep the generic family last.
+std::vector<Profile> acProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 1> kFamilies = {
+constexpr std::array<Family, 2> kFamilies = {
+    &acProfiles,
     &genericProfiles,
 };
 
@@ -23,6 +25,7 @@ std::vector<DemoModule> demoModules() {
         {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")},
         {4, QStringLiteral("battery")},
+        {5, QStringLiteral("ac24")},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "panels/framework/number_format.h"
 #include "panels/framework/panel_texts.h"
 #include "shell/prompter.h"
 
@@ -41,7 +42,7 @@ std::optional<QString> coefficientHex(double measured, double rated) {
     if (!std::isfinite(c) || c < 1 || c > kMaxCoefficient) {
         return std::nullopt;
     }
-    return QString::number(static_cast<qint64>(c), 16).toUpper();
+    return numfmt::hexNumber(static_cast<quint64>(c));
 }
 
 QString VItoverifyhex(double measured, double rated, Prompter& prompter) {
@@ -80,15 +81,18 @@ QString VItoverifyhex(double measured, double rated, Prompter& prompter) {
     return zero;
 }
 
-std::optional<std::pair<std::uint8_t, std::uint8_t>> coefficientBytes(const QString& hex) {
-    if (hex.isEmpty() || hex.size() > 6) {
+QString coefficientWord(const QString& coefficient) {
+    return coefficient.rightJustified(6, QLatin1Char('0')).left(4);
+}
+
+std::optional<std::pair<std::uint8_t, std::uint8_t>> wordBytes(const QString& word) {
+    if (word.size() != 4) {
         return std::nullopt;
     }
-    bool ok = false;
-    const uint value = hex.toUInt(&ok, 16);
-    if (!ok) {
+    const auto value = numfmt::parseHex(word, 4);
+    if (!value) {
         return std::nullopt;
     }
-    return std::pair{static_cast<std::uint8_t>(value >> 16),
-                     static_cast<std::uint8_t>((value >> 8) & 0xFF)};
+    return std::pair{static_cast<std::uint8_t>(*value >> 8),
+                     static_cast<std::uint8_t>(*value & 0xFF)};
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 class Prompter;
 
@@ -20,6 +22,10 @@ std::optional<QString> coefficientHex(double measured, double rated);
 // returns the coefficient text, or "0" when the calibration is abandoned.
 QString VItoverifyhex(double measured, double rated, Prompter& prompter);
 
-// The two frame bytes of a coefficient text: its top 16 of 24 bits, the text taken as six
-// digits with leading zeros. Nothing when the text is no hexadecimal number of at most six digits.
-std::optional<std::pair<std::uint8_t, std::uint8_t>> coefficientBytes(const QString& hex);
+// The four digits a coefficient sends: its top 16 of 24 bits, the text taken as six digits with
+// leading zeros (so a ratio below 0.25 is not read as four times too large).
+QString coefficientWord(const QString& coefficient);
+
+// The two frame bytes of a four-digit coefficient word ("40C6" -> 40, C6); nothing when the text
+// is not exactly four hexadecimal digits.
+std::optional<std::pair<std::uint8_t, std::uint8_t>> wordBytes(const QString& word);

@@ -2,6 +2,9 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <algorithm>
+
+#include "panels/framework/number_format.h"
 
 const DumpMarkers& channelGroupMarkers() {
     static const DumpMarkers markers = {{25, QStringLiteral(" 2路=>")},
@@ -15,9 +18,7 @@ QString dumpText(const QByteArray& reply, int count, ByteSpacing spacing,
     const int shown = std::clamp(count, 0, static_cast<int>(reply.size()));
     QString out;
     for (int i = 0; i < shown; ++i) {
-        const QString hex = QStringLiteral("%1")
-                                .arg(static_cast<std::uint8_t>(reply.at(i)), 2, 16, QLatin1Char('0'))
-                                .toUpper();
+        const QString hex = numfmt::hexByte(static_cast<std::uint8_t>(reply.at(i)));
         switch (spacing) {
         case ByteSpacing::After:
             out += hex + QLatin1Char(' ');

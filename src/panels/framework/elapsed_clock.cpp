@@ -3,20 +3,17 @@
 #include <QLabel>
 
 #include "link/clock.h"
+#include "panels/framework/number_format.h"
 
 namespace {
 
 constexpr int kTickMs = 1000;
 
-QString signColumn(int n) {
-    return (n < 0 ? QStringLiteral("-") : QStringLiteral(" ")) + QString::number(qAbs(n));
-}
-
 } // namespace
 
 QString elapsedText(int hours, int minutes, int seconds) {
-    return signColumn(hours) + QLatin1Char(':') + signColumn(minutes) + QLatin1Char(':') +
-           signColumn(seconds);
+    return numfmt::signColumn(hours) + QLatin1Char(':') + numfmt::signColumn(minutes) +
+           QLatin1Char(':') + numfmt::signColumn(seconds);
 }
 
 ElapsedClock::ElapsedClock(Clock* clock, QLabel* label, QObject* parent)
