@@ -7,8 +7,10 @@
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
     static const std::vector<PanelEntry> entries = {
-        {QStringLiteral("Ac24Panel"), Ac24Panel::kTitle, [](Workbench& b) { return new Ac24Panel(b); }},
-        {QStringLiteral("Ac14Panel"), Ac14Panel::kTitle, [](Workbench& b) { return new Ac14Panel(b); }},
+        {QStringLiteral("Ac24Panel"), Ac24Panel::kTitle,
+         [](Workbench& b) { return new Ac24Panel(b); }},
+        {QStringLiteral("Ac14Panel"), Ac14Panel::kTitle,
+         [](Workbench& b) { return new Ac14Panel(b); }},
         {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
     };

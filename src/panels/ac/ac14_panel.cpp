@@ -62,9 +62,8 @@ ReadBlock channelBlock() {
     block.count = kChannels + kFrequencies;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= kChannels; ++i) {
-        block.fields.push_back(
-            AcChannelPanel::channelField(i, i, i <= 7 ? AcChannelPanel::kFirstRange
-                                                     : AcChannelPanel::kSecondRange));
+        block.fields.push_back(AcChannelPanel::channelField(
+            i, i, i <= 7 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange));
     }
     for (int i = 1; i <= kFrequencies; ++i) {
         Field frequency;

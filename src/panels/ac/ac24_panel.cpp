@@ -14,8 +14,8 @@ PanelSpec panelSpec() {
     s.title = Ac24Panel::kTitle;
     s.clearEchoEachTick = true;
     s.commandBox = true;
-    s.debugControls = {QStringLiteral("Comv"),    QStringLiteral("comi"),
-                       QStringLiteral("Comfzjz"), QStringLiteral("comzbzj"),
+    s.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
+                       QStringLiteral("Comfzjz"),  QStringLiteral("comzbzj"),
                        QStringLiteral("Command7"), QStringLiteral("FraOrder"),
                        QStringLiteral("Command10")};
     s.neverEnabled = {QStringLiteral("ComPhaseAngle")};

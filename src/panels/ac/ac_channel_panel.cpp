@@ -57,8 +57,8 @@ Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, Re
 
 AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannelDesign& design)
     : PanelWindow(bench, std::move(spec)) {
-    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values,
-                                         design.rows);
+    QGroupBox* values =
+        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QGridLayout;
     ranges->addWidget(widgets::caption(values, design.firstRangeLabel), 0, 0);
     ranges->addWidget(widgets::lineEdit(values, kFirstRange, kDefaultRange), 0, 1);
@@ -77,16 +77,15 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannel
         ++column;
     }
     const int row = 3 + (column + 3) / 4;
-    debug->addWidget(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"),
-                                       QStringLiteral("20")),
-                     row, 0);
+    debug->addWidget(
+        widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("20")), row, 0);
     // Phase debugging belongs to the three-phase modules; these windows show it unusable.
-    debug->addWidget(widgets::button(debugFrame(), QStringLiteral("ComPhaseAngle"),
-                                     QStringLiteral("相位调试")),
-                     row, 1);
-    debug->addWidget(widgets::check(debugFrame(), QStringLiteral("Check_Phase"),
-                                    QStringLiteral("相位手动")),
-                     row, 2);
+    debug->addWidget(
+        widgets::button(debugFrame(), QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试")),
+        row, 1);
+    debug->addWidget(
+        widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")),
+        row, 2);
 
     auto* side = new QVBoxLayout;
     side->addWidget(modeFrame());

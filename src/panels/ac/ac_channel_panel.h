@@ -24,7 +24,6 @@ struct AcChannelDesign {
 class AcChannelPanel : public PanelWindow {
     Q_OBJECT
 public:
-
     // Channel i (from 1) of a grid of `count` boxes "Text3(i)" labelled "i路:".
     static std::vector<widgets::LabelledBox> channelBoxes(int first, int count,
                                                           const QString& labelFormat);

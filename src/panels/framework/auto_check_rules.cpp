@@ -22,8 +22,8 @@ struct PointFactors {
 };
 
 constexpr PointFactors kFactors[] = {
-    {0, 1.0F, 0.0F, true},        {1, 0.866F, 0.5F, true},        {2, 0.7071F, 0.7071F, true},
-    {3, 0.5F, 0.866F, true},      {4, -0.7071F, 0.7071F, false},  {5, -0.7071F, -0.7071F, false},
+    {0, 1.0F, 0.0F, true},        {1, 0.866F, 0.5F, true},       {2, 0.7071F, 0.7071F, true},
+    {3, 0.5F, 0.866F, true},      {4, -0.7071F, 0.7071F, false}, {5, -0.7071F, -0.7071F, false},
     {6, 0.7071F, -0.7071F, true},
 };
 

@@ -12,12 +12,11 @@ namespace autocheck {
 inline const QStringList kVoltagePoints = {QStringLiteral("100"), QStringLiteral("50"),
                                            QStringLiteral("20"), QStringLiteral("0 ")};
 inline const QStringList kCurrentPoints = {
-    QStringLiteral("100"), QStringLiteral("70"), QStringLiteral("50"), QStringLiteral("20"),
+    QStringLiteral("100"), QStringLiteral("70"),   QStringLiteral("50"), QStringLiteral("20"),
     QStringLiteral("10"),  QStringLiteral("5   "), QStringLiteral("0")};
-inline const QStringList kPhasePoints = {QStringLiteral("0 "), QStringLiteral("30"),
-                                         QStringLiteral("45"), QStringLiteral("60"),
-                                         QStringLiteral("135"), QStringLiteral("225"),
-                                         QStringLiteral("315")};
+inline const QStringList kPhasePoints = {
+    QStringLiteral("0 "),  QStringLiteral("30"),  QStringLiteral("45"), QStringLiteral("60"),
+    QStringLiteral("135"), QStringLiteral("225"), QStringLiteral("315")};
 
 // Index into kVoltagePoints / kCurrentPoints for a reading / range ratio. The choice is made on
 // the ratio's sign-column text, so it follows the digits the technician would read.

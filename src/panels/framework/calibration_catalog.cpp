@@ -60,8 +60,7 @@ CalCommand firstGroup(const QString& button, const QString& caption, int awaited
     return c;
 }
 
-CalCommand secondGroup(const QString& button, const QString& caption, int awaited,
-                       int timeoutMs) {
+CalCommand secondGroup(const QString& button, const QString& caption, int awaited, int timeoutMs) {
     CalCommand c = rated(base(button, caption, kRated, 0x33, awaited, timeoutMs));
     c.confirm = panel_text::kConfirmRated;
     c.lead = EchoLead::Address;
@@ -69,8 +68,8 @@ CalCommand secondGroup(const QString& button, const QString& caption, int awaite
     return c;
 }
 
-CalCommand singleChannel(const QString& button, const QString& caption, int awaited,
-                         int timeoutMs, const QString& box) {
+CalCommand singleChannel(const QString& button, const QString& caption, int awaited, int timeoutMs,
+                         const QString& box) {
     CalCommand c = rated(base(button, caption, kRated, 0, awaited, timeoutMs));
     c.command = CalByte::channel(box);
     c.lead = EchoLead::Address;

@@ -15,11 +15,10 @@ CalCommand zeroSecond(const QString& button, const QString& caption, int awaited
 CalCommand allRated(const QString& button, const QString& caption, int awaited, int timeoutMs);
 // 1A 32 / 1A 33 with the rated-value question, echo " 1A 32 =>" / " 1A 33 =>".
 CalCommand firstGroup(const QString& button, const QString& caption, int awaited, int timeoutMs);
-CalCommand secondGroup(const QString& button, const QString& caption, int awaited,
-                       int timeoutMs);
+CalCommand secondGroup(const QString& button, const QString& caption, int awaited, int timeoutMs);
 // 1A with the channel typed in `box`; echo " 1A  =>" followed by the box's text.
-CalCommand singleChannel(const QString& button, const QString& caption, int awaited,
-                         int timeoutMs, const QString& box = QStringLiteral("checkoutsendtxt"));
+CalCommand singleChannel(const QString& button, const QString& caption, int awaited, int timeoutMs,
+                         const QString& box = QStringLiteral("checkoutsendtxt"));
 // 1A 37 with the phase value typed in `box` and the second guard byte; no echo.
 CalCommand initialPhase(const QString& button, const QString& caption, int awaited, int timeoutMs,
                         const QString& box = QStringLiteral("Txt_Phase"));

@@ -51,14 +51,14 @@ QString VItoverifyhex(double measured, double rated, Prompter& prompter) {
         Prompter::Answer answer = Prompter::Answer::Ignore;
         switch (coefficientQuestion(measured, rated)) {
         case CoefficientQuestion::SignalLow:
-            answer = prompter.question(kSignalLow, panel_text::kNotice,
-                                       Prompter::Buttons::AbortRetryIgnore,
-                                       Prompter::Icon::Information);
+            answer =
+                prompter.question(kSignalLow, panel_text::kNotice,
+                                  Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Information);
             break;
         case CoefficientQuestion::SignalHigh:
-            answer = prompter.question(kSignalHigh, panel_text::kNotice,
-                                       Prompter::Buttons::AbortRetryIgnore,
-                                       Prompter::Icon::Information);
+            answer =
+                prompter.question(kSignalHigh, panel_text::kNotice,
+                                  Prompter::Buttons::AbortRetryIgnore, Prompter::Icon::Information);
             break;
         case CoefficientQuestion::WithinAccuracy:
             prompter.inform(kWithinAccuracy, panel_text::kNotice);

@@ -69,10 +69,10 @@ struct ReadBlock {
 // What a block's exchange brought.
 struct BlockReply {
     const ReadBlock& block;
-    int index;             // of the block in the tick, from 0
-    QByteArray reply;      // every byte received
-    bool accepted;         // passed its length test and the reply checks
-    QByteArray data;       // the block's data bytes as last refreshed (may be older than reply)
+    int index;        // of the block in the tick, from 0
+    QByteArray reply; // every byte received
+    bool accepted;    // passed its length test and the reply checks
+    QByteArray data;  // the block's data bytes as last refreshed (may be older than reply)
 };
 
 // One option button of the mode pair (or a third or fourth mode).
@@ -111,8 +111,8 @@ struct PanelSpec {
     // Word that ends the two option captions ("调试", "设置"); empty: no mode pair unless
     // `modes` is given.
     QString modeWord = panel_text::kDebugWord;
-    QStringList debugControls; // enabled in debug mode, disabled in read mode and at opening
-    QStringList neverEnabled;  // disabled at opening and by every mode
+    QStringList debugControls;    // enabled in debug mode, disabled in read mode and at opening
+    QStringList neverEnabled;     // disabled at opening and by every mode
     std::vector<PanelMode> modes; // replaces the pair built from modeWord and debugControls
     QString portToggle;           // objectName of the "关闭串口" button; empty: none
     PortToggleStyle portToggleStyle = PortToggleStyle::Plain;

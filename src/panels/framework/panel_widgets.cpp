@@ -13,8 +13,7 @@ namespace widgets {
 
 namespace {
 
-template <typename W>
-W* named(W* widget, const QString& name) {
+template <typename W> W* named(W* widget, const QString& name) {
     widget->setObjectName(name);
     return widget;
 }

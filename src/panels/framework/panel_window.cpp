@@ -197,7 +197,8 @@ QGroupBox* PanelWindow::clockFrame() {
     QPushButton* restart = widgets::button(m_clockFrame, QStringLiteral("Command1"), kRestartClock);
     QPushButton* stopClock = widgets::button(m_clockFrame, QStringLiteral("Command3"), kStopClock);
     QCheckBox* period = widgets::check(m_clockFrame, QStringLiteral("Check1"), kSendPeriod);
-    QLineEdit* periodText = widgets::lineEdit(m_clockFrame, QStringLiteral("Text6"), kDefaultPeriod);
+    QLineEdit* periodText =
+        widgets::lineEdit(m_clockFrame, QStringLiteral("Text6"), kDefaultPeriod);
     grid->addWidget(elapsed, 0, 0, 1, 2);
     grid->addWidget(restart, 1, 0);
     grid->addWidget(stopClock, 1, 1);
@@ -246,7 +247,8 @@ QGroupBox* PanelWindow::counterFrame() {
     if (m_spec.secondCounter) {
         addCounter(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
     }
-    QPushButton* reset = widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
+    QPushButton* reset =
+        widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
     grid->addWidget(reset, row, 0, 1, 2);
     connect(reset, &QPushButton::clicked, this, &PanelWindow::resetCounters);
     return m_counterFrame;
@@ -343,8 +345,7 @@ QGroupBox* PanelWindow::channelSelector(const std::vector<ChannelButton>& button
 
 QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
     QPushButton* button = widgets::button(this, command.button, command.caption);
-    connect(button, &QPushButton::clicked, this,
-            [this, command] { m_calibration->run(command); });
+    connect(button, &QPushButton::clicked, this, [this, command] { m_calibration->run(command); });
     return button;
 }
 
@@ -492,8 +493,8 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
         m_echo->clear();
     }
     ExchangeRequest request;
-    request.frame = modbus::readRegisters(m_address, block.startFrom ? block.startFrom() : block.start,
-                                          block.count);
+    request.frame = modbus::readRegisters(
+        m_address, block.startFrom ? block.startFrom() : block.start, block.count);
     request.awaited = block.awaitedBytes();
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;

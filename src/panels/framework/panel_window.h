@@ -74,8 +74,7 @@ public:
     Clock* clock() const;
     Exchange* exchange() const;
 
-    template <typename T = QWidget>
-    T* control(const QString& name) const {
+    template <typename T = QWidget> T* control(const QString& name) const {
         return findChild<T*>(name);
     }
     // The numeric value at the start of a control's text (0 when there is none).

@@ -40,7 +40,7 @@ std::optional<std::array<std::uint8_t, 3>> threePhaseCodes(double a, double b, d
     const auto va = phaseCode(a);
     const auto vb = phaseCode(b);
     const auto vc = phaseCode(c);
-    if (!va || !vb || !vc || !isByte(*va + 1)) {
+    if (!va || !vb || !vc) {
         return std::nullopt;
     }
     return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(*va + 1),

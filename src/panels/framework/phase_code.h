@@ -19,5 +19,5 @@ struct PhaseCodeRule {
 std::optional<int> phaseCode(double powerFactor, const PhaseCodeRule& rule = {});
 
 // The three bytes of a three-phase phase calibration (phase A's code plus one, B, C), or
-// nothing when any of them leaves 0..255.
+// nothing when any of them is refused (codes are even, so phase A's plus one stays a byte).
 std::optional<std::array<std::uint8_t, 3>> threePhaseCodes(double a, double b, double c);

@@ -14,7 +14,6 @@ void PollTimer::setEnabled(bool enabled) {
     }
     m_enabled = enabled;
     disarm();
-    m_heldBack = false;
     if (enabled) {
         arm();
     }
@@ -23,7 +22,6 @@ void PollTimer::setEnabled(bool enabled) {
 void PollTimer::setInterval(int ms) {
     m_interval = ms;
     disarm();
-    m_heldBack = false;
     if (m_enabled) {
         arm();
     }
@@ -49,24 +47,14 @@ void PollTimer::disarm() {
 
 void PollTimer::fallDue() {
     if (m_running) {
-        m_heldBack = true;
         return;
     }
-    startTick();
-}
-
-void PollTimer::startTick() {
     m_running = true;
     const int id = ++m_tickId;
     QPointer<PollTimer> self(this);
     m_tick([self, id] {
-        if (!self || id != self->m_tickId || !self->m_running) {
-            return;
-        }
-        self->m_running = false;
-        if (self->m_heldBack && self->m_enabled) {
-            self->m_heldBack = false;
-            self->startTick();
+        if (self && id == self->m_tickId) {
+            self->m_running = false;
         }
     });
 }

@@ -6,8 +6,9 @@
 class Clock;
 
 // The poll timer on the link's clock, one tick at a time: a tick that falls due while the
-// previous one is still running is held back and starts as soon as that one ends (several such
-// fall-dues make one tick). Disabling lets a running tick finish and starts no new one.
+// previous one is still running is skipped, so the next one starts at its regular time and what
+// the last tick showed (a failure text, say) stays readable until then. Disabling lets a
+// running tick finish and starts no new one.
 class PollTimer : public QObject {
     Q_OBJECT
 public:
@@ -28,7 +29,6 @@ private:
     void arm();
     void disarm();
     void fallDue();
-    void startTick();
 
     Clock* m_clock;
     Tick m_tick;
@@ -37,5 +37,4 @@ private:
     int m_tickId = 0;
     bool m_enabled = false;
     bool m_running = false;
-    bool m_heldBack = false;
 };

@@ -101,8 +101,7 @@ SequenceRunner::~SequenceRunner() {
     m_exchange->dropRequestsOf(this);
 }
 
-void SequenceRunner::start(const QStringList& items, int maxTries, Body body,
-                           Finished finished) {
+void SequenceRunner::start(const QStringList& items, int maxTries, Body body, Finished finished) {
     cancel();
     m_items = items;
     m_maxTries = std::max(1, maxTries);

@@ -19,11 +19,13 @@ void singleChannelReplies(Profile& p, int channels) {
 }
 
 Profile ac24() {
-    Profile p = baseProfile(QStringLiteral("ac24"), QStringLiteral("753798"), IdBank::Lower, 250, 5);
+    Profile p =
+        baseProfile(QStringLiteral("ac24"), QStringLiteral("753798"), IdBank::Lower, 250, 5);
     p.otherCodes = {QStringLiteral("753793"), QStringLiteral("758138"), QStringLiteral("75833A"),
                     QStringLiteral("758338"), QStringLiteral("733788")};
     p.blocks = {{0x0000, 24}};
-    p.animate = together({wander(0x0000, 12, 8800, 30, 20000), wander(0x000C, 12, 4000, 20, 27000)});
+    p.animate =
+        together({wander(0x0000, 12, 8800, 30, 20000), wander(0x000C, 12, 4000, 20, 27000)});
     p.vendorReplyLengths = {{{kZero, 0x30}, 38},
                             {{kZero, 0x31}, 38},
                             {{kRated, 0x32}, 38},
@@ -34,7 +36,8 @@ Profile ac24() {
 }
 
 Profile ac14() {
-    Profile p = baseProfile(QStringLiteral("ac14"), QStringLiteral("758798"), IdBank::Lower, 250, 5);
+    Profile p =
+        baseProfile(QStringLiteral("ac14"), QStringLiteral("758798"), IdBank::Lower, 250, 5);
     p.blocks = {{0x0000, 21}, {0x0024, 13}};
     p.animate = together({
         wander(0x0000, 14, 8800, 30, 20000),

@@ -12,7 +12,7 @@ TEST(AutoCheckPoints, VoltagePointOfTheRatio) {
         double ratio;
         int point;
     } cases[] = {
-        {0.5008, 1}, {1.0, 0}, {0.0, 3}, {0.9, 0},  {1.99, 0}, {0.4, 1},  {0.59, 1},
+        {0.5008, 1}, {1.0, 0},  {0.0, 3}, {0.9, 0}, {1.99, 0}, {0.4, 1}, {0.59, 1},
         {0.1, 2},    {0.29, 2}, {0.3, 3}, {0.6, 3}, {0.05, 3}, {2.5, 3}, {0.0001, 3},
     };
     for (const auto& c : cases) {
@@ -25,10 +25,9 @@ TEST(AutoCheckPoints, CurrentPointOfTheRatio) {
         double ratio;
         int point;
     } cases[] = {
-        {0.7, 1},  {0.9, 6},  {1.0, 0},  {1.5, 0},  {0.98, 0}, {0.68, 1}, {0.72, 1},
-        {0.73, 6}, {0.48, 2}, {0.5, 2},  {0.52, 2}, {0.53, 6}, {0.18, 3}, {0.2, 3},
-        {0.08, 4}, {0.1, 4},  {0.12, 4}, {0.13, 6}, {0.04, 5}, {0.05, 5}, {0.06, 6},
-        {0.0, 6},
+        {0.7, 1},  {0.9, 6},  {1.0, 0},  {1.5, 0},  {0.98, 0}, {0.68, 1}, {0.72, 1}, {0.73, 6},
+        {0.48, 2}, {0.5, 2},  {0.52, 2}, {0.53, 6}, {0.18, 3}, {0.2, 3},  {0.08, 4}, {0.1, 4},
+        {0.12, 4}, {0.13, 6}, {0.04, 5}, {0.05, 5}, {0.06, 6}, {0.0, 6},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(currentPoint(c.ratio), c.point) << c.ratio;
@@ -55,9 +54,9 @@ TEST(AutoCheckPhase, PowerFactorTextChoosesThePoint) {
         int index;
         bool positiveBand;
     } cases[] = {
-        {"+0.9990", false, 0, true},  {"+1.0000", false, 0, true}, {"+0.8660", false, 1, true},
-        {"+0.5000", true, 3, true},   {"+0.7071", false, 2, true}, {"+0.7071", true, 6, true},
-        {"-0.7071", false, 4, false}, {"-0.7071", true, 5, false}, {"+0.3000", false, -1, false},
+        {"+0.9990", false, 0, true},   {"+1.0000", false, 0, true}, {"+0.8660", false, 1, true},
+        {"+0.5000", true, 3, true},    {"+0.7071", false, 2, true}, {"+0.7071", true, 6, true},
+        {"-0.7071", false, 4, false},  {"-0.7071", true, 5, false}, {"+0.3000", false, -1, false},
         {"-0.8660", false, -1, false},
     };
     for (const auto& c : cases) {

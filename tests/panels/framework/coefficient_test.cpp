@@ -35,8 +35,10 @@ TEST(Coefficient, WordIsTheTopOfSixDigits) {
     EXPECT_EQ(coefficientWord(QStringLiteral("40C6FE")), QStringLiteral("40C6"));
     // Below a quarter the text has five digits; its top is still read as a 24-bit value.
     EXPECT_EQ(coefficientWord(QStringLiteral("FFFFF")), QStringLiteral("0FFF"));
-    EXPECT_EQ(wordBytes(QStringLiteral("40C6")), (std::pair<std::uint8_t, std::uint8_t>{0x40, 0xC6}));
-    EXPECT_EQ(wordBytes(QStringLiteral("4000")), (std::pair<std::uint8_t, std::uint8_t>{0x40, 0x00}));
+    EXPECT_EQ(wordBytes(QStringLiteral("40C6")),
+              (std::pair<std::uint8_t, std::uint8_t>{0x40, 0xC6}));
+    EXPECT_EQ(wordBytes(QStringLiteral("4000")),
+              (std::pair<std::uint8_t, std::uint8_t>{0x40, 0x00}));
     EXPECT_EQ(wordBytes(QStringLiteral("40G0")), std::nullopt);
     EXPECT_EQ(wordBytes(QStringLiteral("400")), std::nullopt);
 }
@@ -112,15 +114,12 @@ TEST(PhaseCode, OddCodesAreMadeEven) {
 }
 
 TEST(PhaseCode, CodesOutsideAByteAreRefused) {
-    EXPECT_EQ(phaseCode(0.65), std::nullopt);  // v above 255
-    EXPECT_EQ(phaseCode(0.78), std::nullopt);  // v below 0
+    EXPECT_EQ(phaseCode(0.65), std::nullopt); // v above 255
+    EXPECT_EQ(phaseCode(0.78), std::nullopt); // v below 0
     EXPECT_EQ(phaseCode(std::nan("")), std::nullopt);
-    // Phase A's byte is its code plus one: a code of 254 is fine for B and C, not for A.
-    const double pf254 = 0.7071 - 230 * 0.00045 / 2;
-    ASSERT_EQ(phaseCode(pf254), 254);
-    EXPECT_EQ(threePhaseCodes(0.7071, pf254, pf254),
-              (std::array<std::uint8_t, 3>{25, 254, 254}));
-    EXPECT_EQ(threePhaseCodes(pf254, 0.7071, 0.7071), std::nullopt);
+    // One phase out of range refuses the whole frame.
+    EXPECT_EQ(threePhaseCodes(0.7071, 0.7071, 0.78), std::nullopt);
+    EXPECT_EQ(threePhaseCodes(0.65, 0.7071, 0.7071), std::nullopt);
 }
 
 } // namespace

@@ -26,8 +26,15 @@ TEST(SendPeriod, RoundsHalvesToEvenAndRefusesOutOfRange) {
         double typed;
         std::optional<int> ms;
     } cases[] = {
-        {350, 350}, {0, 0},         {100.5, 100},         {101.5, 102},     {99.4, 99},
-        {65535, 65535}, {65535.6, std::nullopt}, {-1, std::nullopt}, {1e300, std::nullopt},
+        {350, 350},
+        {0, 0},
+        {100.5, 100},
+        {101.5, 102},
+        {99.4, 99},
+        {65535, 65535},
+        {65535.6, std::nullopt},
+        {-1, std::nullopt},
+        {1e300, std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(sendPeriodMs(c.typed), c.ms) << c.typed;
@@ -49,12 +56,11 @@ TEST(Dump, NeverReadsPastTheBytesReceived) {
 }
 
 TEST(Dump, GroupMarkersOfA96ByteReply) {
-    const QString dump =
-        dumpText(counting(96), 96, ByteSpacing::Before, channelGroupMarkers());
+    const QString dump = dumpText(counting(96), 96, ByteSpacing::Before, channelGroupMarkers());
     EXPECT_TRUE(dump.startsWith(QStringLiteral(" 01 02")));
-    EXPECT_TRUE(dump.contains(QStringLiteral(" 19 2路=> 1A")));  // after byte 25
-    EXPECT_TRUE(dump.contains(QStringLiteral(" 31 3路=> 32")));  // after byte 49
-    EXPECT_TRUE(dump.contains(QStringLiteral(" 49 4路=> 4A")));  // after byte 73
+    EXPECT_TRUE(dump.contains(QStringLiteral(" 19 2路=> 1A"))); // after byte 25
+    EXPECT_TRUE(dump.contains(QStringLiteral(" 31 3路=> 32"))); // after byte 49
+    EXPECT_TRUE(dump.contains(QStringLiteral(" 49 4路=> 4A"))); // after byte 73
     EXPECT_TRUE(dump.endsWith(QStringLiteral(" 60")));
     EXPECT_EQ(dump.count(QStringLiteral("路=>")), 3);
 }
