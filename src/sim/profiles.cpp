@@ -7,13 +7,17 @@ namespace sim {
 // One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
 // lists; keep the generic family last.
 std::vector<Profile> acProfiles();
+std::vector<Profile> temperatureProfiles();
+std::vector<Profile> analogOutProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 2> kFamilies = {
+constexpr std::array<Family, 4> kFamilies = {
     &acProfiles,
+    &temperatureProfiles,
+    &analogOutProfiles,
     &genericProfiles,
 };
 
@@ -26,6 +30,7 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")},
         {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},
+        {36, QStringLiteral("thermocouple")},
     };
 }
 
