@@ -1,0 +1,124 @@
+// Ac24Panel polling a module over the line for a while: how many exchanges the line carried per
+// second, and how much processor time the process spent on them.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+#include "link/clock.h"
+#include "link/link.h"
+#include "link/traffic_log.h"
+#include "panels/ac/ac24_panel.h"
+#include "probe.h"
+#include "process_usage.h"
+#include "shell/app_state.h"
+#include "shell/workbench.h"
+
+namespace {
+
+// The first second is left out: the line opens and the first ticks settle.
+constexpr int kWarmUpMs = 1000;
+constexpr int kDesignPeriodMs = 200;
+
+// Exchanges that ended within the measured window, and where their time went: from sending to
+// the verdict (on the wire, plus the gap the exchange keeps after the reply), and from the
+// verdict to the next request (the poll timer).
+struct Tally {
+    int ended = 0;
+    int accepted = 0;
+    qint64 firstMs = -1;
+    qint64 lastMs = -1;
+    qint64 sentMs = -1;
+    qint64 busyMs = 0;
+    qint64 idleMs = 0;
+
+    void add(const TrafficEntry& entry) {
+        if (entry.direction == TrafficEntry::Direction::Sent) {
+            if (lastMs >= 0) {
+                idleMs += entry.timeMs - lastMs;
+            }
+            sentMs = entry.timeMs;
+            return;
+        }
+        if (sentMs < 0) {
+            return; // sent before the window opened
+        }
+        ++ended;
+        accepted += entry.verdict == Verdict::Accepted;
+        busyMs += entry.timeMs - sentMs;
+        if (firstMs < 0) {
+            firstMs = entry.timeMs;
+        }
+        lastMs = entry.timeMs;
+    }
+    double meanBusyMs() const { return ended > 0 ? double(busyMs) / ended : 0; }
+    double meanIdleMs() const { return ended > 1 ? double(idleMs) / (ended - 1) : 0; }
+    // Exchanges per second between the first and the last that ended.
+    double rate() const {
+        return ended > 1 && lastMs > firstMs ? (ended - 1) * 1000.0 / (lastMs - firstMs) : 0;
+    }
+};
+
+// As the user sets it: the period typed, then the check box ticked.
+void setSendPeriod(QWidget* panel, int ms) {
+    panel->findChild<QLineEdit*>(QStringLiteral("Text6"))->setText(QString::number(ms));
+    panel->findChild<QAbstractButton*>(QStringLiteral("Check1"))->click();
+}
+
+} // namespace
+
+int runPollProbe(const ProbeOptions& options) {
+    SystemClock clock;
+    Link link(&clock);
+    if (!openLine(link, options)) {
+        return 1;
+    }
+    AppState state;
+    state.CurrentAddress = QString::number(options.address);
+    state.SelectedRow = 1;
+    Workbench bench{&link, &state};
+
+    Tally tally;
+    bool measuring = false;
+    QObject::connect(link.log(), &TrafficLog::appended, link.log(), [&](const TrafficEntry& entry) {
+        if (measuring) {
+            tally.add(entry);
+        }
+    });
+    QPointer<QWidget> panel = new Ac24Panel(bench);
+    panel->show(); // repainting the values is part of the cost
+    if (options.periodMs != kDesignPeriodMs) {
+        setSendPeriod(panel, options.periodMs);
+    }
+
+    double cpuAtStart = 0;
+    QElapsedTimer wall;
+    QTimer::singleShot(kWarmUpMs, [&] {
+        measuring = true;
+        cpuAtStart = usage::cpuSeconds();
+        wall.start();
+    });
+    const int endMs = kWarmUpMs + static_cast<int>(options.seconds * 1000);
+    double cpu = 0;
+    double wallSeconds = 0;
+    QTimer::singleShot(endMs, [&] {
+        measuring = false;
+        cpu = usage::cpuSeconds() - cpuAtStart;
+        wallSeconds = wall.elapsed() / 1000.0;
+        QApplication::quit();
+    });
+    QApplication::exec();
+    report({{"exchanges", QString::number(tally.ended)},
+            {"accepted", QString::number(tally.accepted)},
+            {"rate", QString::number(tally.rate(), 'f', 2)},
+            {"exchange_ms", QString::number(tally.meanBusyMs(), 'f', 2)},
+            {"between_ms", QString::number(tally.meanIdleMs(), 'f', 2)},
+            {"cpu_s", QString::number(cpu, 'f', 3)},
+            {"wall_s", QString::number(wallSeconds, 'f', 3)},
+            {"cpu_share", QString::number(100.0 * cpu / wallSeconds, 'f', 3)},
+            {"peak_rss_kb", QString::number(usage::peakResidentKb())}});
+    delete panel;
+    return tally.accepted > 0 ? 0 : 1;
+}
