@@ -1,8 +1,18 @@
 #include "panels/panel_catalog.h"
 
+#include "panels/ac/ac14_panel.h"
+#include "panels/ac/ac24_panel.h"
+#include "panels/ac/ac24_quick_panel.h"
+
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
     static const std::vector<PanelEntry> entries = {
+        {QStringLiteral("Ac24Panel"), Ac24Panel::kTitle,
+         [](Workbench& b) { return new Ac24Panel(b); }},
+        {QStringLiteral("Ac14Panel"), Ac14Panel::kTitle,
+         [](Workbench& b) { return new Ac14Panel(b); }},
+        {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
+         [](Workbench& b) { return new Ac24QuickPanel(b); }},
     };
     return entries;
 }

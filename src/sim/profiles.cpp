@@ -6,6 +6,8 @@ namespace sim {
 
 // One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
 // lists; keep the generic family last.
+std::vector<Profile> acProfiles();
+std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
 std::vector<Profile> analogOutProfiles();
 std::vector<Profile> genericProfiles();
@@ -13,7 +15,9 @@ std::vector<Profile> genericProfiles();
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 3> kFamilies = {
+constexpr std::array<Family, 5> kFamilies = {
+    &acProfiles,
+    &powerProfiles,
     &temperatureProfiles,
     &analogOutProfiles,
     &genericProfiles,
@@ -27,6 +31,8 @@ std::vector<DemoModule> demoModules() {
         {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")},
         {4, QStringLiteral("battery")},
+        {5, QStringLiteral("ac24")},
+        {7, QStringLiteral("power7")},
         {36, QStringLiteral("thermocouple")},
     };
 }

@@ -8,11 +8,14 @@ namespace sim {
 namespace {
 
 // Vendor frames have no length field: they are 7, 8 or 10 bytes with the CRC at the end, or 9
-// bytes with the CRC of their first four bytes in bytes 5 and 6.
-constexpr int kVendorMinLength = 7;
+// bytes with the CRC of their first four bytes in bytes 5 and 6. The common 8-byte frame is
+// tried first: every 7-byte frame followed by a zero byte is a valid 8-byte frame too, so only
+// the silence after a frame really tells (see RequestSplitter).
 constexpr int kVendorMaxLength = 12;
 constexpr int kVendorEarlyCrcHead = 4;
 constexpr int kVendorEarlyCrcLength = 9;
+constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr int kWideAddressExtra = 2; // the prefix and the address high byte
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
     return static_cast<std::uint8_t>(bytes.at(index));
@@ -27,10 +30,13 @@ bool crcAt(const QByteArray& bytes, int covered) {
 }
 
 int vendorFrameLength(const QByteArray& bytes) {
+    if (crcAt(bytes, 8 - 2)) {
+        return 8;
+    }
     if (crcAt(bytes, kVendorEarlyCrcHead)) {
         return kVendorEarlyCrcLength;
     }
-    for (int length = kVendorMinLength; length <= kVendorMaxLength; ++length) {
+    for (int length : {7, 10, 11, 12}) {
         if (crcAt(bytes, length - 2)) {
             return length;
         }
@@ -43,6 +49,11 @@ int vendorFrameLength(const QByteArray& bytes) {
 int requestFrameLength(const QByteArray& bytes) {
     if (bytes.size() < 2) {
         return 0;
+    }
+    if (isWideAddressFrame(bytes)) {
+        // From the address low byte on it is shaped like a standard frame.
+        const int rest = requestFrameLength(bytes.mid(kWideAddressExtra));
+        return rest > 0 ? rest + kWideAddressExtra : rest;
     }
     switch (byteAt(bytes, 1)) {
     case modbus::kReadHolding:
@@ -57,6 +68,18 @@ int requestFrameLength(const QByteArray& bytes) {
     default:
         return -1;
     }
+}
+
+bool isWideAddressFrame(const QByteArray& frame) {
+    return frame.size() >= 2 && byteAt(frame, 0) == kWideAddressPrefix && byteAt(frame, 1) == 0;
+}
+
+int requestAddress(const QByteArray& frame) {
+    if (!isWideAddressFrame(frame)) {
+        return frame.isEmpty() ? -1 : byteAt(frame, 0);
+    }
+    // The high byte is 0 by the test above, so the address fits a byte when the frame has one.
+    return frame.size() > 2 ? byteAt(frame, 2) : -1;
 }
 
 bool requestCrcOk(const QByteArray& frame) {
