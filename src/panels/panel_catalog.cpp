@@ -3,6 +3,8 @@
 #include "panels/ac/ac14_panel.h"
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
+#include "panels/special/analog_out10_panel.h"
+#include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
@@ -13,6 +15,14 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac14Panel(b); }},
         {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
+        {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,
+         [](Workbench& b) { return new ThermocouplePanel(b); }},
+        {QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle,
+         [](Workbench& b) { return new ThermocoupleIPanel(b); }},
+        {QStringLiteral("RtdPanel"), RtdPanel::kTitle,
+         [](Workbench& b) { return new RtdPanel(b); }},
+        {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
+         [](Workbench& b) { return new AnalogOut10Panel(b); }},
     };
     return entries;
 }

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "link/clock.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "panels/framework/echo_box.h"
@@ -53,7 +54,9 @@ const QString kUnlockButton = QStringLiteral("Command11");
 const QStringList kCalibrationButtons = {QStringLiteral("Command5"), QStringLiteral("Command4"),
                                          QStringLiteral("Command7")};
 
-QString valueBox(int index) { return widgets::indexed(QStringLiteral("Text3"), index); }
+QString valueBox(int index) {
+    return widgets::indexed(QStringLiteral("Text3"), index);
+}
 
 const analog_out::OutputType& outputType(int index) {
     return analog_out::outputTypes()[static_cast<std::size_t>(index)];
@@ -97,9 +100,8 @@ AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
     addBlocks();
     holdRequest(kUnlockRequest, [this](Done done) { unlock(std::move(done)); });
     holdRequest(kTypeWriteRequest, [this](Done done) { writeType(std::move(done)); });
-    holdRequest(kAllOutputsRequest, [this](Done done) {
-        writeAll(kOutputs, m_allOutputsValue, std::move(done));
-    });
+    holdRequest(kAllOutputsRequest,
+                [this](Done done) { writeAll(kOutputs, m_allOutputsValue, std::move(done)); });
     holdRequest(kManualRequest, [this](Done done) { writeManualCalibration(std::move(done)); });
     holdRequest(kAllCalibrationRequest, [this](Done done) {
         writeAll(kCalibration, m_allCalibrationValue, std::move(done));
@@ -109,9 +111,8 @@ AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
     auto* counters = static_cast<QGridLayout*>(counterFrame()->layout());
     const int row = counters->rowCount();
     counters->addWidget(widgets::caption(counterFrame(), kSecondBlockErrors), row, 0);
-    counters->addWidget(widgets::label(counterFrame(), QStringLiteral("LabERR1"),
-                                       QStringLiteral("0")),
-                        row, 1);
+    counters->addWidget(
+        widgets::label(counterFrame(), QStringLiteral("LabERR1"), QStringLiteral("0")), row, 1);
     // Clearing the counters is also what makes the calibration button usable.
     connect(control<QPushButton>(QStringLiteral("Command9")), &QPushButton::clicked, this,
             [this] { control(kUnlockButton)->setEnabled(true); });
@@ -174,8 +175,8 @@ void AnalogOut10Panel::addBlocks() {
         calibration.fields.push_back(field);
     }
     calibration.onAccepted = [this](const BlockReply& r) {
-        showLock(static_cast<std::uint16_t>(decodeRegister(r.data, 1, RegisterForm::Unsigned)
-                                                ->magnitude));
+        showLock(static_cast<std::uint16_t>(
+            decodeRegister(r.data, 1, RegisterForm::Unsigned)->magnitude));
     };
     calibration.onReply = [this](const BlockReply& r) {
         if (!r.accepted) {
@@ -311,8 +312,8 @@ void AnalogOut10Panel::checkAllOutputsValue() {
 
 void AnalogOut10Panel::askUnlock() {
     if (Prompter::instance().question(kConfirmUnlock, kConfirmUnlockTitle,
-                                      Prompter::Buttons::OkCancel, Prompter::Icon::Warning) ==
-        Prompter::Answer::Ok) {
+                                      Prompter::Buttons::OkCancel,
+                                      Prompter::Icon::Warning) == Prompter::Answer::Ok) {
         fileRequest(kUnlockRequest);
     }
 }
@@ -326,8 +327,8 @@ void AnalogOut10Panel::fileTypeWrite() {
 }
 
 void AnalogOut10Panel::fileAllOutputs() {
-    const int largest = typeIndex() ? outputType(*typeIndex()).maximum
-                                    : analog_out::kLargestCalibrationValue;
+    const int largest =
+        typeIndex() ? outputType(*typeIndex()).maximum : analog_out::kLargestCalibrationValue;
     const auto value = numfmt::parseInteger(textOf(kAllOutputsBox), 0, largest);
     if (!value) {
         refuse(kOutOfRange);
@@ -338,8 +339,8 @@ void AnalogOut10Panel::fileAllOutputs() {
 }
 
 void AnalogOut10Panel::fileAllCalibration() {
-    const auto value = numfmt::parseInteger(textOf(kAllCalibrationBox), 1,
-                                            analog_out::kLargestCalibrationValue);
+    const auto value =
+        numfmt::parseInteger(textOf(kAllCalibrationBox), 1, analog_out::kLargestCalibrationValue);
     if (!value) {
         refuse(kOutOfRange);
         return;
@@ -462,13 +463,13 @@ void AnalogOut10Panel::calibrationPass(SequenceRunner::Step& step) {
     const QByteArray frame =
         modbus::writeRegisters(address(), static_cast<std::uint16_t>(kLock + *channel),
                                {static_cast<std::uint16_t>(value)});
-    step.exchange(writeRequest(frame, 1000), [this, &step, channel = *channel](
-                                                 const ExchangeResult& result) {
-        showWriteReply(result, false);
-        m_auto.outcomes[static_cast<int>(channel)] =
-            result.verdict == Verdict::Accepted ? ItemOutcome::Passed : ItemOutcome::Failed;
-        endPass(step, channel);
-    });
+    step.exchange(
+        writeRequest(frame, 1000), [this, &step, channel = *channel](const ExchangeResult& result) {
+            showWriteReply(result, false);
+            m_auto.outcomes[static_cast<int>(channel)] =
+                result.verdict == Verdict::Accepted ? ItemOutcome::Passed : ItemOutcome::Failed;
+            endPass(step, channel);
+        });
 }
 
 // The next pass offers the next channel; a channel of 10 or more was the last.
@@ -524,11 +525,11 @@ void AnalogOut10Panel::writeType(Done done) {
         submit(writeRequest(modbus::writeRegisters(address(), kType, {value}), 500),
                [this, done](const ExchangeResult& result) {
                    echo()->setByteCount(static_cast<int>(result.reply.size()));
-                   echo()->setText(result.verdict == Verdict::Accepted
-                                       ? numfmt::hexBytes(result.reply,
-                                                          numfmt::HexSeparator::None) +
-                                             kTypeWritten
-                                       : kTypeNotWritten);
+                   echo()->setText(
+                       result.verdict == Verdict::Accepted
+                           ? numfmt::hexBytes(result.reply, numfmt::HexSeparator::None) +
+                                 kTypeWritten
+                           : kTypeNotWritten);
                    fileRequest(kTypeReadRequest);
                    done();
                });

@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "link/clock.h"
 #include "link/modbus_frame.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
@@ -36,9 +37,15 @@ const QString kSpeedStatusLabel = QStringLiteral("Lab_speed");
 const QString kErrorType = QStringLiteral("Laberr_type");
 const QString kBlank = QStringLiteral(" ");
 
-QString valueBox(int index) { return widgets::indexed(QStringLiteral("Text3"), index); }
-QString typeBox(int index) { return widgets::indexed(QStringLiteral("TXT_type"), index); }
-QString speedOption(int index) { return widgets::indexed(QStringLiteral("Opt_spd"), index); }
+QString valueBox(int index) {
+    return widgets::indexed(QStringLiteral("Text3"), index);
+}
+QString typeBox(int index) {
+    return widgets::indexed(QStringLiteral("TXT_type"), index);
+}
+QString speedOption(int index) {
+    return widgets::indexed(QStringLiteral("Opt_spd"), index);
+}
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
     return static_cast<std::uint8_t>(bytes.at(index));
@@ -55,8 +62,8 @@ QString requestEcho(const QString& caption, const QByteArray& frame) {
     for (int i = 1; i <= 4; ++i) {
         decimals << numfmt::signColumn(byteAt(frame, i));
     }
-    QString echo = caption + numfmt::hexCell(byteAt(frame, 0)) + kBlank + decimals.join(kBlank) +
-                   kBlank;
+    QString echo =
+        caption + numfmt::hexCell(byteAt(frame, 0)) + kBlank + decimals.join(kBlank) + kBlank;
     for (int i = 5; i < frame.size(); ++i) {
         echo += numfmt::hexCell(byteAt(frame, i)) + kBlank;
     }
@@ -187,8 +194,10 @@ QGroupBox* TemperaturePanel::buildTypes() {
                         Qt::AlignRight);
         grid->addWidget(widgets::lineEdit(frame, typeBox(i), kDefaultType), i % kRows, column + 1);
     }
-    QPushButton* read = widgets::button(frame, QStringLiteral("Command4"), m_design.readTypesCaption);
-    QPushButton* write = widgets::button(frame, QStringLiteral("Comd2"), m_design.writeTypesCaption);
+    QPushButton* read =
+        widgets::button(frame, QStringLiteral("Command4"), m_design.readTypesCaption);
+    QPushButton* write =
+        widgets::button(frame, QStringLiteral("Comd2"), m_design.writeTypesCaption);
     grid->addWidget(read, kRows, 0, 1, 2);
     grid->addWidget(write, kRows, 2, 1, 2);
     grid->addWidget(widgets::label(frame, kTypeStatusLabel, kTypeStatus), kRows + 1, 0, 1, 4);
@@ -207,8 +216,8 @@ QGroupBox* TemperaturePanel::buildSpeed() {
     QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame7"), kSpeedFrame);
     auto* grid = new QGridLayout(frame);
     for (int code = 0; code < temperature::kSpeedCount; ++code) {
-        grid->addWidget(widgets::option(frame, speedOption(code), temperature::speedName(code)),
-                        0, code);
+        grid->addWidget(widgets::option(frame, speedOption(code), temperature::speedName(code)), 0,
+                        code);
     }
     QPushButton* write = widgets::button(frame, QStringLiteral("Comd13"), kWriteSpeed);
     QPushButton* read = widgets::button(frame, QStringLiteral("Command7"), kReadSpeed);
@@ -264,15 +273,15 @@ TemperaturePanel::TypeCodes TemperaturePanel::typeCodes() const {
 }
 
 QString TemperaturePanel::badTypeMessage(int channel) const {
-    const QString accepted = m_design.family == temperature::SensorFamily::Thermocouple
-                                 ? kThermocoupleTypes
-                                 : kRtdTypes;
+    const QString accepted =
+        m_design.family == temperature::SensorFamily::Thermocouple ? kThermocoupleTypes : kRtdTypes;
     return kBadType.arg(channel).arg(textOf(typeBox(channel - 1)), accepted);
 }
 
 std::optional<int> TemperaturePanel::selectedSpeed() const {
     for (int code = 0; code < temperature::kSpeedCount; ++code) {
-        if (auto* option = control<QRadioButton>(speedOption(code)); option && option->isChecked()) {
+        if (auto* option = control<QRadioButton>(speedOption(code));
+            option && option->isChecked()) {
             return code;
         }
     }
@@ -314,8 +323,8 @@ void TemperaturePanel::readTypes(Done done) {
         const QByteArray data = readReplyData(result.reply, kChannels);
         for (int channel = 1; channel <= kChannels; ++channel) {
             // Codes outside the table leave their box as it was.
-            if (const auto name = temperature::sensorName(m_design.family,
-                                                          registerAt(data, channel) & 0xFF)) {
+            if (const auto name =
+                    temperature::sensorName(m_design.family, registerAt(data, channel) & 0xFF)) {
                 setTextOf(typeBox(channel - 1), *name);
             }
         }

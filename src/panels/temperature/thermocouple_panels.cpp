@@ -24,7 +24,8 @@ constexpr std::uint16_t kColdJunctionTwosComplement = 0x2120;
 std::vector<ChannelButton> channelButtons() {
     std::vector<ChannelButton> buttons;
     for (int k = 1; k <= 12; ++k) {
-        buttons.push_back({QStringLiteral("ComV%1").arg(k), QString::number(k), QString::number(k)});
+        buttons.push_back(
+            {QStringLiteral("ComV%1").arg(k), QString::number(k), QString::number(k)});
     }
     for (int k = 1; k <= 4; ++k) {
         buttons.push_back(
@@ -118,8 +119,8 @@ ThermocoupleIPanel::ThermocoupleIPanel(Workbench& bench)
     grid->addWidget(widgets::button(this, QStringLiteral("Comv"), kZeroSecond), 1, 1);
     grid->addWidget(widgets::button(this, QStringLiteral("comzbzj"), kRatedFirst), 1, 2);
     grid->addWidget(widgets::button(this, QStringLiteral("Command10"), kRatedSecond), 1, 3);
-    grid->addWidget(calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingleChannel,
-                                                         5, 13000)),
-                    2, 0);
+    grid->addWidget(
+        calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingleChannel, 5, 13000)),
+        2, 0);
     openWithSettings();
 }
