@@ -5,7 +5,9 @@
 #include "panels/ac/ac24_panel.h"
 #include "panels/framework/calibration_guard.h"
 #include "panels/panel_catalog.h"
+#include "shell/model_table.h"
 #include "sim/module.h"
+#include "sim/profiles.h"
 #include "support/panel_bench.h"
 
 namespace {
@@ -307,6 +309,36 @@ TEST_F(Ac24PanelTest, TheCatalogOpensIt) {
     EXPECT_NE(qobject_cast<Ac24Panel*>(other), nullptr);
     EXPECT_TRUE(other->testAttribute(Qt::WA_DeleteOnClose));
     PanelBench::closePanel(other);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Ac24PanelOnTheDemoBus, ShowsLiveValuesCountsAndDumps) {
+    PanelBench bench;
+    const std::vector<sim::DemoModule> demo = sim::demoModules();
+    for (const sim::DemoModule& m : demo) {
+        bench.addModule(m.address, m.profile);
+    }
+    const auto ac24 = std::find_if(demo.begin(), demo.end(),
+                                   [](const sim::DemoModule& m) { return m.profile == "ac24"; });
+    ASSERT_NE(ac24, demo.end());
+    bench.selectModule(ac24->address);
+    ASSERT_EQ(panelForModel(bench.state.CurrentModel), QStringLiteral("Ac24Panel"));
+    QPointer<QWidget> panel = findPanel(QStringLiteral("Ac24Panel"))->make(bench.bench);
+    bench.run(1010);
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabTX")), QStringLiteral("5"));
+    const QString first = textOf(panel, QStringLiteral("Text3(1)"));
+    EXPECT_FALSE(first.isEmpty());
+    bench.run(5000);
+    EXPECT_NE(textOf(panel, QStringLiteral("Text3(1)")), first) << "the values move";
+    click(panel, QStringLiteral("Option1"));
+    bench.run(1000);
+    click(panel, QStringLiteral("comi"));
+    bench.run(100);
+    EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("38"));
+    PanelBench::closePanel(panel);
 }
 
 } // namespace
