@@ -93,6 +93,18 @@ QByteArray vendor(std::uint8_t address, std::uint8_t subFunction, std::uint8_t c
     return closed(frame);
 }
 
+QByteArray vendorFrame(std::uint8_t address, QByteArrayView body) {
+    QByteArray frame = header(address, kVendor);
+    frame.append(body);
+    return closed(frame);
+}
+
+QByteArray closedWithTail(QByteArray head, QByteArrayView tail) {
+    closeFrame(head);
+    head.append(tail);
+    return head;
+}
+
 int standardReplyLength(const QByteArray& request) {
     if (request.size() < 6) {
         return 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <cstdint>
 
@@ -30,6 +31,13 @@ QByteArray writeRegisters(std::uint8_t address, std::uint16_t start,
 // The eight-byte vendor calibration frame: address, 0xCE, sub-function, command, two parameters.
 QByteArray vendor(std::uint8_t address, std::uint8_t subFunction, std::uint8_t command,
                   std::uint8_t first, std::uint8_t second);
+
+// Vendor frames of other layouts: address, 0xCE, the given bytes, CRC (the seven-byte frames
+// address, 0xCE and three bytes among them).
+QByteArray vendorFrame(std::uint8_t address, QByteArrayView body);
+// A frame whose CRC, taken over `head`, stands before trailing bytes: head, CRC low, CRC high,
+// tail. Some modules expect their coefficient bytes after the CRC.
+QByteArray closedWithTail(QByteArray head, QByteArrayView tail);
 
 // Length of a complete reply to `request`, as its function implies: 5 + 2*count for reads,
 // 8 for writes, 0 when the function has no fixed reply shape (the vendor function).

@@ -101,8 +101,8 @@ int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar) 
     return 8;
 }
 
-Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited,
-                   LengthTest test, int* exceptionCode) {
+Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited, LengthTest test,
+                   int* exceptionCode) {
     if (reply.isEmpty()) {
         return Verdict::Timeout;
     }
@@ -132,6 +132,12 @@ Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int await
     }
     if (byteAt(reply, 1) != byteAt(request, 1)) {
         return Verdict::WrongFunction;
+    }
+    // A read answered with another number of registers than asked for would be decoded from
+    // the wrong positions.
+    if (byteAt(request, 1) == modbus::kReadHolding &&
+        5 + byteAt(reply, 2) != modbus::standardReplyLength(request)) {
+        return Verdict::WrongLength;
     }
     return Verdict::Accepted;
 }

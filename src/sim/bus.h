@@ -4,52 +4,48 @@
 #include <QList>
 #include <QString>
 #include <cstdint>
+#include <deque>
 #include <memory>
-#include <optional>
 #include <random>
 #include <vector>
 
+#include "sim/fault_plan.h"
 #include "sim/module.h"
 
 namespace sim {
 
-enum class FaultKind { None, Silence, Short, Long, BadCrc, WrongAddress, Exception, Late };
-
-// Faults to apply to replies: one-shot faults queued on demand are used first, then each reply
-// suffers a random fault from `randomKinds` with probability `rate`.
-struct FaultPlan {
-    double rate = 0.0;
-    std::vector<FaultKind> randomKinds;
-    int lateMs = 2000; // delay of a Late reply
-    std::uint32_t seed = 1;
-};
-
 struct Answer {
-    QByteArray bytes;    // empty: the module stays silent
-    int delayMs = 0;     // before the first byte
+    QByteArray bytes; // empty: the module stays silent
+    int delayMs = 0;  // before the first byte
     FaultKind fault = FaultKind::None;
 };
 
 // A bus of simulated modules answering Modbus RTU requests.
 class Bus {
 public:
+    // The log of received frames keeps this many, oldest dropped first.
+    static constexpr int kReceivedCapacity = 10000;
+
     Bus();
     ~Bus();
 
     Module& add(std::uint8_t address, const Profile& profile);
     // Adds a module by profile name or model code; nullptr if none is known.
     Module* add(std::uint8_t address, const QString& profileNameOrModel);
+    // The first module at `address`, or nullptr.
     Module* module(std::uint8_t address);
     void remove(std::uint8_t address);
     const std::vector<std::unique_ptr<Module>>& modules() const { return m_modules; }
 
     // Answers one complete request frame. Frames with a bad CRC, for no module, or broadcast
-    // get silence (an empty answer).
+    // get silence (an empty answer). Modules sharing an address all answer at once, as they
+    // would on a real line.
     Answer handle(const QByteArray& frame);
     // Moves every module's live values to `nowMs`.
     void animate(qint64 nowMs);
 
     void setFaultPlan(const FaultPlan& plan);
+    const FaultPlan& faultPlan() const { return m_plan; }
     void queueFault(FaultKind kind); // applies to the next reply only
     int faultsInjected() const { return m_faultsInjected; }
 
@@ -59,12 +55,13 @@ public:
 
 private:
     FaultKind nextFault();
-    QByteArray standardAnswer(Module& module, const QByteArray& frame);
+    void applyFault(FaultKind fault, const QByteArray& request, Answer& answer);
+    void takeBroadcast(const QByteArray& frame);
 
     std::vector<std::unique_ptr<Module>> m_modules;
     FaultPlan m_plan;
     std::mt19937 m_random;
-    std::vector<FaultKind> m_queued;
+    std::deque<FaultKind> m_queued;
     int m_faultsInjected = 0;
     QList<QByteArray> m_received;
 };
@@ -72,5 +69,8 @@ private:
 // Length of a complete request frame at the head of `bytes` (for splitting a byte stream into
 // frames): 0 while more bytes are needed, -1 when the head is no known request.
 int requestFrameLength(const QByteArray& bytes);
+// Whether a complete request frame carries a good CRC. Most frames end with it; the nine-byte
+// vendor frames carry it after their first four bytes.
+bool requestCrcOk(const QByteArray& frame);
 
 } // namespace sim

@@ -9,22 +9,36 @@
 
 namespace sim {
 
-// One simulated module: an address, a profile and a register image whose writes stick.
+// One simulated module: an address, a profile and a register image whose writes stick. Only
+// registers the module defines can be read or written; the rest are illegal addresses.
 class Module {
 public:
-    Module(std::uint8_t address, const Profile& profile);
+    // `modelCode` empty: the profile's own code.
+    Module(std::uint8_t address, const Profile& profile, const QString& modelCode = {});
 
     std::uint8_t address() const { return m_address; }
     void setAddress(std::uint8_t address) { m_address = address; }
-    const Profile& profile() const { return *m_profile; }
+    const Profile& profile() const { return m_profile; }
+    // Base register of the identification block.
+    std::uint16_t bankBase() const { return static_cast<std::uint16_t>(m_profile.idBank); }
+    // The model code the identification block holds now (up to the first zero byte).
+    QString modelCode() const;
 
     bool hasRegister(std::uint16_t reg) const;
+    bool hasRegisters(std::uint16_t start, int count) const;
     std::uint16_t reg(std::uint16_t reg) const;
     void setReg(std::uint16_t reg, std::uint16_t value);
     // Declares a block of registers (readable and writable), zero-filled where not yet set.
     void defineRange(std::uint16_t start, std::uint16_t count);
     void setCoil(std::uint16_t coil, bool on) { m_coils[coil] = on; }
     bool coil(std::uint16_t coil) const;
+
+    // Whether a master's write of `value` to `reg` is taken (a defined register and, for the
+    // configuration registers, a value the module can hold).
+    bool acceptsWrite(std::uint16_t reg, std::uint16_t value) const;
+    // A master's write: the value sticks and takes effect (a new address, a new model code).
+    void write(std::uint16_t reg, std::uint16_t value);
+    void writeCoil(std::uint16_t coil, bool on);
 
     // Writes the identification block (model code, ranges) at `bank`.
     void writeIdentification(IdBank bank, const QString& modelCode, std::int16_t voltageRange,
@@ -35,7 +49,7 @@ public:
 
 private:
     std::uint8_t m_address;
-    const Profile* m_profile;
+    Profile m_profile; // a copy: modules outlive the profiles tests build on the fly
     std::map<std::uint16_t, std::uint16_t> m_registers;
     std::map<std::uint16_t, bool> m_coils;
     std::map<QString, double> m_vars;

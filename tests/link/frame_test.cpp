@@ -3,6 +3,7 @@
 #include "link/crc16.h"
 #include "link/modbus_frame.h"
 #include "link/reply_check.h"
+#include "support/qt_print.h"
 
 namespace {
 
@@ -38,19 +39,37 @@ TEST(Crc16, EveryByteOfTheArrayCounts) {
 }
 
 TEST(Frames, ClosedLowByteFirst) {
-    EXPECT_EQ(modbus::readRegisters(1, 0, 1), bytes({0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}));
+    EXPECT_EQ(modbus::readRegisters(1, 0, 1),
+              bytes({0x01, 0x03, 0x00, 0x00, 0x00, 0x01, 0x84, 0x0A}));
     EXPECT_EQ(modbus::readRegisters(1, 0x50, 8).right(2), bytes({0x44, 0x1D}));
 }
 
 TEST(Frames, RequestShapes) {
-    EXPECT_EQ(modbus::writeRegister(3, 0x0020, 0x1234).left(6), bytes({3, 6, 0x00, 0x20, 0x12, 0x34}));
+    EXPECT_EQ(modbus::writeRegister(3, 0x0020, 0x1234).left(6),
+              bytes({3, 6, 0x00, 0x20, 0x12, 0x34}));
     EXPECT_EQ(modbus::writeCoil(3, 5, true).left(6), bytes({3, 5, 0, 5, 0xFF, 0}));
     EXPECT_EQ(modbus::writeCoil(3, 5, false).left(6), bytes({3, 5, 0, 5, 0, 0}));
-    EXPECT_EQ(modbus::writeCoils(3, 0, {true, false, true, false, false, false, false, false, true}).chopped(2),
+    EXPECT_EQ(modbus::writeCoils(3, 0, {true, false, true, false, false, false, false, false, true})
+                  .chopped(2),
               bytes({3, 15, 0, 0, 0, 9, 2, 0x05, 0x01}));
     EXPECT_EQ(modbus::writeRegisters(3, 0x50, {7, 1}).chopped(2),
               bytes({3, 16, 0, 0x50, 0, 2, 4, 0, 7, 0, 1}));
-    EXPECT_EQ(modbus::vendor(1, 0x1A, 0x31, 0xAA, 0x55).size(), 8);
+    EXPECT_EQ(modbus::vendor(1, 0x1A, 0x31, 0xAA, 0x55).chopped(2),
+              bytes({1, 0xCE, 0x1A, 0x31, 0xAA, 0x55}));
+}
+
+TEST(Frames, OtherVendorLayouts) {
+    // Seven bytes: address, 0xCE, three bytes, CRC.
+    const QByteArray seven = modbus::vendorFrame(1, bytes({0x55, 0x01, 0x00}));
+    EXPECT_EQ(seven.size(), 7);
+    EXPECT_EQ(seven, modbus::closed(bytes({1, 0xCE, 0x55, 0x01, 0x00})));
+
+    // Nine bytes: the CRC of the first four stands before the three coefficient bytes.
+    const QByteArray head = bytes({1, 0xCE, 0x1A, 0x75});
+    const QByteArray nine = modbus::closedWithTail(head, bytes({0x40, 0xC6, 0xFE}));
+    EXPECT_EQ(nine.size(), 9);
+    EXPECT_EQ(nine.left(6), modbus::closed(head));
+    EXPECT_EQ(nine.right(3), bytes({0x40, 0xC6, 0xFE}));
 }
 
 TEST(ReplyCheck, Verdicts) {
@@ -77,6 +96,9 @@ TEST(ReplyCheck, Verdicts) {
         {otherAddress, 7, LengthTest::Exactly, Verdict::WrongAddress},
         {otherFunction, 7, LengthTest::Exactly, Verdict::WrongFunction},
         {exception, 7, LengthTest::Exactly, Verdict::Exception},
+        // A good frame holding another number of registers than asked for.
+        {modbus::closed(bytes({1, 3, 4, 0, 1, 0, 2})), 7, LengthTest::AtLeast,
+         Verdict::WrongLength},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(judgeReply(request, c.reply, c.awaited, c.test), c.expected)
@@ -87,7 +109,8 @@ TEST(ReplyCheck, Verdicts) {
 TEST(ReplyCheck, VendorRepliesAreJudgedByLengthAlone) {
     const QByteArray request = modbus::vendor(1, 0x0A, 0x30, 0, 0);
     EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 1, LengthTest::NotEmpty), Verdict::Accepted);
-    EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 8, LengthTest::Exactly), Verdict::WrongLength);
+    EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 8, LengthTest::Exactly),
+              Verdict::WrongLength);
 }
 
 TEST(ReplyCheck, ImpliedLength) {

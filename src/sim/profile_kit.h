@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "sim/profile.h"
+
+// Helpers for writing a module profile in a few lines:
+//
+//   Profile p = baseProfile("ac24", "753798", IdBank::Lower, 500, 5);
+//   p.otherCodes = {"753793", "758138"};
+//   p.blocks = {{0x0000, 24}};
+//   p.animate = wander(0x0000, 24, 9000, 40);
+//   p.vendorReplyLengths = {{{0x0A, 0x30}, 38}, {{0x1A, 0x32}, 38}};
+namespace sim {
+
+class Module;
+
+using Animation = std::function<void(Module&, qint64 nowMs)>;
+
+// A profile with what every module shares (identification at `bank`, the default software
+// version and vendor reply length); set what differs afterwards.
+Profile baseProfile(const QString& name, const QString& modelCode, IdBank bank = IdBank::Lower,
+                    std::int16_t voltageRange = 0, std::int16_t currentRange = 0);
+
+// Registers start..start+count-1 drift slowly around `centre` by up to `spread` counts, each a
+// little out of step with the one before, one full swing every `periodMs`.
+Animation wander(std::uint16_t start, int count, int centre, int spread, int periodMs = 20000);
+// Runs several animations in turn.
+Animation together(std::vector<Animation> animations);
+
+// The same value in a run of registers.
+void fill(Module& module, std::uint16_t start, int count, std::uint16_t value);
+// A signed value in the sign-and-magnitude form many modules use (bit 15 the sign).
+std::uint16_t signMagnitude(int value);
+
+} // namespace sim

@@ -1,0 +1,56 @@
+#include "sim/profiles.h"
+
+#include <array>
+
+namespace sim {
+
+// One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
+// lists; keep the generic family last.
+std::vector<Profile> genericProfiles();
+
+namespace {
+
+using Family = std::vector<Profile> (*)();
+constexpr std::array<Family, 1> kFamilies = {
+    &genericProfiles,
+};
+
+} // namespace
+
+std::vector<DemoModule> demoModules() {
+    return {
+        {1, QStringLiteral("generic")},
+        {2, QStringLiteral("generic-short")},
+        {3, QStringLiteral("generic-upper")},
+        {4, QStringLiteral("battery")},
+    };
+}
+
+const std::vector<Profile>& allProfiles() {
+    static const std::vector<Profile> profiles = [] {
+        std::vector<Profile> all;
+        for (Family family : kFamilies) {
+            for (Profile& profile : family()) {
+                all.push_back(std::move(profile));
+            }
+        }
+        return all;
+    }();
+    return profiles;
+}
+
+const Profile* findProfile(const QString& nameOrModel) {
+    for (const Profile& profile : allProfiles()) {
+        if (profile.name == nameOrModel) {
+            return &profile;
+        }
+    }
+    for (const Profile& profile : allProfiles()) {
+        if (profile.serves(nameOrModel)) {
+            return &profile;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace sim

@@ -1,0 +1,73 @@
+// Splitting a byte stream into request frames and checking their CRC.
+#include "link/crc16.h"
+#include "link/modbus_frame.h"
+#include "sim/bus.h"
+
+namespace sim {
+
+namespace {
+
+// Vendor frames have no length field: they are 7, 8 or 10 bytes with the CRC at the end, or 9
+// bytes with the CRC of their first four bytes in bytes 5 and 6.
+constexpr int kVendorMinLength = 7;
+constexpr int kVendorMaxLength = 12;
+constexpr int kVendorEarlyCrcHead = 4;
+constexpr int kVendorEarlyCrcLength = 9;
+
+std::uint8_t byteAt(const QByteArray& bytes, int index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+
+bool crcAt(const QByteArray& bytes, int covered) {
+    if (bytes.size() < covered + 2) {
+        return false;
+    }
+    const auto crc = CRC16(bytes.left(covered));
+    return byteAt(bytes, covered) == crc[1] && byteAt(bytes, covered + 1) == crc[0];
+}
+
+int vendorFrameLength(const QByteArray& bytes) {
+    if (crcAt(bytes, kVendorEarlyCrcHead)) {
+        return kVendorEarlyCrcLength;
+    }
+    for (int length = kVendorMinLength; length <= kVendorMaxLength; ++length) {
+        if (crcAt(bytes, length - 2)) {
+            return length;
+        }
+    }
+    return bytes.size() < kVendorMaxLength ? 0 : -1;
+}
+
+} // namespace
+
+int requestFrameLength(const QByteArray& bytes) {
+    if (bytes.size() < 2) {
+        return 0;
+    }
+    switch (byteAt(bytes, 1)) {
+    case modbus::kReadHolding:
+    case modbus::kWriteCoil:
+    case modbus::kWriteRegister:
+        return 8;
+    case modbus::kWriteCoils:
+    case modbus::kWriteRegisters:
+        return bytes.size() < 7 ? 0 : 9 + byteAt(bytes, 6);
+    case modbus::kVendor:
+        return vendorFrameLength(bytes);
+    default:
+        return -1;
+    }
+}
+
+bool requestCrcOk(const QByteArray& frame) {
+    if (frame.size() < 4) {
+        return false;
+    }
+    if (crcAt(frame, static_cast<int>(frame.size()) - 2)) {
+        return true;
+    }
+    return byteAt(frame, 1) == modbus::kVendor && frame.size() == kVendorEarlyCrcLength &&
+           crcAt(frame, kVendorEarlyCrcHead);
+}
+
+} // namespace sim

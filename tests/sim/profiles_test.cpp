@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "link/modbus_frame.h"
+#include "sim/bus.h"
+#include "sim/profile_kit.h"
+#include "sim/profiles.h"
+
+using namespace sim;
+
+namespace {
+
+TEST(Profiles, NamesAreUniqueAndCodesFitTheIdentificationBlock) {
+    std::set<QString> names;
+    for (const Profile& p : allProfiles()) {
+        EXPECT_TRUE(names.insert(p.name).second) << p.name.toStdString();
+        for (const QString& code : QStringList{p.modelCode} + p.otherCodes) {
+            EXPECT_TRUE(code.size() >= 1 && code.size() <= 6) << code.toStdString();
+            EXPECT_EQ(code.toLatin1(), code.toUtf8()) << code.toStdString();
+        }
+    }
+}
+
+TEST(Profiles, FoundByNameOrByAnyOfTheirCodes) {
+    ASSERT_NE(findProfile("battery"), nullptr);
+    EXPECT_EQ(findProfile("793798"), findProfile("battery"));
+    EXPECT_EQ(findProfile("nothing-like-this"), nullptr);
+    for (const Profile& p : allProfiles()) {
+        for (const QString& code : p.otherCodes) {
+            Bus bus;
+            ASSERT_NE(bus.add(1, code), nullptr);
+            EXPECT_EQ(bus.module(1)->modelCode(), code);
+        }
+    }
+}
+
+// Every demo module identifies in its own bank with its code, and its live values move.
+TEST(Profiles, DemoModulesIdentifyAndLive) {
+    Bus bus;
+    std::set<std::uint8_t> addresses;
+    for (const DemoModule& demo : demoModules()) {
+        EXPECT_TRUE(addresses.insert(demo.address).second);
+        ASSERT_NE(bus.add(demo.address, demo.profile), nullptr) << demo.profile.toStdString();
+    }
+    std::set<IdBank> banks;
+    for (const auto& module : bus.modules()) {
+        const Profile& p = module->profile();
+        banks.insert(p.idBank);
+        const QByteArray reply =
+            bus.handle(modbus::readRegisters(module->address(), module->bankBase(), 8)).bytes;
+        ASSERT_EQ(reply.size(), 21) << p.name.toStdString();
+        if (p.idBank != IdBank::Extended) {
+            EXPECT_EQ(module->modelCode(), p.modelCode);
+        }
+        EXPECT_TRUE(p.animate) << p.name.toStdString();
+    }
+    EXPECT_EQ(banks.size(), 3u);
+
+    const auto image = [&bus] {
+        std::vector<std::uint16_t> values;
+        for (const auto& module : bus.modules()) {
+            for (const RegisterBlock& block : module->profile().blocks) {
+                for (int i = 0; i < block.count; ++i) {
+                    values.push_back(module->reg(static_cast<std::uint16_t>(block.start + i)));
+                }
+            }
+        }
+        return values;
+    };
+    bus.animate(0);
+    const auto before = image();
+    bus.animate(3000);
+    EXPECT_NE(image(), before);
+}
+
+TEST(ProfileKit, WanderStaysWithinItsSpread) {
+    Profile p = baseProfile("w", "753798");
+    p.blocks = {{0x0000, 8}};
+    p.animate = wander(0x0000, 8, 1000, 25, 10000);
+    Bus bus;
+    Module& m = bus.add(1, p);
+    for (qint64 t = 0; t < 20000; t += 700) {
+        bus.animate(t);
+        for (std::uint16_t r = 0; r < 8; ++r) {
+            EXPECT_GE(m.reg(r), 975);
+            EXPECT_LE(m.reg(r), 1025);
+        }
+    }
+}
+
+TEST(ProfileKit, SignMagnitude) {
+    EXPECT_EQ(signMagnitude(1000), 0x03E8);
+    EXPECT_EQ(signMagnitude(-1000), 0x83E8);
+    EXPECT_EQ(signMagnitude(-40000), 0xFFFF);
+}
+
+} // namespace
