@@ -251,6 +251,7 @@ void frmComm::openPanel(const QString& panel) {
     forgetSelection();
     const PanelEntry* entry = findPanel(panel);
     QWidget* window = entry ? entry->make(m_bench) : new PanelPlaceholder(panel, panelTitle(panel));
+    window->setProperty(kPanelProperty, panel);
     m_windows->open(window, ChildWindows::Blocking::Yes);
 }
 

@@ -13,6 +13,9 @@ class QTreeWidgetItem;
 class frmSearch;
 struct FoundModule;
 
+// Every test panel the main window opens carries its panel name in this property.
+inline constexpr char kPanelProperty[] = "panel";
+
 // The main window: the module list, the commands that open every other window, and the owner
 // of the windows it opens.
 class frmComm : public QMainWindow {
