@@ -14,9 +14,9 @@ class Port;
 class TrafficLog;
 
 struct ExchangeRequest {
-    QByteArray frame;       // closed frame
-    int awaited = 0;        // N: bytes awaited
-    int timeoutMs = 1000;   // T
+    QByteArray frame;     // closed frame
+    int awaited = 0;      // N: bytes awaited
+    int timeoutMs = 1000; // T
     LengthTest test = LengthTest::Exactly;
     bool discardFirst = true;
     bool expectReply = true; // false: broadcast; send, pause timeoutMs, read nothing
@@ -32,7 +32,7 @@ struct ExchangeResult {
 
 // One engine per port. Requests are served strictly one at a time, first in first out; the
 // wait never blocks the event loop. A request whose owner is destroyed is dropped and its
-// callback never runs.
+// callback never runs. Callbacks never run inside submit().
 class Exchange : public QObject {
     Q_OBJECT
 public:
@@ -41,14 +41,17 @@ public:
     Exchange(Port* port, Clock* clock, TrafficLog* log = nullptr, QObject* parent = nullptr);
     ~Exchange() override;
 
+    // `owner` may be null for a request that nobody can withdraw.
     void submit(const ExchangeRequest& request, QObject* owner, Callback done);
-    // Drops the queued and the running request of `owner`; no callback reaches it.
+    // Drops the queued and the running request of `owner`; no callback reaches it. The running
+    // one still occupies the line until its wait ends, so its reply cannot leak into the next.
     void dropRequestsOf(QObject* owner);
 
     bool busy() const;
     int queued() const;
     Port* port() const { return m_port; }
-    // Switches the line; only while nothing is queued or running.
+    // Switches the line. A request on the old line ends as a port failure (without a message:
+    // whoever switched knows); queued ones go to the new line.
     void setPort(Port* port);
     Clock* clock() const { return m_clock; }
     TrafficLog* log() const { return m_log; }
@@ -56,7 +59,7 @@ public:
     int gapMs() const;
 
 signals:
-    // The port failed or vanished; the user is told once per failure.
+    // The port failed or vanished; emitted once per failure until a frame goes out again.
     void portFailed(const QString& message);
     void idle();
 
@@ -64,15 +67,25 @@ private:
     struct Pending {
         ExchangeRequest request;
         QPointer<QObject> owner;
+        bool owned = false;
+        bool dropped = false;
         Callback done;
+        bool wanted() const { return !dropped && (!owned || owner); }
     };
     void startNext();
+    void send();
+    void failBeforeSending(const QString& message);
     void onBytes();
+    bool replyComplete() const;
     void endWait();
-    void finish(Verdict verdict);
+    void judge();
+    void finish(Verdict verdict, int exceptionCode = 0);
     void onPortLost(const QString& reason);
+    void reportFailure(const QString& message);
+    void record(bool sent, const QByteArray& bytes, Verdict verdict, int exceptionCode = 0);
+    void cancelAlarm();
 
-    Port* m_port;
+    Port* m_port = nullptr;
     Clock* m_clock;
     TrafficLog* m_log;
     std::deque<Pending> m_queue;
@@ -80,5 +93,7 @@ private:
     QByteArray m_received;
     qint64 m_sentAt = 0;
     int m_alarm = -1;
+    bool m_sent = false;
     bool m_waitEnded = false;
+    bool m_failureTold = false;
 };

@@ -32,8 +32,9 @@ public:
     Port* port() const;
 
     SerialSettings settings() const;
-    // Takes new settings; a new port name closes the old line and selects the new one.
-    void setSettings(const SerialSettings& settings);
+    // Takes new settings; a new port name closes the old line and selects the new one (closed).
+    // Settings the line refuses leave everything as it was and return false with the reason.
+    bool setSettings(const SerialSettings& settings, QString* error = nullptr);
     // Replaces the line by `port` (tests and benchmarks); the link owns it from now on.
     void usePort(std::unique_ptr<Port> port);
 
@@ -45,14 +46,20 @@ public:
     // The simulated bus behind the demo entry, created with the demo modules on first use.
     sim::Bus* demoBus();
 
-    // The system's serial ports followed by the demo bus.
+    // The system's serial ports followed by the demo bus. Where the platform numbers its ports
+    // (COM1, COM2 ...), the first thirty numbers are always offered.
     static QStringList availablePorts();
 
 signals:
-    // A user-facing message: the port could not be opened, or vanished.
+    // A user-facing message: no port chosen, the port could not be opened, or it vanished.
+    // Told once per failure; a successful open makes the next failure worth telling again.
     void failure(const QString& message);
 
 private:
+    void replacePort(std::unique_ptr<Port> port);
+    std::unique_ptr<Port> makePort(const QString& name);
+    void reportFailure(const QString& message);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

@@ -15,7 +15,9 @@ public:
     ~Port() override = default;
 
     virtual QString name() const = 0;
-    virtual void applySettings(const SerialSettings& settings) = 0;
+    // Takes the line settings (the port name is not among them). A setting the line cannot take
+    // returns false with a user-facing reason in *error and leaves the previous settings.
+    virtual bool applySettings(const SerialSettings& settings, QString* error) = 0;
     virtual int baudRate() const = 0;
 
     // Opens the line; on failure returns false and a user-facing reason in *error.

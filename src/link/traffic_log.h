@@ -12,7 +12,14 @@ struct TrafficEntry {
     enum class Direction { Sent, Received } direction = Direction::Sent;
     QByteArray bytes;
     Verdict verdict = Verdict::Accepted; // for received entries (and sends that got no reply)
+    int exceptionCode = 0;               // with Verdict::Exception
 };
+
+// How an entry reads in the log window and the CSV file.
+QString trafficDirectionText(TrafficEntry::Direction direction);
+QString trafficHexText(const QByteArray& bytes);
+// Empty for a plain send; "exception 02" carries the exception code in hexadecimal.
+QString trafficVerdictText(const TrafficEntry& entry);
 
 // Every frame sent and received, newest last, bounded in memory.
 class TrafficLog : public QObject {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace numfmt {
@@ -178,19 +179,19 @@ QString fixed(double value, int decimals) {
     return value < 0 && !isZero ? u'-' + text : text;
 }
 
-QString pattern(double value, QStringView pattern) {
-    if (pattern == u"0") {
+QString pattern(double value, QStringView form) {
+    if (form == u"0") {
         return fixed(value, 0);
     }
-    if (pattern.size() < 3 || !pattern.startsWith(u"0.")) {
+    if (form.size() < 3 || !form.startsWith(u"0.")) {
         return general(value);
     }
-    for (QChar c : pattern.mid(2)) {
+    for (QChar c : form.mid(2)) {
         if (c != u'0') {
             return general(value);
         }
     }
-    return fixed(value, static_cast<int>(pattern.size() - 2));
+    return fixed(value, static_cast<int>(form.size() - 2));
 }
 
 QString signedFixed(bool negative, double magnitude, int decimals) {
@@ -214,28 +215,35 @@ double leadingNumber(QStringView text) {
     return toDouble(rest.left(length)).value_or(0);
 }
 
+std::optional<qint64> leadingInteger(QStringView text) {
+    qsizetype start = 0;
+    while (start < text.size() && isBlank(text[start])) {
+        ++start;
+    }
+    qsizetype end = start;
+    if (end < text.size() && (text[end] == u'+' || text[end] == u'-')) {
+        ++end;
+    }
+    while (end < text.size() && isAsciiDigit(text[end])) {
+        ++end;
+    }
+    return parseInteger(text.mid(start, end - start), std::numeric_limits<qint64>::min(),
+                        std::numeric_limits<qint64>::max());
+}
+
 std::optional<qint64> parseInteger(QStringView text, qint64 min, qint64 max) {
     const QStringView trimmed = text.trimmed();
-    qsizetype i = 0;
-    if (!trimmed.isEmpty() && (trimmed[0] == u'+' || trimmed[0] == u'-')) {
-        ++i;
-    }
-    if (i == trimmed.size()) {
+    const bool negative = trimmed.startsWith(u'-');
+    const QStringView digits = negative || trimmed.startsWith(u'+') ? trimmed.mid(1) : trimmed;
+    if (digits.isEmpty() || !std::all_of(digits.begin(), digits.end(), isAsciiDigit)) {
         return std::nullopt;
     }
-    for (qsizetype j = i; j < trimmed.size(); ++j) {
-        if (!isAsciiDigit(trimmed[j])) {
-            return std::nullopt;
-        }
-    }
-    const std::string ascii = trimmed.mid(i).toString().toStdString();
+    // Parsed with its sign so that the most negative value still fits.
+    const std::string ascii = (negative ? "-" : "") + digits.toString().toStdString();
     qint64 value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error != std::errc() || end != ascii.data() + ascii.size()) {
         return std::nullopt;
-    }
-    if (trimmed[0] == u'-') {
-        value = -value;
     }
     if (value < min || value > max) {
         return std::nullopt;

@@ -25,7 +25,7 @@ QString fixed(double value, int decimals);
 
 // fixed() driven by a pattern of the "0.0000" family: "0", "0.0", "0.00", "0.000" ...
 // Any other pattern falls back to general().
-QString pattern(double value, QStringView pattern);
+QString pattern(double value, QStringView form);
 
 // A sign character followed by a magnitude: signedFixed(false, 0.5) == "+0.5000",
 // signedFixed(true, 0) == "-0.0000", signedPlain(false, 25.3) == "+25.3",
@@ -37,6 +37,11 @@ QString signedPlain(bool negative, double magnitude);
 // blanks skipped, then an optional sign, digits with an optional point, an optional exponent.
 // "12abc" -> 12, "350ms" -> 350, " -3.5e2x" -> -350, ".5" -> 0.5, "" / "abc" / "1e999" -> 0.
 double leadingNumber(QStringView text);
+
+// The whole number a text starts with, after leading blanks and an optional sign: "10 1000Hz"
+// -> 10, "5(05H)" -> 5; nullopt when the text does not start with a digit or the number does
+// not fit. Combo entries and list rows carry their code this way.
+std::optional<qint64> leadingInteger(QStringView text);
 
 // Strict parsers for typed values that go into frames: the whole text (blanks around it
 // allowed) must be the number and lie within [min, max]; anything else gives nullopt.

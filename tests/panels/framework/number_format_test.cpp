@@ -124,9 +124,25 @@ TEST(NumberFormat, StrictIntegerParse) {
         {"1 2", 0, 100, std::nullopt},
         {"99999999999999999999", 0, std::numeric_limits<qint64>::max(), std::nullopt},
         {"\u0663", 0, 10, std::nullopt}, // a digit of another script
+        {"-9223372036854775808", std::numeric_limits<qint64>::min(), 0,
+         std::numeric_limits<qint64>::min()},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(parseInteger(QString::fromUtf8(c.text), c.min, c.max), c.expected) << c.text;
+    }
+}
+
+TEST(NumberFormat, LeadingInteger) {
+    const struct {
+        const char* text;
+        std::optional<qint64> expected;
+    } cases[] = {
+        {"10 1000Hz", 10},    {"0 2.5Hz", 0},      {"5(05H)", 5},
+        {" 250(0FAH)", 250},  {"-3x", -3},         {"", std::nullopt},
+        {"x1", std::nullopt}, {"-", std::nullopt}, {"99999999999999999999", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(leadingInteger(QString::fromUtf8(c.text)), c.expected) << c.text;
     }
 }
 

@@ -1,0 +1,181 @@
+#include "link/link.h"
+
+#include <QSerialPortInfo>
+#include <algorithm>
+
+#include "link/clock.h"
+#include "link/exchange.h"
+#include "link/link_texts.h"
+#include "link/port_names.h"
+#include "link/serial_port.h"
+#include "link/sim_port.h"
+#include "link/traffic_log.h"
+#include "sim/bus.h"
+#include "sim/profiles.h"
+
+namespace {
+
+#ifdef Q_OS_WIN
+constexpr int kNumberedPorts = 30;
+#endif
+
+} // namespace
+
+struct Link::Impl {
+    Clock* clock;
+    TrafficLog log;
+    // Declared before the port and the engine: they use it until they are gone.
+    std::unique_ptr<sim::Bus> demoBus;
+    std::unique_ptr<Port> port;
+    std::unique_ptr<Exchange> exchange;
+    SerialSettings settings;
+    bool failureTold = false;
+};
+
+QString Link::demoBusName() {
+    return QStringLiteral("DEMO");
+}
+
+Link::Link(Clock* clock, QObject* parent) : QObject(parent), m_impl(std::make_unique<Impl>()) {
+    m_impl->clock = clock;
+    m_impl->exchange = std::make_unique<Exchange>(nullptr, clock, &m_impl->log);
+    connect(m_impl->exchange.get(), &Exchange::portFailed, this, &Link::reportFailure);
+}
+
+Link::~Link() {
+    // The engine goes first, so it never sees a port that is already gone.
+    m_impl->exchange.reset();
+}
+
+Exchange* Link::exchange() const {
+    return m_impl->exchange.get();
+}
+
+TrafficLog* Link::log() const {
+    return &m_impl->log;
+}
+
+Clock* Link::clock() const {
+    return m_impl->clock;
+}
+
+Port* Link::port() const {
+    return m_impl->port.get();
+}
+
+SerialSettings Link::settings() const {
+    return m_impl->settings;
+}
+
+bool Link::setSettings(const SerialSettings& settings, QString* error) {
+    if (!isValidPortName(settings.portName)) {
+        if (error) {
+            *error = link_texts::badPortName(settings.portName);
+        }
+        return false;
+    }
+    const bool newPort = !m_impl->port || settings.portName != m_impl->settings.portName;
+    if (newPort && !settings.portName.isEmpty()) {
+        std::unique_ptr<Port> fresh = makePort(settings.portName);
+        if (!fresh->applySettings(settings, error)) {
+            return false;
+        }
+        replacePort(std::move(fresh));
+    } else if (newPort) {
+        replacePort(nullptr);
+    } else if (!m_impl->port->applySettings(settings, error)) {
+        return false;
+    }
+    m_impl->settings = settings;
+    return true;
+}
+
+void Link::usePort(std::unique_ptr<Port> port) {
+    m_impl->settings.portName = port->name();
+    port->applySettings(m_impl->settings, nullptr);
+    replacePort(std::move(port));
+}
+
+void Link::replacePort(std::unique_ptr<Port> port) {
+    std::unique_ptr<Port> old = std::move(m_impl->port);
+    m_impl->port = std::move(port);
+    m_impl->exchange->setPort(m_impl->port.get());
+    if (old) {
+        old->close();
+    }
+}
+
+std::unique_ptr<Port> Link::makePort(const QString& name) {
+    if (name == demoBusName()) {
+        return std::make_unique<SimPort>(demoBus(), m_impl->clock, name);
+    }
+    return std::make_unique<SerialPort>(name);
+}
+
+bool Link::ensureOpen() {
+    Port* port = m_impl->port.get();
+    if (!port) {
+        reportFailure(link_texts::noPortChosen());
+        return false;
+    }
+    if (port->isOpen()) {
+        return true;
+    }
+    QString reason;
+    if (!port->open(&reason)) {
+        reportFailure(link_texts::cannotOpen(port->name(), reason));
+        return false;
+    }
+    m_impl->failureTold = false;
+    return true;
+}
+
+void Link::close() {
+    if (m_impl->port) {
+        m_impl->port->close();
+    }
+}
+
+bool Link::isOpen() const {
+    return m_impl->port && m_impl->port->isOpen();
+}
+
+sim::Bus* Link::demoBus() {
+    if (!m_impl->demoBus) {
+        m_impl->demoBus = std::make_unique<sim::Bus>();
+        for (const sim::DemoModule& module : sim::demoModules()) {
+            m_impl->demoBus->add(module.address, module.profile);
+        }
+    }
+    return m_impl->demoBus.get();
+}
+
+QStringList Link::availablePorts() {
+    QStringList names;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        names << info.portName();
+    }
+    std::sort(names.begin(), names.end());
+#ifdef Q_OS_WIN
+    QStringList numbered;
+    for (int i = 1; i <= kNumberedPorts; ++i) {
+        numbered << QStringLiteral("COM%1").arg(i);
+    }
+    for (const QString& name : names) {
+        if (!numbered.contains(name)) {
+            numbered << name;
+        }
+    }
+    names = numbered;
+#endif
+    names << demoBusName();
+    return names;
+}
+
+void Link::reportFailure(const QString& message) {
+    if (m_impl->failureTold) {
+        return;
+    }
+    m_impl->failureTold = true;
+    emit failure(message);
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "link/port.h"
+
+class QSerialPort;
+
+// A real line: an adapter, a built-in port or a pseudo-terminal, through QSerialPort.
+class SerialPort : public Port {
+    Q_OBJECT
+public:
+    // `name` is a system port name ("COM3", "ttyUSB0") or a device path ("/dev/pts/7").
+    explicit SerialPort(const QString& name, QObject* parent = nullptr);
+    ~SerialPort() override;
+
+    QString name() const override;
+    bool applySettings(const SerialSettings& settings, QString* error) override;
+    int baudRate() const override { return m_settings.baudRate; }
+
+    bool open(QString* error) override;
+    void close() override;
+    bool isOpen() const override;
+
+    void discardInput() override;
+    bool send(const QByteArray& bytes) override;
+    qint64 bytesWaiting() const override;
+    QByteArray takeAll() override;
+
+private:
+    // Hands the settings to the open port; on refusal returns the platform's reason.
+    bool configure(const SerialSettings& settings, QString* error);
+    void onError(int error);
+
+    QSerialPort* m_port;
+    SerialSettings m_settings;
+};

@@ -1,0 +1,52 @@
+#include "link/traffic_log.h"
+
+#include <QStringList>
+
+TrafficLog::TrafficLog(QObject* parent, int capacity)
+    : QObject(parent), m_capacity(qMax(1, capacity)) {}
+
+void TrafficLog::record(const TrafficEntry& entry) {
+    m_entries.push_back(entry);
+    while (static_cast<int>(m_entries.size()) > m_capacity) {
+        m_entries.pop_front();
+    }
+    emit appended(entry);
+}
+
+void TrafficLog::clear() {
+    m_entries.clear();
+    emit cleared();
+}
+
+QString trafficDirectionText(TrafficEntry::Direction direction) {
+    return direction == TrafficEntry::Direction::Sent ? QStringLiteral("sent")
+                                                      : QStringLiteral("received");
+}
+
+QString trafficVerdictText(const TrafficEntry& entry) {
+    // A plain send has nothing to judge; only its unusual outcomes are worth a word.
+    if (entry.direction == TrafficEntry::Direction::Sent && entry.verdict == Verdict::Accepted) {
+        return {};
+    }
+    if (entry.verdict == Verdict::Exception) {
+        const QString code =
+            QString::number(entry.exceptionCode, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        return verdictText(entry.verdict) + QLatin1Char(' ') + code;
+    }
+    return verdictText(entry.verdict);
+}
+
+QString trafficHexText(const QByteArray& bytes) {
+    return QString::fromLatin1(bytes.toHex(' ').toUpper());
+}
+
+QString TrafficLog::toCsv() const {
+    QStringList lines{QStringLiteral("time_ms,direction,bytes,verdict")};
+    for (const TrafficEntry& e : m_entries) {
+        lines << QStringLiteral("%1,%2,%3,%4")
+                     .arg(e.timeMs)
+                     .arg(trafficDirectionText(e.direction), trafficHexText(e.bytes),
+                          trafficVerdictText(e));
+    }
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
