@@ -16,10 +16,10 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
 #include "shell/register_bank.h"
-#include "shell/typed_number.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -91,7 +91,7 @@ frmConfig::frmConfig(Workbench& bench, Mode mode, QWidget* parent)
     : QDialog(parent), m_bench(bench), m_mode(mode) {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(kCaption);
-    m_oldAddress = strictInteger(m_bench.state->CurrentAddress, 0, 255);
+    m_oldAddress = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
 
     buildModuleGroup();
     buildParityGroup();
@@ -205,7 +205,7 @@ void frmConfig::buildBroadcastGroup() {
 }
 
 void frmConfig::onAddressEdited(QLineEdit* box) {
-    if (leadingNumber(box->text()) > kHighestAddress) {
+    if (numfmt::leadingNumber(box->text()) > kHighestAddress) {
         box->setText(kFallbackAddress);
     }
 }
@@ -222,7 +222,8 @@ void frmConfig::sendAddress() {
         Prompter::instance().inform(kNoSpeed, kNotice);
         return;
     }
-    const std::optional<int> address = strictInteger(m_newAddress->text(), 0, kHighestAddress);
+    const std::optional<qint64> address =
+        numfmt::parseInteger(m_newAddress->text(), 0, kHighestAddress);
     if (!address) {
         Prompter::instance().inform(kBadAddress, kNotice, Prompter::Icon::Warning);
         return;
@@ -243,7 +244,7 @@ void frmConfig::sendAddress() {
     m_bench.link->exchange()->submit(request, this, [this, address](const ExchangeResult& r) {
         if (r.ok()) {
             Prompter::instance().inform(kAddressDone, kSuccessTitle);
-            emit addressAssigned(*address);
+            emit addressAssigned(static_cast<int>(*address));
         } else {
             Prompter::instance().inform(kAddressFailed, kFailureTitle, Prompter::Icon::Critical);
         }
@@ -284,8 +285,8 @@ void frmConfig::sendBroadcast() {
         Prompter::instance().inform(kNoSpeed, kNotice);
         return;
     }
-    const std::optional<int> address =
-        strictInteger(m_broadcastAddress->text(), 0, kHighestAddress);
+    const std::optional<qint64> address =
+        numfmt::parseInteger(m_broadcastAddress->text(), 0, kHighestAddress);
     if (!address) {
         Prompter::instance().inform(kBadAddress, kNotice, Prompter::Icon::Warning);
         return;

@@ -40,7 +40,7 @@ private:
     Workbench& m_bench;
     Mode m_mode;
     // The module's address when the dialog opened; the commands talk to it.
-    std::optional<int> m_oldAddress;
+    std::optional<qint64> m_oldAddress;
     QGroupBox* m_moduleGroup = nullptr;
     QGroupBox* m_parityGroup = nullptr;
     QGroupBox* m_broadcastGroup = nullptr;

@@ -13,10 +13,10 @@
 
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
 #include "shell/register_bank.h"
-#include "shell/typed_number.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -135,7 +135,7 @@ void inform(const QString& text, const QString& title, Prompter::Icon icon) {
 frmOptions::frmOptions(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(kCaption);
-    m_address = strictInteger(m_bench.state->CurrentAddress, 0, 255);
+    m_address = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
 
     auto* versionCaption = caption(QStringLiteral("软件版本："), this);
     m_version = new QLabel(QStringLiteral("0"), this);
@@ -396,8 +396,8 @@ void frmOptions::writeModelCode() {
 
 void frmOptions::writeRanges() {
     m_bench.state->SelectedRow = 0;
-    const std::optional<int> voltage = strictInteger(m_voltage->text(), 0, 65535);
-    const std::optional<int> current = strictInteger(m_current->text(), 0, 65535);
+    const std::optional<qint64> voltage = numfmt::parseInteger(m_voltage->text(), 0, 65535);
+    const std::optional<qint64> current = numfmt::parseInteger(m_current->text(), 0, 65535);
     if (!voltage || !current) {
         inform(kRangeTooLarge, kFailureTitle, Prompter::Icon::Critical);
         return;
@@ -437,7 +437,8 @@ void frmOptions::writeMeasurementMode() {
 
 void frmOptions::writeZeroMask() {
     m_bench.state->SelectedRow = 0;
-    const std::optional<int> value = strictInteger(m_zeroMask->text(), 0, kHighestZeroMask);
+    const std::optional<qint64> value =
+        numfmt::parseInteger(m_zeroMask->text(), 0, kHighestZeroMask);
     if (!value) {
         inform(kZeroMaskBound, kNotice, Prompter::Icon::Information);
         return;
@@ -448,7 +449,8 @@ void frmOptions::writeZeroMask() {
 }
 
 void frmOptions::writeUploadInterval() {
-    const std::optional<int> value = strictInteger(m_interval->text(), 0, kHighestInterval);
+    const std::optional<qint64> value =
+        numfmt::parseInteger(m_interval->text(), 0, kHighestInterval);
     if (!value) {
         inform(kIntervalBound, kFailureTitle, Prompter::Icon::Critical);
         return;
@@ -459,7 +461,7 @@ void frmOptions::writeUploadInterval() {
 }
 
 void frmOptions::writeUploadCount() {
-    const std::optional<int> value = strictInteger(m_count->text(), 0, kHighestCount);
+    const std::optional<qint64> value = numfmt::parseInteger(m_count->text(), 0, kHighestCount);
     if (!value) {
         inform(kCountBound, kFailureTitle, Prompter::Icon::Critical);
         return;

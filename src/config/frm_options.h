@@ -54,7 +54,7 @@ private:
     void refreshCommands();
 
     Workbench& m_bench;
-    std::optional<int> m_address;
+    std::optional<qint64> m_address;
     int m_pending = 0;
     QList<QPushButton*> m_commands;
     QList<QPushButton*> m_locked; // commands this module does not allow

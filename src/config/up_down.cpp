@@ -5,7 +5,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-#include "shell/typed_number.h"
+#include "panels/framework/number_format.h"
 
 UpDown::UpDown(QLineEdit* buddy, int min, int max, QWidget* parent)
     : QWidget(parent), m_buddy(buddy), m_min(min), m_max(max) {
@@ -28,6 +28,7 @@ UpDown::UpDown(QLineEdit* buddy, int min, int max, QWidget* parent)
 }
 
 void UpDown::step(int delta) {
-    const qint64 value = std::clamp<qint64>(leadingNumber(m_buddy->text()) + delta, m_min, m_max);
+    const qint64 value = std::clamp<qint64>(
+        numfmt::leadingInteger(m_buddy->text()).value_or(0) + delta, m_min, m_max);
     m_buddy->setText(QString::number(value));
 }

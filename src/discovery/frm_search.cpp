@@ -8,10 +8,10 @@
 #include <QVBoxLayout>
 
 #include "link/link.h"
+#include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/clickable_label.h"
 #include "shell/prompter.h"
-#include "shell/typed_number.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -34,7 +34,7 @@ const QString kNotice = QStringLiteral("提示");
 
 // Battery instruments sit from this address on.
 const QString kBatteryFirstAddress = QStringLiteral("110");
-constexpr qint64 kHighestAddress = 255;
+constexpr double kHighestAddress = 255;
 
 ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
     auto* label = new ClickableLabel(text, parent);
@@ -147,15 +147,15 @@ void frmSearch::onBatteryToggled(bool checked) {
 }
 
 void frmSearch::onOk() {
-    const qint64 first = leadingNumber(m_first->text());
-    const qint64 last = leadingNumber(m_last->text());
+    const double first = numfmt::leadingNumber(m_first->text());
+    const double last = numfmt::leadingNumber(m_last->text());
     // The address is one frame byte; a reversed range would never end.
     if (first < 0 || last > kHighestAddress || first > last) {
         Prompter::instance().inform(kBadRange, kNotice, Prompter::Icon::Warning);
         return;
     }
-    m_bench.state->ScanFirstAddress = QString::number(first);
-    m_bench.state->ScanLastAddress = QString::number(last);
+    m_bench.state->ScanFirstAddress = QString::number(static_cast<int>(first));
+    m_bench.state->ScanLastAddress = QString::number(static_cast<int>(last));
     emit scanRequested();
     close();
 }

@@ -8,9 +8,9 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
-#include "shell/typed_number.h"
 #include "shell/workbench.h"
 
 namespace {
@@ -65,8 +65,8 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent) : QWidget(parent),
 
 void frmSearching::start() {
     const AppState& state = *m_bench.state;
-    m_current = static_cast<int>(leadingNumber(state.ScanFirstAddress));
-    m_last = static_cast<int>(leadingNumber(state.ScanLastAddress));
+    m_current = static_cast<int>(numfmt::leadingInteger(state.ScanFirstAddress).value_or(-1));
+    m_last = static_cast<int>(numfmt::leadingInteger(state.ScanLastAddress).value_or(-1));
     if (m_current < 0 || m_last > kHighestAddress || m_current > m_last) {
         close();
         return;

@@ -14,19 +14,23 @@
 #include "discovery/frm_search.h"
 #include "discovery/frm_searching.h"
 #include "discovery/identification.h"
+#include "link/frm_proper.h"
 #include "link/link.h"
+#include "link/traffic_log_window.h"
+#include "panels/framework/number_format.h"
 #include "panels/panel_catalog.h"
+#include "shell/app_info.h"
 #include "shell/app_state.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"
 #include "shell/model_table.h"
 #include "shell/panel_placeholder.h"
 #include "shell/prompter.h"
-#include "shell/typed_number.h"
 
 namespace {
 
-const QString kCaption = QStringLiteral("QX系列采集器通用测试软件(V25.03.14)-Korvel");
+const QString kCaption =
+    QStringLiteral("QX系列采集器通用测试软件(V%1)-Korvel").arg(QLatin1String(kAppVersion));
 const QString kNotice = QStringLiteral("提示");
 const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
@@ -202,7 +206,7 @@ void frmComm::forgetSelection() {
 void frmComm::selectRow(QTreeWidgetItem* item) {
     AppState& state = *m_bench.state;
     state.SelectedRow = m_list->indexOfTopLevelItem(item) + 1;
-    state.CurrentAddress = QString::number(leadingNumber(item->text(0)));
+    state.CurrentAddress = QString::number(numfmt::leadingInteger(item->text(0)).value_or(0));
     state.CurrentModel = item->text(1);
 }
 
@@ -291,11 +295,25 @@ void frmComm::showBroadcast() {
 }
 
 void frmComm::showSerialSettings() {
-    // TODO wire the serial settings dialog once it exists
+    if (m_serialSettings) {
+        m_serialSettings->raise();
+        m_serialSettings->activateWindow();
+        return;
+    }
+    auto* dialog = new frmProper(m_bench);
+    // Confirmed settings bring the search dialog to the front with the new port and speed.
+    connect(dialog, &frmProper::settingsApplied, this, &frmComm::showSearch);
+    m_serialSettings = dialog;
+    m_windows->open(dialog, ChildWindows::Blocking::No);
 }
 
 void frmComm::showTrafficLog() {
-    // TODO wire the traffic log window once it exists
+    if (!m_trafficLog) {
+        m_trafficLog = new TrafficLogWindow(m_bench.link->log());
+        m_windows->open(m_trafficLog, ChildWindows::Blocking::No);
+    }
+    m_trafficLog->raise();
+    m_trafficLog->activateWindow();
 }
 
 void frmComm::showAbout() {

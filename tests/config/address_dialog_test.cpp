@@ -31,8 +31,7 @@ protected:
         return dialog;
     }
 
-    template <typename T>
-    static T* control(QWidget* dialog, const QString& name) {
+    template <typename T> static T* control(QWidget* dialog, const QString& name) {
         return dialog->findChild<T*>(name);
     }
 
@@ -87,7 +86,8 @@ TEST_F(AddressDialog, TheBaudCodeIsThePositionInTheList) {
     const struct {
         int position;
         const char* frame;
-    } cases[] = {{1, "0310005000020400030001"}, {6, "0310005000020400030006"},
+    } cases[] = {{1, "0310005000020400030001"},
+                 {6, "0310005000020400030006"},
                  {9, "0310005000020400030009"}};
     for (const auto& c : cases) {
         b.clearFrames();

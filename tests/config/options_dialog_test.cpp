@@ -24,8 +24,7 @@ const QString kDone = QStringLiteral("模块配置成功!");
 class OptionsDialog : public ::testing::Test {
 protected:
     // A module at address 3 with this code, selected; the dialog opened and its reads done.
-    void openFor(const QString& code, sim::IdBank bank = sim::IdBank::Lower,
-                 bool upload = false) {
+    void openFor(const QString& code, sim::IdBank bank = sim::IdBank::Lower, bool upload = false) {
         sim::Profile profile = sim::baseProfile(QStringLiteral("test"), code, bank, 500, 5);
         profile.uploadParameters = upload;
         module = &b.bus.add(3, profile);
@@ -36,8 +35,7 @@ protected:
         b.run(2'000);
     }
 
-    template <typename T = QWidget>
-    T* control(const QString& name) const {
+    template <typename T = QWidget> T* control(const QString& name) const {
         return dialog->findChild<T*>(name);
     }
     QString text(const QString& box) const { return control<QLineEdit>(box)->text(); }
@@ -86,12 +84,18 @@ TEST_F(OptionsDialog, FourCharacterCodesShowTheirOwnRanges) {
     openFor(QStringLiteral("QMRV"));
     module->setReg(0x0024, 0x0105);
     module->setReg(0x0025, 0x0010);
-    dialog = std::make_unique<frmOptions>(b.bench);
     b.clearFrames();
+    dialog = std::make_unique<frmOptions>(b.bench);
     b.run(2'000);
     EXPECT_EQ(b.framesReceived().first(), frame("030300240002"));
     EXPECT_EQ(text("Text2"), QStringLiteral("261"));
     EXPECT_EQ(text("Text3"), QStringLiteral("16"));
+
+    // A four-character code is written to its own two registers.
+    type(QStringLiteral("Text1"), QStringLiteral("QMRW"));
+    EXPECT_EQ(command(QStringLiteral("Command1")),
+              QList<QByteArray>{frame("03100021000204514D5257")});
+    EXPECT_EQ(b.prompter.texts().last(), kDone);
 }
 
 TEST_F(OptionsDialog, ThreePhaseAndWirelessFamiliesGetModeAndUploadGroups) {
@@ -104,8 +108,8 @@ TEST_F(OptionsDialog, ThreePhaseAndWirelessFamiliesGetModeAndUploadGroups) {
     openFor(QStringLiteral("755198"), sim::IdBank::Lower, true);
     module->setReg(0x0058, 150);
     module->setReg(0x0059, 12);
-    dialog = std::make_unique<frmOptions>(b.bench);
     b.clearFrames();
+    dialog = std::make_unique<frmOptions>(b.bench);
     b.run(2'000);
     EXPECT_EQ(b.framesReceived().last(), frame("030300580002"));
     EXPECT_EQ(text("Text5"), QStringLiteral("150"));
@@ -147,7 +151,6 @@ TEST_F(OptionsDialog, WritesSendTheValueAsTheModuleTakesIt) {
         {"Text6", "47", "Command7", "03060059002F", "主动上传参数个数配置成功!"},
         {"Text2", "40000", "Command2", "031000530002049C400005", "模块配置成功!"},
         {"Text1", " 755193", "Command1", "03100055000306373535313933", "模块配置成功!"},
-        {"Text1", "QMRV", "Command1", "031000210002045150D2056", "模块配置成功!"},
     };
     for (const auto& c : cases) {
         type(QString::fromLatin1(c.box), QString::fromUtf8(c.value));

@@ -172,7 +172,9 @@ TEST_F(Scan, BatteryOptionNamesEveryAnsweringModuleABatteryInstrument) {
 
 TEST_F(Scan, ALateReplyIsNotTakenForTheNextAddress) {
     addModule(1, QStringLiteral("753798"));
-    b.bus.setFaultPlan({.lateMs = 320});
+    sim::FaultPlan plan;
+    plan.lateMs = 320;
+    b.bus.setFaultPlan(plan);
     b.bus.queueFault(sim::FaultKind::Late);
     scan(QStringLiteral("1"), QStringLiteral("2"));
     runToEnd();

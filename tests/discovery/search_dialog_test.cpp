@@ -18,8 +18,7 @@ protected:
     SearchDialog() { main.start(); }
 
     QWidget* search() const { return openWindow(QStringLiteral("frmSearch")); }
-    template <typename T>
-    T* control(const QString& name) const {
+    template <typename T> T* control(const QString& name) const {
         return search() ? search()->findChild<T*>(name) : nullptr;
     }
 

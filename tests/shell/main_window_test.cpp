@@ -1,5 +1,6 @@
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -35,11 +36,12 @@ protected:
         }
         ASSERT_TRUE(clickButton(&main, QStringLiteral("Command1")));
         search()->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("1"));
-        search()->findChild<QLineEdit*>(QStringLiteral("Text1"))
+        search()
+            ->findChild<QLineEdit*>(QStringLiteral("Text1"))
             ->setText(QString::number(codes.size()));
         ASSERT_TRUE(clickButton(search(), QStringLiteral("OK")));
-        ASSERT_TRUE(b.runUntil(
-            [] { return openWindow(QStringLiteral("frmSearching")) == nullptr; }, 10'000));
+        ASSERT_TRUE(b.runUntil([] { return openWindow(QStringLiteral("frmSearching")) == nullptr; },
+                               10'000));
         flushClosedWindows();
         ASSERT_EQ(list()->topLevelItemCount(), codes.size());
     }
@@ -89,8 +91,8 @@ TEST_F(MainWindow, CaptionListColumnsAndToolbar) {
     for (int i = 0; i < list()->columnCount(); ++i) {
         headers << list()->headerItem()->text(i);
     }
-    EXPECT_EQ(headers, (QStringList{"地址", "模块型号", "电压量程", "电流量程", "版本", "Alarm",
-                                    "Remark"}));
+    EXPECT_EQ(headers,
+              (QStringList{"地址", "模块型号", "电压量程", "电流量程", "版本", "Alarm", "Remark"}));
     const QStringList labels = {"搜索", "通讯参数", "配置通讯", "测试", "参数设置"};
     for (int i = 0; i < labels.size(); ++i) {
         auto* button = main.findChild<QAbstractButton*>(QStringLiteral("Command%1").arg(i + 1));

@@ -8,8 +8,7 @@
 // Finding and driving the program's top-level windows by the names the program gives them.
 
 // The visible top-level window named `name`, or nullptr.
-template <typename T = QWidget>
-T* openWindow(const QString& name) {
+template <typename T = QWidget> T* openWindow(const QString& name) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (widget->objectName() == name && widget->isVisible()) {
             if (auto* window = qobject_cast<T*>(widget)) {
