@@ -313,11 +313,20 @@ void frmConfig::sendBroadcast() {
     });
 }
 
-void frmConfig::closeEvent(QCloseEvent* event) {
+void frmConfig::leave() {
     m_bench.link->exchange()->dropRequestsOf(this);
     // Leaving the module dialog in any way asks for a fresh row click, as its buttons do.
     if (m_mode == Mode::Module) {
         m_bench.state->SelectedRow = 0;
     }
+}
+
+void frmConfig::done(int result) {
+    leave();
+    QDialog::done(result);
+}
+
+void frmConfig::closeEvent(QCloseEvent* event) {
+    leave();
     QDialog::closeEvent(event);
 }

@@ -25,6 +25,8 @@ signals:
     void addressAssigned(int address);
 
 protected:
+    // Escape ends in done(), the close box in closeEvent(); both leave the dialog.
+    void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -36,6 +38,7 @@ private:
     void sendParity();
     void sendBroadcast();
     void setBusy(bool busy);
+    void leave();
 
     Workbench& m_bench;
     Mode m_mode;

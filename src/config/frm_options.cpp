@@ -185,9 +185,9 @@ QGroupBox* frmOptions::buildModelGroup() {
     auto* grid = new QGridLayout(frame);
     grid->addWidget(caption(QStringLiteral("QX-"), frame), 0, 0);
     grid->addWidget(m_model, 0, 1);
-    grid->addWidget(command(QStringLiteral("Command1"), QStringLiteral("设置1"), frame,
-                            &frmOptions::writeModelCode),
-                    0, 2);
+    m_modelCommand = command(QStringLiteral("Command1"), QStringLiteral("设置1"), frame,
+                             &frmOptions::writeModelCode);
+    grid->addWidget(m_modelCommand, 0, 2);
     grid->addWidget(note, 1, 0, 1, 3);
     return frame;
 }
@@ -289,7 +289,7 @@ void frmOptions::load() {
         m_uploadGroup->setEnabled(true);
     }
     if (kFixedModelCodes.contains(model)) {
-        m_locked << findChild<QPushButton*>(QStringLiteral("Command1"));
+        m_locked << m_modelCommand;
     }
     if (state.UpperBank) {
         for (int i = 0; i < kUpperResponseCaptions.size(); ++i) {
@@ -501,8 +501,17 @@ void frmOptions::readResponseTime() {
          });
 }
 
-void frmOptions::closeEvent(QCloseEvent* event) {
+void frmOptions::leave() {
     m_bench.link->exchange()->dropRequestsOf(this);
     m_bench.state->SelectedRow = 0;
+}
+
+void frmOptions::done(int result) {
+    leave();
+    QDialog::done(result);
+}
+
+void frmOptions::closeEvent(QCloseEvent* event) {
+    leave();
     QDialog::closeEvent(event);
 }

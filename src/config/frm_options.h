@@ -23,6 +23,8 @@ public:
     explicit frmOptions(Workbench& bench, QWidget* parent = nullptr);
 
 protected:
+    // Escape ends in done(), the close box in closeEvent(); both leave the dialog.
+    void done(int result) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -52,12 +54,14 @@ private:
     // A write whose reply decides between the success box `done` and the failure box.
     void write(const QByteArray& frame, int awaited, int timeoutMs, const QString& done);
     void refreshCommands();
+    void leave();
 
     Workbench& m_bench;
     std::optional<qint64> m_address;
     int m_pending = 0;
     QList<QPushButton*> m_commands;
     QList<QPushButton*> m_locked; // commands this module does not allow
+    QPushButton* m_modelCommand = nullptr;
     QLineEdit* m_model = nullptr;
     QLineEdit* m_voltage = nullptr;
     QLineEdit* m_current = nullptr;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
@@ -16,7 +17,6 @@
 #include "discovery/identification.h"
 #include "link/frm_proper.h"
 #include "link/link.h"
-#include "link/traffic_log_window.h"
 #include "panels/framework/number_format.h"
 #include "panels/panel_catalog.h"
 #include "shell/app_info.h"
@@ -35,19 +35,16 @@ const QString kNotice = QStringLiteral("提示");
 const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
 
+// The module list: address, model, voltage range, current range, version, alarm, remark.
 struct ListColumn {
-    const char* key;
     QString header;
     double share; // of the list's width
 };
 const ListColumn kColumns[] = {
-    {"Address", QStringLiteral("地址"), 3.0 / 22},
-    {"Model", QStringLiteral("模块型号"), 1.0 / 7},
-    {"HighLimit", QStringLiteral("电压量程"), 1.0 / 7},
-    {"LowLimit", QStringLiteral("电流量程"), 1.0 / 7},
-    {"Format", QStringLiteral("版本"), 1.0 / 7},
-    {"Alarm", QStringLiteral("Alarm"), 1.0 / 7},
-    {"Remark", QStringLiteral("Remark"), 1.0 / 7},
+    {QStringLiteral("地址"), 3.0 / 22},    {QStringLiteral("模块型号"), 1.0 / 7},
+    {QStringLiteral("电压量程"), 1.0 / 7}, {QStringLiteral("电流量程"), 1.0 / 7},
+    {QStringLiteral("版本"), 1.0 / 7},     {QStringLiteral("Alarm"), 1.0 / 7},
+    {QStringLiteral("Remark"), 1.0 / 7},
 };
 
 // The menu text of a panel: its caption, with its name where the caption alone is ambiguous.
@@ -102,9 +99,9 @@ QToolBar* frmComm::buildToolbar() {
     const Button buttons[] = {
         {"Command1", QStringLiteral("搜索"), QStyle::SP_FileDialogContentsView,
          &frmComm::searchCommand},
-        {"Command2", QStringLiteral("通讯参数"), QStyle::SP_ComputerIcon,
+        {"Command2", QStringLiteral("通讯参数"), QStyle::SP_FileDialogInfoView,
          &frmComm::showSerialSettings},
-        {"Command3", QStringLiteral("配置通讯"), QStyle::SP_DriveNetIcon,
+        {"Command3", QStringLiteral("配置通讯"), QStyle::SP_DialogApplyButton,
          &frmComm::configureCommand},
         {"Command4", QStringLiteral("测试"), QStyle::SP_MediaPlay, &frmComm::testCommand},
         {"Command5", QStringLiteral("参数设置"), QStyle::SP_FileDialogDetailedView,
@@ -142,7 +139,6 @@ void frmComm::buildMenus() {
     });
     config->addSeparator();
     config->addMenu(buildPanelMenu());
-    entry(config, "mnuTraffic", QStringLiteral("通讯记录(&L)"), &frmComm::showTrafficLog);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     entry(help, "mnuUsage", QStringLiteral("使用说明(C)"), &frmComm::showUsage);
@@ -174,13 +170,14 @@ void frmComm::buildList() {
     }
     m_list->setHeaderLabels(headers);
     m_list->header()->setStretchLastSection(false);
-    m_list->installEventFilter(this);
+    // The viewport's own size is final only once the list has laid it out.
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QTreeWidget::itemClicked, this, &frmComm::selectRow);
     setCentralWidget(m_list);
 }
 
 bool frmComm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list && event->type() == QEvent::Resize) {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
         fitColumns();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -305,15 +302,6 @@ void frmComm::showSerialSettings() {
     connect(dialog, &frmProper::settingsApplied, this, &frmComm::showSearch);
     m_serialSettings = dialog;
     m_windows->open(dialog, ChildWindows::Blocking::No);
-}
-
-void frmComm::showTrafficLog() {
-    if (!m_trafficLog) {
-        m_trafficLog = new TrafficLogWindow(m_bench.link->log());
-        m_windows->open(m_trafficLog, ChildWindows::Blocking::No);
-    }
-    m_trafficLog->raise();
-    m_trafficLog->activateWindow();
 }
 
 void frmComm::showAbout() {

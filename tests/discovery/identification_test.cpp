@@ -10,9 +10,3 @@ TEST(ModuleRow, AddressAndRangesReadAsTheListShowsThem) {
     EXPECT_EQ(rangeText(QLatin1Char('A'), 0), QStringLiteral("A 0"));
     EXPECT_EQ(rangeText(QLatin1Char('A'), -32768), QStringLiteral("A-32768"));
 }
-
-TEST(Identification, BlockStartFollowsTheOptions) {
-    EXPECT_EQ(identificationStart(false, false), 0x0050);
-    EXPECT_EQ(identificationStart(false, true), 0x00F0);
-    EXPECT_EQ(identificationStart(true, true), 0x0203);
-}

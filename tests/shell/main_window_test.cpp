@@ -184,6 +184,14 @@ TEST_F(MainWindow, ChildWindowsReEnableTheMainWindowHoweverTheyClose) {
     EXPECT_TRUE(main.isEnabled());
 
     clickRow(0);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command3")));
+    QTest::keyClick(openWindow(QStringLiteral("frmConfig")), Qt::Key_Escape);
+    flushClosedWindows();
+    EXPECT_EQ(openWindow(QStringLiteral("frmConfig")), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_EQ(b.state.SelectedRow, 0);
+
+    clickRow(0);
     ASSERT_TRUE(clickButton(&main, QStringLiteral("Command5")));
     EXPECT_TRUE(main.isEnabled());
     EXPECT_EQ(b.state.SelectedRow, 0);
@@ -245,8 +253,6 @@ TEST_F(MainWindow, HelpAndToolWindowsAndExit) {
     trigger(QStringLiteral("mnuSerial"));
     EXPECT_NE(openWindow(QStringLiteral("frmProper")), nullptr);
     EXPECT_TRUE(main.isEnabled());
-    trigger(QStringLiteral("mnuTraffic"));
-    EXPECT_NE(openWindow(QStringLiteral("TrafficLogWindow")), nullptr);
 
     QSignalSpy exits(&main, &frmComm::exitRequested);
     trigger(QStringLiteral("mnuExit"));
