@@ -153,12 +153,26 @@ QByteArray SerialPort::takeAll() {
 }
 
 void SerialPort::onError(int error) {
-    // A pulled USB adapter shows up as a resource error on the open port.
-    if (error != QSerialPort::ResourceError || !m_port->isOpen()) {
+    // A pulled USB adapter or a hung-up pseudo-terminal shows up as resource, read or write
+    // errors that repeat on every turn of the event loop; the line is gone either way. It is
+    // closed once, outside QSerialPort's own notification.
+    const bool broken = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
+                        error == QSerialPort::WriteError;
+    if (!broken || !m_port->isOpen() || m_losing) {
         return;
     }
+    m_losing = true;
     const QString reason = m_port->errorString();
-    m_port->close();
-    m_port->clearError();
-    emit lost(reason);
+    QMetaObject::invokeMethod(
+        this,
+        [this, reason] {
+            m_losing = false;
+            if (!m_port->isOpen()) {
+                return;
+            }
+            m_port->close();
+            m_port->clearError();
+            emit lost(reason);
+        },
+        Qt::QueuedConnection);
 }

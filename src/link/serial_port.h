@@ -32,4 +32,5 @@ private:
 
     QSerialPort* m_port;
     SerialSettings m_settings;
+    bool m_losing = false;
 };

@@ -73,11 +73,11 @@ Answer Bus::handle(const QByteArray& frame) {
     if (!requestCrcOk(frame)) {
         return {};
     }
-    const std::uint8_t address = byteAt(frame, 0);
-    if (address == modbus::kBroadcastAddress) {
+    if (byteAt(frame, 0) == modbus::kBroadcastAddress) {
         takeBroadcast(frame);
         return {};
     }
+    const int address = requestAddress(frame);
     Answer answer;
     for (const auto& module : m_modules) {
         if (module->address() == address) {

@@ -72,5 +72,11 @@ int requestFrameLength(const QByteArray& bytes);
 // Whether a complete request frame carries a good CRC. Most frames end with it; the nine-byte
 // vendor frames carry it after their first four bytes.
 bool requestCrcOk(const QByteArray& frame);
+// Some modules also take frames with a two-byte address: 0xFE, address high, address low, then
+// the request from its function code on. No function code is 0, which tells them apart from a
+// standard frame to address 0xFE.
+bool isWideAddressFrame(const QByteArray& frame);
+// The module address a request is for; -1 for a wide address beyond one byte.
+int requestAddress(const QByteArray& frame);
 
 } // namespace sim

@@ -6,12 +6,18 @@ namespace sim {
 
 // One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
 // lists; keep the generic family last.
+std::vector<Profile> powerProfiles();
+std::vector<Profile> temperatureProfiles();
+std::vector<Profile> analogOutProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 1> kFamilies = {
+constexpr std::array<Family, 4> kFamilies = {
+    &powerProfiles,
+    &temperatureProfiles,
+    &analogOutProfiles,
     &genericProfiles,
 };
 
@@ -23,6 +29,8 @@ std::vector<DemoModule> demoModules() {
         {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")},
         {4, QStringLiteral("battery")},
+        {7, QStringLiteral("power7")},
+        {36, QStringLiteral("thermocouple")},
     };
 }
 

@@ -13,6 +13,8 @@ constexpr int kVendorMinLength = 7;
 constexpr int kVendorMaxLength = 12;
 constexpr int kVendorEarlyCrcHead = 4;
 constexpr int kVendorEarlyCrcLength = 9;
+constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr int kWideAddressExtra = 2; // the prefix and the address high byte
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
     return static_cast<std::uint8_t>(bytes.at(index));
@@ -44,6 +46,11 @@ int requestFrameLength(const QByteArray& bytes) {
     if (bytes.size() < 2) {
         return 0;
     }
+    if (isWideAddressFrame(bytes)) {
+        // From the address low byte on it is shaped like a standard frame.
+        const int rest = requestFrameLength(bytes.mid(kWideAddressExtra));
+        return rest > 0 ? rest + kWideAddressExtra : rest;
+    }
     switch (byteAt(bytes, 1)) {
     case modbus::kReadHolding:
     case modbus::kWriteCoil:
@@ -57,6 +64,18 @@ int requestFrameLength(const QByteArray& bytes) {
     default:
         return -1;
     }
+}
+
+bool isWideAddressFrame(const QByteArray& frame) {
+    return frame.size() >= 2 && byteAt(frame, 0) == kWideAddressPrefix && byteAt(frame, 1) == 0;
+}
+
+int requestAddress(const QByteArray& frame) {
+    if (!isWideAddressFrame(frame)) {
+        return frame.isEmpty() ? -1 : byteAt(frame, 0);
+    }
+    // The high byte is 0 by the test above, so the address fits a byte when the frame has one.
+    return frame.size() > 2 ? byteAt(frame, 2) : -1;
 }
 
 bool requestCrcOk(const QByteArray& frame) {

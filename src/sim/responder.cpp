@@ -3,6 +3,7 @@
 #include <QList>
 
 #include "link/modbus_frame.h"
+#include "sim/bus.h"
 #include "sim/module.h"
 
 namespace sim {
@@ -160,6 +161,9 @@ QByteArray answerRequest(Module& module, const QByteArray& frame) {
         if (auto own = module.profile().custom(module, frame)) {
             return *own;
         }
+    }
+    if (isWideAddressFrame(frame)) {
+        return {}; // only a profile that knows such a frame answers it
     }
     switch (byteAt(frame, 1)) {
     case modbus::kReadHolding:

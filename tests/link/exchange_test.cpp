@@ -264,6 +264,27 @@ TEST_F(ExchangeTest, PortVanishingMidWaitFailsOnceAndRecovers) {
     EXPECT_EQ(failed.count(), 2) << "a new failure after a good exchange is told again";
 }
 
+TEST_F(ExchangeTest, SwitchingThePortEndsTheWaitQuietlyAndMovesTheQueue) {
+    QSignalSpy failed(&exchange, &Exchange::portFailed);
+    auto waiting = submit(idRead());
+    auto queued = submit({modbus::readRegisters(1, 0, 1), 7, 300, LengthTest::Exactly});
+    FakePort other;
+    QString error;
+    other.open(&error);
+    exchange.setPort(&other);
+    ASSERT_TRUE(waiting->result);
+    EXPECT_EQ(waiting->result->verdict, Verdict::PortFailure);
+    EXPECT_EQ(failed.count(), 0);
+    ASSERT_EQ(other.sent.size(), 1);
+    EXPECT_EQ(other.sent[0], modbus::readRegisters(1, 0, 1));
+    port.feed(readReply(1, 1)); // the old line is no longer listened to
+    other.feed(readReply(1, 1));
+    clock.advance(exchange.gapMs());
+    ASSERT_TRUE(queued->result);
+    EXPECT_EQ(queued->result->verdict, Verdict::Accepted);
+    exchange.setPort(&port);
+}
+
 TEST_F(ExchangeTest, ClosedPortFailsOnTheNextTurnNotInsideSubmit) {
     port.close();
     auto outcome = submit(idRead());

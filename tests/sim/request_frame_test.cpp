@@ -16,6 +16,7 @@ TEST(RequestFrameLength, TellsWhereEachRequestEnds) {
     nineByteVendor.append(hex("400000"));
     const QByteArray sevenByteVendor = modbus::closed(hex("01CE55AA31"));
     const QByteArray tenByteVendor = modbus::closed(hex("01CE2A3701400000"));
+    const QByteArray wideAddressWrite = modbus::closed(hex("FE00011000820001020000"));
     struct Case {
         const char* what;
         QByteArray bytes;
@@ -38,6 +39,9 @@ TEST(RequestFrameLength, TellsWhereEachRequestEnds) {
         {"ten-byte vendor", tenByteVendor, 10},
         {"vendor garbage", hex("01CE000000000000000000000000"), -1},
         {"unknown function", hex("01470000"), -1},
+        {"write with a two-byte address", wideAddressWrite, 13},
+        {"two-byte address, head only", wideAddressWrite.left(6), 0},
+        {"read from address 0xFE", modbus::readRegisters(0xFE, 0, 2), 8},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(requestFrameLength(c.bytes), c.length) << c.what;

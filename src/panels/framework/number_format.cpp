@@ -215,6 +215,15 @@ double leadingNumber(QStringView text) {
     return toDouble(rest.left(length)).value_or(0);
 }
 
+double roundHalfEven(double value) {
+    const double floor = std::floor(value);
+    const double fraction = value - floor;
+    if (fraction > 0.5 || (fraction == 0.5 && std::fmod(floor, 2) != 0)) {
+        return floor + 1;
+    }
+    return floor;
+}
+
 std::optional<qint64> leadingInteger(QStringView text) {
     qsizetype start = 0;
     while (start < text.size() && isBlank(text[start])) {

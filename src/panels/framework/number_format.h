@@ -43,6 +43,10 @@ double leadingNumber(QStringView text);
 // not fit. Combo entries and list rows carry their code this way.
 std::optional<qint64> leadingInteger(QStringView text);
 
+// To the nearest whole number, halves to the even neighbour (2.5 -> 2, 3.5 -> 4), as send
+// periods and calibration codes are rounded.
+double roundHalfEven(double value);
+
 // Strict parsers for typed values that go into frames: the whole text (blanks around it
 // allowed) must be the number and lie within [min, max]; anything else gives nullopt.
 std::optional<qint64> parseInteger(QStringView text, qint64 min, qint64 max);

@@ -152,6 +152,9 @@ Scale Scale::ratio() {
 Scale Scale::divideBy(double divisor) {
     return {Kind::Divide, divisor};
 }
+Scale Scale::multiplyBy(double factor) {
+    return {Kind::Multiply, factor};
+}
 Scale Scale::power() {
     return {Kind::Power, kFullScaleCounts};
 }
@@ -168,15 +171,17 @@ double Scale::apply(double magnitude, double first, double second) const {
     case Kind::Unscaled:
         return magnitude;
     case Kind::Range:
-        return magnitude * first / m_divisor;
+        return magnitude * first / m_operand;
     case Kind::Divide:
-        return magnitude / m_divisor;
+        return magnitude / m_operand;
+    case Kind::Multiply:
+        return magnitude * m_operand;
     case Kind::Power:
-        return magnitude * first * second / m_divisor;
+        return magnitude * first * second / m_operand;
     case Kind::ThreePhasePower:
-        return magnitude * 3 * first * second / m_divisor;
+        return magnitude * 3 * first * second / m_operand;
     case Kind::Energy:
-        return magnitude * first * second / m_divisor / 3600;
+        return magnitude * first * second / m_operand / 3600;
     }
     return magnitude;
 }

@@ -80,6 +80,8 @@ public:
     static Scale ratio();
     // magnitude / divisor: tenths of a degree, hundredths of a hertz, energies ...
     static Scale divideBy(double divisor);
+    // magnitude * factor: the coarse range classes that show ten times the count
+    static Scale multiplyBy(double factor);
     // magnitude * U-range * I-range / 10000: the power of one phase
     static Scale power();
     // magnitude * 3 * U-range * I-range / 10000: a three-phase total
@@ -91,11 +93,11 @@ public:
     double apply(double magnitude, double first = 0, double second = 0) const;
 
 private:
-    enum class Kind { Unscaled, Range, Divide, Power, ThreePhasePower, Energy };
-    Scale(Kind kind, double divisor) : m_kind(kind), m_divisor(divisor) {}
+    enum class Kind { Unscaled, Range, Divide, Multiply, Power, ThreePhasePower, Energy };
+    Scale(Kind kind, double operand) : m_kind(kind), m_operand(operand) {}
 
     Kind m_kind;
-    double m_divisor;
+    double m_operand; // divisor, or factor for Multiply
 };
 
 enum class DisplayForm {

@@ -132,6 +132,16 @@ TEST(NumberFormat, StrictIntegerParse) {
     }
 }
 
+TEST(NumberFormat, RoundHalfEven) {
+    const std::pair<double, double> cases[] = {
+        {2.5, 2},    {3.5, 4},    {-2.5, -2},   {-3.5, -4}, {0.5, 0},     {1.5, 2},
+        {2.4999, 2}, {2.5001, 3}, {-0.4, -0.0}, {350, 350}, {-32.0, -32},
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(roundHalfEven(value), expected) << value;
+    }
+}
+
 TEST(NumberFormat, LeadingInteger) {
     const struct {
         const char* text;

@@ -150,6 +150,7 @@ TEST(Scaling, ScalesAndDisplayForms) {
         {{false, 3600000}, Scale::energy(), 1, 1, DisplayForm::Fixed, 4, "1.0000"},
         {{false, 1500}, Scale::divideBy(1000), 0, 0, DisplayForm::Fixed, 4, "1.5000"},
         {{false, 7}, Scale::unscaled(), 0, 0, DisplayForm::Plain, 4, "7"},
+        {{false, 3}, Scale::multiplyBy(10), 0, 0, DisplayForm::Plain, 4, "30"},
     };
     for (const auto& c : cases) {
         const double scaled =

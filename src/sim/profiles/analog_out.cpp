@@ -1,0 +1,121 @@
+#include "sim/profiles/analog_out.h"
+
+#include <QString>
+
+#include "link/modbus_frame.h"
+#include "panels/special/analog_out_lock.h"
+#include "sim/module.h"
+#include "sim/profile_kit.h"
+#include "sim/responder.h"
+
+namespace sim {
+
+namespace analog_out_module {
+
+namespace {
+
+const QString kTypeVar = QStringLiteral("outputType");
+
+struct ModelType {
+    QChar ending;
+    std::uint8_t code;
+    std::uint16_t nominalCalibration; // calibration value of an output that needs no correction
+};
+// 0-5 V, 0-20 mA, 0-10 V, 4-20 mA.
+const ModelType kModelTypes[] = {
+    {u'9', 0x33, 5000}, {u'3', 0x32, 10000}, {u'8', 0x31, 5000}, {u'7', 0x34, 10000}};
+
+const ModelType& modelType(const QString& modelCode) {
+    for (const ModelType& type : kModelTypes) {
+        if (!modelCode.isEmpty() && modelCode.back() == type.ending) {
+            return type;
+        }
+    }
+    return kModelTypes[2];
+}
+
+std::uint16_t word(const QByteArray& frame, int at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[at]) << 8 |
+                                      static_cast<std::uint8_t>(frame[at + 1]));
+}
+
+QByteArray writeEcho(const QByteArray& frame) {
+    return modbus::closed(frame.left(6));
+}
+
+bool unlocked(const Module& module) {
+    return module.reg(kLock) == kDefaultUnlockValue;
+}
+
+bool touchesCalibration(std::uint16_t start, int count) {
+    return start + count > kCalibration && start < kCalibration + kChannelCount;
+}
+
+// The type register shares its address with the last model-code register of the
+// identification block; the firmware tells them apart by the request: a one-register access
+// at 0x0057 is the output type, the eight-register identification read is the model code.
+std::optional<QByteArray> answer(Module& module, const QByteArray& frame) {
+    if (frame.size() < 8) {
+        return std::nullopt;
+    }
+    const auto function = static_cast<std::uint8_t>(frame[1]);
+    const std::uint16_t start = word(frame, 2);
+    const bool typeAccess = start == kType;
+    switch (function) {
+    case modbus::kReadHolding:
+        if (typeAccess && word(frame, 4) == 1) {
+            const auto type = static_cast<std::uint16_t>(module.vars()[kTypeVar]);
+            QByteArray reply;
+            reply.append(frame[0]);
+            reply.append(frame[1]);
+            reply.append(char(2));
+            reply.append(static_cast<char>(type >> 8));
+            reply.append(static_cast<char>(type & 0xFF));
+            return modbus::closed(reply);
+        }
+        return std::nullopt;
+    case modbus::kWriteRegister:
+        if (typeAccess) {
+            module.vars()[kTypeVar] = word(frame, 4);
+            return writeEcho(frame);
+        }
+        if (touchesCalibration(start, 1) && !unlocked(module)) {
+            return exceptionReply(frame, ExceptionCode::DeviceFailure);
+        }
+        return std::nullopt;
+    case modbus::kWriteRegisters:
+        if (typeAccess && word(frame, 4) == 1 && frame.size() >= 11) {
+            module.vars()[kTypeVar] = word(frame, 7);
+            return writeEcho(frame);
+        }
+        if (touchesCalibration(start, word(frame, 4)) && !unlocked(module)) {
+            return exceptionReply(frame, ExceptionCode::DeviceFailure);
+        }
+        return std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+} // namespace analog_out_module
+
+std::vector<Profile> analogOutProfiles() {
+    using namespace analog_out_module;
+    Profile profile = baseProfile(QStringLiteral("analog-out"), QStringLiteral("H03858"));
+    profile.otherCodes = {"H03853", "H03859", "H03857"};
+    profile.blocks = {{kOutputs, kChannelCount}, {kLock, 1 + kChannelCount}};
+    profile.init = [](Module& module) {
+        const ModelType& type = modelType(module.modelCode());
+        module.vars()[kTypeVar] = 0x3000 | type.code;
+        for (int channel = 0; channel < kChannelCount; ++channel) {
+            module.setReg(static_cast<std::uint16_t>(kCalibration + channel),
+                          type.nominalCalibration);
+        }
+    };
+    profile.custom = answer;
+    return {profile};
+}
+
+} // namespace sim

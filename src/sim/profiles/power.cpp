@@ -1,0 +1,502 @@
+// Power modules: seven- and twelve-channel single-phase modules, three-phase four-wire and
+// three-wire meters, and the three-channel power module. Their measured values follow from the
+// phasors a bench drives, the module's ranges and its phase trim; their energy counters run with
+// the power registers they show.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "link/modbus_frame.h"
+#include "sim/identity.h"
+#include "sim/module.h"
+#include "sim/profile_kit.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kPhaseSubFunction = 0x2A;
+constexpr std::uint8_t kSingleChannelPhaseBase = 0x40;
+constexpr std::uint8_t kThreePhaseNeutral = 0x18;
+// The three-wire meter's reset: 0xFE, a two-byte address, then a write of 0 to 0x0082.
+constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr std::uint16_t kResetRegister = 0x0082;
+constexpr int kWideResetLength = 13;
+
+// One measured channel as the bench drives it. `trimError` is the module's phase error before
+// phase calibration: it adds to the angle the module measures.
+struct Phasor {
+    double volts;
+    double amps;
+    double degrees;
+    double trimError = 0.0;
+};
+
+enum class Quantity {
+    Volts,       // magnitude only, voltage range
+    Amps,        // magnitude only, current range
+    SignedVolts, // two's complement, voltage range
+    SignedAmps,  // two's complement, current range; negative where the channel feeds back
+    Watts,       // two's complement, voltage range x current range
+    Vars,
+    VoltAmps, // magnitude only
+    Factor,   // two's complement, 10000 = 1
+    Hertz,    // unsigned hundredths
+    TotalWatts,
+    TotalVars,
+    TotalFactor,
+};
+
+struct Field {
+    Quantity quantity;
+    int channel; // 0-based; ignored by the totals and the frequency
+    std::uint16_t reg;
+};
+
+// A 32-bit energy counter (high word first) that runs with the power in `powerReg`: forwards
+// power for an import counter, backwards power for an export counter. `powerScale` is the
+// multiple of full-scale power the power register counts in (3 for three-phase totals).
+struct Counter {
+    std::uint16_t reg;
+    std::uint16_t powerReg;
+    bool exports;
+    double startKwh;
+    double powerScale = 1;
+};
+
+enum class PhaseTrim { SixtyDegreeChannels, ThreePhase };
+
+struct PowerModel {
+    QString name;
+    QString modelCode;
+    QStringList otherCodes;
+    std::int16_t voltageRange;
+    std::int16_t currentRange;
+    std::uint16_t liveRegisters; // the poll block, from register 0
+    std::uint16_t clearRegister; // 0: no energy clear
+    double totalScale;           // totals count in this many times full-scale power
+    double hertz;
+    PhaseTrim trim;
+    bool wideAddressReset = false;
+    std::vector<Phasor> channels = {};
+    std::vector<Field> fields = {};
+    std::vector<Counter> counters = {};
+    std::map<std::pair<std::uint8_t, std::uint8_t>, int> vendorReplyLengths = {};
+};
+
+std::uint8_t byteAt(const QByteArray& bytes, int index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+
+QString errorKey(int channel) {
+    return QStringLiteral("trimError%1").arg(channel);
+}
+
+QString carryKey(std::uint16_t reg) {
+    return QStringLiteral("energyCarry%1").arg(reg);
+}
+
+double voltageRange(const Module& module) {
+    return static_cast<std::int16_t>(module.reg(module.bankBase() + identity::kVoltageRange));
+}
+
+double currentRange(const Module& module) {
+    return static_cast<std::int16_t>(module.reg(module.bankBase() + identity::kCurrentRange));
+}
+
+std::uint16_t counts(double value, double fullScale, bool magnitude) {
+    if (fullScale <= 0) {
+        return 0;
+    }
+    if (magnitude) {
+        return static_cast<std::uint16_t>(
+            std::clamp(std::lround(std::abs(value) / fullScale * 10000), 0L, 32767L));
+    }
+    const long c = std::clamp(std::lround(value / fullScale * 10000), -32768L, 32767L);
+    return static_cast<std::uint16_t>(static_cast<std::int16_t>(c));
+}
+
+// What the module measures on one channel: the bench's angle plus its own phase error.
+struct Reading {
+    double volts, amps, watts, vars, factor;
+};
+
+Reading readingOf(Module& module, const PowerModel& model, int channel) {
+    const Phasor& phasor = model.channels[channel];
+    const double angle =
+        (phasor.degrees + module.vars()[errorKey(channel)]) * std::numbers::pi / 180.0;
+    const double voltAmps = phasor.volts * phasor.amps;
+    return {phasor.volts, phasor.amps, voltAmps * std::cos(angle), voltAmps * std::sin(angle),
+            std::cos(angle)};
+}
+
+std::uint16_t fieldCounts(Module& module, const PowerModel& model, const Field& field) {
+    const double vr = voltageRange(module);
+    const double ir = currentRange(module);
+    double totalWatts = 0;
+    double totalVars = 0;
+    for (int c = 0; c < static_cast<int>(model.channels.size()); ++c) {
+        const Reading r = readingOf(module, model, c);
+        totalWatts += r.watts;
+        totalVars += r.vars;
+    }
+    const double totalScale = vr * ir * model.totalScale;
+    const Reading r = readingOf(module, model, field.channel);
+    switch (field.quantity) {
+    case Quantity::Volts:
+        return counts(r.volts, vr, true);
+    case Quantity::Amps:
+        return counts(r.amps, ir, true);
+    case Quantity::SignedVolts:
+        return counts(r.volts, vr, false);
+    case Quantity::SignedAmps:
+        return counts(r.watts < 0 ? -r.amps : r.amps, ir, false);
+    case Quantity::Watts:
+        return counts(r.watts, vr * ir, false);
+    case Quantity::Vars:
+        return counts(r.vars, vr * ir, false);
+    case Quantity::VoltAmps:
+        return counts(r.volts * r.amps, vr * ir, true);
+    case Quantity::Factor:
+        return counts(r.factor, 1, false);
+    case Quantity::Hertz:
+        return static_cast<std::uint16_t>(std::lround(model.hertz * 100));
+    case Quantity::TotalWatts:
+        return counts(totalWatts, totalScale, false);
+    case Quantity::TotalVars:
+        return counts(totalVars, totalScale, false);
+    case Quantity::TotalFactor: {
+        const double voltAmps = std::hypot(totalWatts, totalVars);
+        return counts(voltAmps > 0 ? totalWatts / voltAmps : 1.0, 1, false);
+    }
+    }
+    return 0;
+}
+
+// Rewrites the measured values from the bench, the module's ranges and its trims.
+void refreshReadings(Module& module, const PowerModel& model) {
+    for (const Field& field : model.fields) {
+        module.setReg(field.reg, fieldCounts(module, model, field));
+    }
+}
+
+// Energy counts per kWh: one count is full-scale power for one second.
+double countsPerKwh(const Module& module) {
+    const double fullScale = voltageRange(module) * currentRange(module);
+    return fullScale > 0 ? 3600.0 * 1000.0 / fullScale : 0.0;
+}
+
+std::uint32_t counterValue(const Module& module, std::uint16_t reg) {
+    return (static_cast<std::uint32_t>(module.reg(reg)) << 16) | module.reg(reg + 1);
+}
+
+void setCounter(Module& module, std::uint16_t reg, std::uint32_t value) {
+    value &= 0x7FFFFFFF; // bit 31 is a firmware flag, never part of the count
+    module.setReg(reg, static_cast<std::uint16_t>(value >> 16));
+    module.setReg(reg + 1, static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// Counters run with the power registers; fractions of a count carry over to the next call.
+void advanceCounters(Module& module, const PowerModel& model, qint64 nowMs) {
+    auto& vars = module.vars();
+    const QString lastKey = QStringLiteral("lastMs");
+    const double elapsedMs = vars.contains(lastKey) ? nowMs - vars[lastKey] : 0.0;
+    vars[lastKey] = static_cast<double>(nowMs);
+    if (elapsedMs <= 0) {
+        return;
+    }
+    for (const Counter& counter : model.counters) {
+        // A power register counts 10000 at full scale and a count of energy is full-scale power
+        // for a second: 10^7 register counts for a millisecond.
+        const double power =
+            static_cast<std::int16_t>(module.reg(counter.powerReg)) * counter.powerScale;
+        const double flow = std::max(counter.exports ? -power : power, 0.0);
+        double& carry = vars[carryKey(counter.reg)];
+        carry += flow * elapsedMs / 1e7;
+        const double whole = std::floor(carry);
+        carry -= whole;
+        setCounter(module, counter.reg,
+                   counterValue(module, counter.reg) + static_cast<std::uint32_t>(whole));
+    }
+}
+
+void clearCounters(Module& module, const PowerModel& model) {
+    for (const Counter& counter : model.counters) {
+        setCounter(module, counter.reg, 0);
+        module.vars()[carryKey(counter.reg)] = 0;
+    }
+}
+
+void setTrimErrors(Module& module, const PowerModel& model, bool calibrated) {
+    for (int c = 0; c < static_cast<int>(model.channels.size()); ++c) {
+        module.vars()[errorKey(c)] = calibrated ? 0.0 : model.channels[c].trimError;
+    }
+}
+
+// A phase calibration takes out the module's phase error on the channels it names; the
+// three-phase "initial value" command (0x18 on every phase) puts the factory error back.
+void applyPhaseTrim(Module& module, const PowerModel& model, const QByteArray& frame) {
+    if (frame.size() < 8 || byteAt(frame, 1) != modbus::kVendor ||
+        byteAt(frame, 2) != kPhaseSubFunction) {
+        return;
+    }
+    if (model.trim == PhaseTrim::SixtyDegreeChannels) {
+        const int channel = byteAt(frame, 3) - kSingleChannelPhaseBase - 1;
+        if (channel >= 0 && channel < static_cast<int>(model.channels.size())) {
+            module.vars()[errorKey(channel)] = 0.0;
+        }
+    } else if (byteAt(frame, 3) == kThreePhaseNeutral && byteAt(frame, 4) == kThreePhaseNeutral &&
+               byteAt(frame, 5) == kThreePhaseNeutral) {
+        setTrimErrors(module, model, false);
+    } else {
+        for (int phase = 0; phase < 3; ++phase) {
+            if (byteAt(frame, 3 + phase) != 0) {
+                module.vars()[errorKey(phase)] = 0.0;
+            }
+        }
+    }
+    refreshReadings(module, model);
+}
+
+// The reset with a two-byte address; answered like a write of one register to 0x0082.
+std::optional<QByteArray> wideAddressReset(const Module& module, const QByteArray& frame) {
+    if (frame.size() != kWideResetLength || byteAt(frame, 0) != kWideAddressPrefix) {
+        return std::nullopt;
+    }
+    QByteArray reply;
+    reply.append(static_cast<char>(module.address()));
+    reply.append(frame.mid(3, 5)); // function, register, count
+    if (byteAt(frame, 3) != modbus::kWriteRegisters ||
+        (byteAt(frame, 4) << 8 | byteAt(frame, 5)) != kResetRegister) {
+        return QByteArray(); // nothing else travels with the wide address
+    }
+    return modbus::closed(reply);
+}
+
+Profile makeProfile(const PowerModel& description) {
+    const auto model = std::make_shared<const PowerModel>(description);
+    Profile profile = baseProfile(model->name, model->modelCode, IdBank::Lower, model->voltageRange,
+                                  model->currentRange);
+    profile.otherCodes = model->otherCodes;
+    profile.blocks = {{0, model->liveRegisters}};
+    if (model->clearRegister != 0) {
+        profile.blocks.push_back({model->clearRegister, 1});
+    }
+    profile.vendorReplyLengths = model->vendorReplyLengths;
+    profile.init = [model](Module& module) {
+        setTrimErrors(module, *model, false);
+        refreshReadings(module, *model);
+        for (const Counter& counter : model->counters) {
+            setCounter(module, counter.reg,
+                       static_cast<std::uint32_t>(counter.startKwh * countsPerKwh(module)));
+        }
+    };
+    profile.animate = [model](Module& module, qint64 nowMs) {
+        advanceCounters(module, *model, nowMs);
+    };
+    profile.onWrite = [model](Module& module, std::uint16_t reg, std::uint16_t) {
+        if (model->clearRegister != 0 && reg == model->clearRegister) {
+            clearCounters(module, *model);
+        } else if (reg == module.bankBase() + identity::kVoltageRange ||
+                   reg == module.bankBase() + identity::kCurrentRange) {
+            refreshReadings(module, *model);
+        }
+    };
+    profile.custom = [model](Module& module, const QByteArray& frame) -> std::optional<QByteArray> {
+        if (model->wideAddressReset) {
+            if (auto reply = wideAddressReset(module, frame)) {
+                return reply;
+            }
+        }
+        applyPhaseTrim(module, *model, frame);
+        return std::nullopt;
+    };
+    return profile;
+}
+
+// One quantity on consecutive registers, one per channel.
+void addRun(PowerModel& m, Quantity quantity, std::uint16_t firstReg, int channels) {
+    for (int c = 0; c < channels; ++c) {
+        m.fields.push_back({quantity, c, static_cast<std::uint16_t>(firstReg + c)});
+    }
+}
+
+void addTotal(PowerModel& m, Quantity quantity, std::uint16_t reg) {
+    m.fields.push_back({quantity, 0, reg});
+}
+
+// One counter per channel on consecutive register pairs, each running with its channel's power.
+void addCounters(PowerModel& m, std::uint16_t firstReg, std::uint16_t firstPowerReg, int channels,
+                 bool exports, double startKwhPerChannel) {
+    for (int c = 0; c < channels; ++c) {
+        m.counters.push_back({static_cast<std::uint16_t>(firstReg + 2 * c),
+                              static_cast<std::uint16_t>(firstPowerReg + c), exports,
+                              startKwhPerChannel * (c + 1)});
+    }
+}
+
+void addChannelReplyLengths(PowerModel& m, int length) {
+    for (std::uint8_t channel = 1; channel <= 24; ++channel) {
+        m.vendorReplyLengths[{0x1A, channel}] = length;
+    }
+}
+
+// Seven single-phase channels on the phase-calibration bench: full scale at 60°, each with a
+// small phase error; channel 7's current transformer is wired backwards.
+PowerModel power7() {
+    PowerModel m{
+        QStringLiteral("power7"),      QStringLiteral("755678"), {}, 250, 5, 64, 0x00E0, 1, 50.0,
+        PhaseTrim::SixtyDegreeChannels};
+    m.channels = {{250, 5, 60, 0.05},  {250, 5, 60, -0.03}, {250, 5, 60, 0.0},  {250, 5, 60, 0.10},
+                  {250, 5, 60, -0.08}, {250, 5, 60, 0.02},  {250, 5, 240, 0.04}};
+    addRun(m, Quantity::Volts, 0, 7);
+    addRun(m, Quantity::Amps, 7, 7);
+    addTotal(m, Quantity::Hertz, 14);
+    addRun(m, Quantity::Watts, 15, 7);
+    addRun(m, Quantity::Factor, 22, 7);
+    addRun(m, Quantity::Vars, 29, 7);
+    addCounters(m, 36, 15, 7, false, 1.2345);
+    addCounters(m, 50, 15, 7, true, 0.5);
+    m.vendorReplyLengths = {{{0x0A, 0x30}, 42},
+                            {{0x0A, 0x31}, 38},
+                            {{0x1A, 0x32}, 21},
+                            {{0x1A, 0x33}, 21},
+                            {{0x1A, 0x37}, 8}};
+    addChannelReplyLengths(m, 5);
+    for (std::uint8_t channel = 1; channel <= 7; ++channel) {
+        m.vendorReplyLengths[{kPhaseSubFunction, kSingleChannelPhaseBase + channel}] = 8;
+    }
+    return m;
+}
+
+// Twelve single-phase loads on one feeder; the last one feeds back.
+PowerModel power12c() {
+    PowerModel m{QStringLiteral("power12c"),
+                 QStringLiteral("H75377"),
+                 {QStringLiteral("753773"), QStringLiteral("78577J")},
+                 250,
+                 32,
+                 73,
+                 0x00E0,
+                 1,
+                 49.98,
+                 PhaseTrim::SixtyDegreeChannels};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({229.5 + 0.2 * c, 2.0 + 2.25 * c, c == 11 ? 200.0 : 5.0 * c});
+    }
+    addTotal(m, Quantity::Hertz, 0);
+    addRun(m, Quantity::Volts, 1, 12);
+    addRun(m, Quantity::Amps, 13, 12);
+    addRun(m, Quantity::Watts, 25, 12);
+    addRun(m, Quantity::Factor, 37, 12);
+    addCounters(m, 49, 25, 12, false, 10.5);
+    m.vendorReplyLengths = {{{0x0A, 0x30}, 38},
+                            {{0x0A, 0x31}, 38},
+                            {{0x1A, 0x32}, 38},
+                            {{0x1A, 0x33}, 38},
+                            {{0x1A, 0x37}, 8}};
+    addChannelReplyLengths(m, 5);
+    return m;
+}
+
+// Reply lengths of the three-phase calibration set.
+void addThreePhaseReplyLengths(PowerModel& m) {
+    m.vendorReplyLengths = {{{0x0A, 0x30}, 16}, {{0x0A, 0x31}, 22}, {{0x1A, 0x31}, 16}};
+    for (std::uint8_t code : {0x6C, 0x6F, 0x72, 0x75, 0x78, 0x7B}) {
+        m.vendorReplyLengths[{0x1A, code}] = 6;
+    }
+    for (int first = 0; first <= 0xFF; ++first) {
+        m.vendorReplyLengths[{kPhaseSubFunction, static_cast<std::uint8_t>(first)}] = 6;
+    }
+}
+
+// Three-phase four-wire meter on the 45° bench point, with energy history in all four
+// quadrants.
+PowerModel meter3p() {
+    PowerModel m{QStringLiteral("meter3p"),
+                 QStringLiteral("755193"),
+                 {QStringLiteral("755978")},
+                 250,
+                 5,
+                 36,
+                 0x0080,
+                 3,
+                 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{220.1, 4.0, 45, 0.06}, {219.8, 3.9, 45, -0.04}, {220.4, 4.1, 45, 0.02}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addTotal(m, Quantity::Hertz, 6);
+    addRun(m, Quantity::Watts, 7, 3);
+    addRun(m, Quantity::Factor, 10, 3);
+    addTotal(m, Quantity::TotalWatts, 13);
+    addTotal(m, Quantity::TotalVars, 14);
+    addTotal(m, Quantity::TotalFactor, 15);
+    addRun(m, Quantity::Vars, 24, 3);
+    addRun(m, Quantity::VoltAmps, 27, 3);
+    // The totals count in three times full-scale power.
+    m.counters = {{16, 13, false, 152.75, 3},
+                  {18, 14, false, 148.5, 3},
+                  {20, 13, true, 12.25, 3},
+                  {22, 14, true, 3.125, 3}};
+    addCounters(m, 30, 7, 3, false, 50.0);
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
+// Three-phase three-wire meter on a capacitive load: reactive power runs backwards.
+PowerModel meter3p3w() {
+    PowerModel m{QStringLiteral("meter3p3w"),
+                 QStringLiteral("759897"),
+                 {QStringLiteral("759887")},
+                 400,
+                 50,
+                 24,
+                 0x0080,
+                 1,
+                 50.02,
+                 PhaseTrim::ThreePhase,
+                 true};
+    m.channels = {{380.2, 30.1, -30, 0.05}, {379.6, 29.8, -30, -0.05}, {380.9, 30.3, -30, 0.03}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::Factor, 9, 3);
+    addTotal(m, Quantity::TotalWatts, 12);
+    addTotal(m, Quantity::TotalVars, 13);
+    addTotal(m, Quantity::TotalFactor, 14);
+    addTotal(m, Quantity::Hertz, 15);
+    m.counters = {{16, 12, false, 1204.5},
+                  {18, 13, false, 20.0},
+                  {20, 12, true, 0.75},
+                  {22, 13, true, 690.25}};
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
+// Three independent channels; channel 3 feeds power back.
+PowerModel power3ch() {
+    PowerModel m{QStringLiteral("power3ch"), QStringLiteral("775198"), {}, 250, 5, 22, 0, 1, 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{230.0, 4.5, 30, 0.04}, {229.0, 2.5, 0, -0.02}, {231.0, 3.2, 210, 0.03}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::SignedVolts, 9, 3);
+    addRun(m, Quantity::SignedAmps, 12, 3);
+    addRun(m, Quantity::Watts, 15, 3);
+    addTotal(m, Quantity::Hertz, 18);
+    addRun(m, Quantity::Factor, 19, 3);
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
+} // namespace
+
+std::vector<Profile> powerProfiles() {
+    return {makeProfile(power7()), makeProfile(power12c()), makeProfile(meter3p()),
+            makeProfile(meter3p3w()), makeProfile(power3ch())};
+}
+
+} // namespace sim

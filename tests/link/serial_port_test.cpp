@@ -1,0 +1,146 @@
+#include <QCoreApplication>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <optional>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include "link/clock.h"
+#include "link/exchange.h"
+#include "link/modbus_frame.h"
+#include "link/serial_port.h"
+#include "sim/bus.h"
+
+namespace {
+
+// The far end of a pseudo-terminal, standing in for a module on a real serial line.
+class PtyModule {
+public:
+    PtyModule() {
+        m_fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_fd >= 0 && grantpt(m_fd) == 0 && unlockpt(m_fd) == 0) {
+            m_path = QString::fromLocal8Bit(ptsname(m_fd));
+        }
+        m_bus.add(1, QStringLiteral("generic"));
+    }
+    ~PtyModule() { hangUp(); }
+
+    QString path() const { return m_path; }
+    // Answers every request through the simulator, or keeps silent.
+    void serve(bool answer) {
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, answer] {
+            char buffer[256];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0 && answer) {
+                const QByteArray reply = m_bus.handle(QByteArray(buffer, int(n))).bytes;
+                EXPECT_EQ(::write(m_fd, reply.constData(), reply.size()), reply.size());
+            }
+        });
+    }
+    void hangUp() {
+        m_notifier.reset();
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+
+private:
+    int m_fd = -1;
+    QString m_path;
+    sim::Bus m_bus;
+    std::unique_ptr<QSocketNotifier> m_notifier;
+};
+
+// Runs the test's own event loop until `result` is set, at most two seconds.
+void waitFor(const std::optional<ExchangeResult>& result) {
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+    guard.start(2000);
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (result) {
+            QCoreApplication::exit(0);
+        }
+    });
+    poll.start(1);
+    QCoreApplication::exec();
+}
+
+ExchangeRequest idRead(int timeoutMs) {
+    return {modbus::readRegisters(1, 0x50, 8), 21, timeoutMs, LengthTest::Exactly};
+}
+
+TEST(SerialPortOnPty, ExchangesAFrameThroughTheRealSerialStack) {
+    PtyModule module;
+    ASSERT_FALSE(module.path().isEmpty());
+    SerialPort port(module.path());
+    QString error;
+    ASSERT_TRUE(port.applySettings(SerialSettings{}, &error)) << error.toStdString();
+    ASSERT_TRUE(port.open(&error)) << error.toStdString();
+    module.serve(true);
+
+    SystemClock clock;
+    Exchange exchange(&port, &clock);
+    std::optional<ExchangeResult> result;
+    exchange.submit(idRead(1000), nullptr, [&](const ExchangeResult& r) { result = r; });
+    waitFor(result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->verdict, Verdict::Accepted);
+    EXPECT_EQ(result->reply.size(), 21);
+}
+
+TEST(SerialPortOnPty, LineGoneMidWaitEndsTheRequest) {
+    PtyModule module;
+    SerialPort port(module.path());
+    QString error;
+    ASSERT_TRUE(port.open(&error)) << error.toStdString();
+    module.serve(false);
+
+    SystemClock clock;
+    Exchange exchange(&port, &clock);
+    int told = 0;
+    QObject::connect(&exchange, &Exchange::portFailed, [&] { ++told; });
+    std::optional<ExchangeResult> result;
+    exchange.submit(idRead(1500), nullptr, [&](const ExchangeResult& r) { result = r; });
+    QTimer::singleShot(20, [&] { module.hangUp(); });
+    waitFor(result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->verdict, Verdict::PortFailure);
+    EXPECT_LT(result->elapsedMs, 1500);
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(port.isOpen());
+}
+
+TEST(SerialPortSettings, RefusesWhatTheLineCannotDo) {
+    SerialPort port(QStringLiteral("/dev/qxbench-no-such-device"));
+    const struct {
+        int dataBits;
+        QString stopBits;
+        int handshaking;
+        bool ok;
+    } cases[] = {
+        {8, "1", 0, true},    {5, "2", 2, true}, {4, "1", 0, false}, {8, "1", 3, false},
+#ifndef Q_OS_WIN
+        {8, "1.5", 0, false},
+#endif
+    };
+    for (const auto& c : cases) {
+        SerialSettings settings;
+        settings.dataBits = c.dataBits;
+        settings.stopBits = c.stopBits;
+        settings.handshaking = c.handshaking;
+        QString error;
+        EXPECT_EQ(port.applySettings(settings, &error), c.ok) << c.dataBits << c.handshaking;
+        EXPECT_EQ(error.isEmpty(), c.ok);
+    }
+    QString error;
+    EXPECT_FALSE(port.open(&error));
+    EXPECT_FALSE(error.isEmpty());
+}
+
+} // namespace
