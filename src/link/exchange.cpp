@@ -126,8 +126,8 @@ void Exchange::failBeforeSending(const QString& message) {
     // Reported on the next turn of the event loop: callbacks never run inside submit().
     m_alarm = m_clock->after(0, this, [this, message] {
         m_alarm = -1;
-        reportFailure(message);
         finish(Verdict::PortFailure);
+        reportFailure(message);
     });
 }
 
@@ -190,10 +190,12 @@ void Exchange::finish(Verdict verdict, int exceptionCode) {
 }
 
 void Exchange::onPortLost(const QString& reason) {
-    reportFailure(link_texts::portLost(m_port ? m_port->name() : QString(), reason));
+    // The request ends before the user is told: whoever shows the message may run the event
+    // loop meanwhile, and nothing must still be waiting on the dead line then.
     if (m_current && m_sent) {
         finish(Verdict::PortFailure);
     }
+    reportFailure(link_texts::portLost(m_port ? m_port->name() : QString(), reason));
 }
 
 void Exchange::reportFailure(const QString& message) {

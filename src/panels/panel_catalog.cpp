@@ -1,8 +1,33 @@
 #include "panels/panel_catalog.h"
 
+#include "panels/ac/ac14_panel.h"
+#include "panels/ac/ac24_panel.h"
+#include "panels/ac/ac24_quick_panel.h"
+#include "panels/power/meter3p3w_panel.h"
+#include "panels/power/meter3p_panel.h"
+#include "panels/power/power12c_panel.h"
+#include "panels/power/power3ch_panel.h"
+#include "panels/power/power7_panel.h"
+
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
     static const std::vector<PanelEntry> entries = {
+        {QStringLiteral("Ac24Panel"), Ac24Panel::kTitle,
+         [](Workbench& b) { return new Ac24Panel(b); }},
+        {QStringLiteral("Ac14Panel"), Ac14Panel::kTitle,
+         [](Workbench& b) { return new Ac14Panel(b); }},
+        {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
+         [](Workbench& b) { return new Ac24QuickPanel(b); }},
+        {QStringLiteral("Power7Panel"), Power7Panel::kTitle,
+         [](Workbench& b) { return new Power7Panel(b); }},
+        {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
+         [](Workbench& b) { return new Power12CPanel(b); }},
+        {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,
+         [](Workbench& b) { return new Meter3pPanel(b); }},
+        {QStringLiteral("Meter3p3wPanel"), Meter3p3wPanel::kTitle,
+         [](Workbench& b) { return new Meter3p3wPanel(b); }},
+        {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
+         [](Workbench& b) { return new Power3chPanel(b); }},
     };
     return entries;
 }

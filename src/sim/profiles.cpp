@@ -6,6 +6,7 @@ namespace sim {
 
 // One function per module family, each in src/sim/profiles/<family>.cpp. Add yours to both
 // lists; keep the generic family last.
+std::vector<Profile> acProfiles();
 std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
 std::vector<Profile> analogOutProfiles();
@@ -14,7 +15,8 @@ std::vector<Profile> genericProfiles();
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 4> kFamilies = {
+constexpr std::array<Family, 5> kFamilies = {
+    &acProfiles,
     &powerProfiles,
     &temperatureProfiles,
     &analogOutProfiles,
@@ -29,6 +31,7 @@ std::vector<DemoModule> demoModules() {
         {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")},
         {4, QStringLiteral("battery")},
+        {5, QStringLiteral("ac24")},
         {7, QStringLiteral("power7")},
         {36, QStringLiteral("thermocouple")},
     };

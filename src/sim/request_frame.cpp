@@ -8,8 +8,9 @@ namespace sim {
 namespace {
 
 // Vendor frames have no length field: they are 7, 8 or 10 bytes with the CRC at the end, or 9
-// bytes with the CRC of their first four bytes in bytes 5 and 6.
-constexpr int kVendorMinLength = 7;
+// bytes with the CRC of their first four bytes in bytes 5 and 6. The common 8-byte frame is
+// tried first: every 7-byte frame followed by a zero byte is a valid 8-byte frame too, so only
+// the silence after a frame really tells (see RequestSplitter).
 constexpr int kVendorMaxLength = 12;
 constexpr int kVendorEarlyCrcHead = 4;
 constexpr int kVendorEarlyCrcLength = 9;
@@ -29,10 +30,13 @@ bool crcAt(const QByteArray& bytes, int covered) {
 }
 
 int vendorFrameLength(const QByteArray& bytes) {
+    if (crcAt(bytes, 8 - 2)) {
+        return 8;
+    }
     if (crcAt(bytes, kVendorEarlyCrcHead)) {
         return kVendorEarlyCrcLength;
     }
-    for (int length = kVendorMinLength; length <= kVendorMaxLength; ++length) {
+    for (int length : {7, 10, 11, 12}) {
         if (crcAt(bytes, length - 2)) {
             return length;
         }

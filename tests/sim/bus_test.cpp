@@ -210,6 +210,17 @@ TEST_F(BusTest, ModelCodeAndRangeWritesShowInTheNextScan) {
     EXPECT_EQ(reply.mid(9, 10), hex("0105FFFE") + QByteArray("757897"));
 }
 
+TEST(WirelessModule, KeepsItsUploadParameters) {
+    Profile p = baseProfile("w", "755198");
+    p.uploadParameters = true;
+    Bus bus;
+    bus.add(4, p);
+    EXPECT_EQ(bus.handle(modbus::readRegisters(4, 0x0058, 2)).bytes, closedHex("04030400C8001F"));
+    // An interval of 35999 tenths of a second.
+    EXPECT_EQ(bus.handle(closedHex("040600588C9F")).bytes, closedHex("040600588C9F"));
+    EXPECT_EQ(bus.module(4)->reg(0x0058), 35999);
+}
+
 TEST(ShortCodeModule, KeepsItsCodeAndRangesAtBothPlaces) {
     Bus bus;
     bus.add(2, baseProfile("s", "QMRV", IdBank::Lower, 261, 16));

@@ -1,6 +1,7 @@
 // Profiles of a few module kinds that stand for their families until a family brings its own
 // profile with its panel: a plain lower-bank module, a module with a four-character code, an
-// upper-bank module and a battery-inspection instrument.
+// upper-bank module, a wireless module with upload parameters and a battery-inspection
+// instrument.
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
@@ -35,6 +36,16 @@ Profile upperBank() {
                             IdBank::Upper, 10, 20);
     p.blocks = {{0x0000, 32}};
     p.animate = wander(0x0000, 32, 5000, 20, 25000);
+    return p;
+}
+
+// Wireless modules keep their upload interval and count where the version would be.
+Profile wireless() {
+    Profile p = baseProfile(QStringLiteral("generic-wireless"), QStringLiteral("755198"),
+                            IdBank::Lower, 250, 5);
+    p.uploadParameters = true;
+    p.blocks = {{0x0000, 26}};
+    p.animate = wander(0x0000, 26, 7000, 20, 35000);
     return p;
 }
 
@@ -77,7 +88,7 @@ Profile battery() {
 } // namespace
 
 std::vector<Profile> genericProfiles() {
-    return {lowerBank(), shortCode(), upperBank(), battery()};
+    return {lowerBank(), shortCode(), upperBank(), wireless(), battery()};
 }
 
 } // namespace sim

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "panels/ac/ac_channel_panel.h"
+
+// The 14-channel modules: fourteen channels and seven frequencies in a first read, fourteen
+// signed values in a second; the window can close and reopen the serial line.
+class Ac14Panel : public AcChannelPanel {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    explicit Ac14Panel(Workbench& bench);
+};

@@ -1,0 +1,104 @@
+#include "panels/ac/ac_channel_panel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+const QString AcChannelPanel::kFirstRange = QStringLiteral("Text1(0)");
+const QString AcChannelPanel::kSecondRange = QStringLiteral("Text1(1)");
+
+namespace {
+
+const QString kDefaultRange = QStringLiteral("10000");
+const QString kUnit = QStringLiteral("V/A");
+
+// ComV1..ComV12 select channels 1 to 12, ComI1..ComI12 channels 13 to 24.
+std::vector<ChannelButton> channelButtons() {
+    std::vector<ChannelButton> buttons;
+    for (int k = 1; k <= 12; ++k) {
+        const QString caption = k < 10 ? QStringLiteral("V%1").arg(k) : QString::number(k);
+        buttons.push_back({QStringLiteral("ComV%1").arg(k), caption, QString::number(k)});
+    }
+    for (int k = 1; k <= 12; ++k) {
+        buttons.push_back(
+            {QStringLiteral("ComI%1").arg(k), QString::number(k + 12), QString::number(k + 12)});
+    }
+    return buttons;
+}
+
+} // namespace
+
+std::vector<widgets::LabelledBox> AcChannelPanel::channelBoxes(int first, int count,
+                                                               const QString& labelFormat) {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int i = 0; i < count; ++i) {
+        boxes.push_back({widgets::indexed(QStringLiteral("Text3"), first + i),
+                         labelFormat.arg(i + 1), QString()});
+    }
+    return boxes;
+}
+
+Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, RegisterForm form,
+                                   DisplayForm display) {
+    Field field;
+    field.reg = reg;
+    field.form = form;
+    field.scale = Scale::range();
+    field.range = rangeBox;
+    field.display = display;
+    field.box = widgets::indexed(QStringLiteral("Text3"), box);
+    return field;
+}
+
+AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannelDesign& design)
+    : PanelWindow(bench, std::move(spec)) {
+    QGroupBox* values =
+        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
+    auto* ranges = new QGridLayout;
+    ranges->addWidget(widgets::caption(values, design.firstRangeLabel), 0, 0);
+    ranges->addWidget(widgets::lineEdit(values, kFirstRange, kDefaultRange), 0, 1);
+    ranges->addWidget(widgets::caption(values, kUnit), 0, 2);
+    ranges->addWidget(widgets::caption(values, design.secondRangeLabel), 0, 3);
+    ranges->addWidget(widgets::lineEdit(values, kSecondRange, kDefaultRange), 0, 4);
+    ranges->addWidget(widgets::caption(values, kUnit), 0, 5);
+    ranges->addWidget(widgets::caption(values, design.note), 1, 0, 1, 6);
+    auto* valueGrid = static_cast<QGridLayout*>(values->layout());
+    valueGrid->addLayout(ranges, valueGrid->rowCount(), 0, 1, valueGrid->columnCount());
+
+    QGridLayout* debug = debugGrid();
+    int column = 0;
+    for (const CalCommand& command : design.commands) {
+        debug->addWidget(calibrationButton(command), 3 + column / 4, column % 4);
+        ++column;
+    }
+    const int row = 3 + (column + 3) / 4;
+    debug->addWidget(
+        widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("20")), row, 0);
+    // Phase debugging belongs to the three-phase modules; these windows show it unusable.
+    debug->addWidget(
+        widgets::button(debugFrame(), QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试")),
+        row, 1);
+    debug->addWidget(
+        widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")),
+        row, 2);
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(modeFrame());
+    side->addWidget(clockFrame());
+    side->addWidget(counterFrame());
+    side->addWidget(pointListFrames(design.pointItems, false));
+    side->addWidget(channelSelector(channelButtons(), 6));
+    side->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(values, 1);
+    top->addLayout(side);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(debugFrame());
+}

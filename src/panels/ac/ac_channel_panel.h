@@ -1,0 +1,39 @@
+#pragma once
+
+#include <vector>
+
+#include "panels/framework/calibration_command.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/framework/panel_window.h"
+
+// The window of the AC channel modules: channel boxes scaled by the range of their group, the
+// two group range boxes, the linear-point lists, the channel selection buttons and the
+// calibration buttons of the debug box. Ac24Panel, Ac14Panel and their relatives differ only in
+// the data they give it.
+struct AcChannelDesign {
+    std::vector<widgets::LabelledBox> values; // the value boxes, column by column
+    int rows = 12;                            // boxes per column
+    QString firstRangeLabel;                  // for Text1(0)
+    QString secondRangeLabel;                 // for Text1(1)
+    QString note;
+    bool pointItems = true; // the linear-point lists hold their points
+    // The debug box's command buttons, in the order they are shown.
+    std::vector<CalCommand> commands;
+};
+
+class AcChannelPanel : public PanelWindow {
+    Q_OBJECT
+public:
+    // Channel i (from 1) of a grid of `count` boxes "Text3(i)" labelled "i路:".
+    static std::vector<widgets::LabelledBox> channelBoxes(int first, int count,
+                                                          const QString& labelFormat);
+    // Register `reg` of the block shown in "Text3(box)", scaled by the range box of its group.
+    static Field channelField(int reg, int box, const QString& rangeBox,
+                              RegisterForm form = RegisterForm::MagnitudeOnly,
+                              DisplayForm display = DisplayForm::Plain);
+    static const QString kFirstRange;
+    static const QString kSecondRange;
+
+protected:
+    AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannelDesign& design);
+};

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QString>
+
+// The user-facing texts every panel shares, in one place.
+namespace panel_text {
+
+inline const QString kRead = QStringLiteral("开始读数,停止");
+inline const QString kDebug = QStringLiteral("停止读数,开始");
+inline const QString kDebugWord = QStringLiteral("调试");
+inline const QString kSettingsWord = QStringLiteral("设置");
+
+inline const QString kModeFrame = QStringLiteral("读数据与调试");
+inline const QString kClockFrame = QStringLiteral("定时器");
+inline const QString kClockStart = QStringLiteral("0:00:00");
+inline const QString kRestartClock = QStringLiteral("重新计时");
+inline const QString kStopClock = QStringLiteral("停止计时");
+inline const QString kSendPeriod = QStringLiteral("发送周期");
+inline const QString kDefaultPeriod = QStringLiteral("200");
+inline const QString kMilliseconds = QStringLiteral("毫秒");
+
+inline const QString kCounterFrame = QStringLiteral("通讯");
+inline const QString kSentA = QStringLiteral("发送:");
+inline const QString kErrorsA = QStringLiteral("通讯错误:");
+inline const QString kExchangedB = QStringLiteral("收发:");
+inline const QString kErrorsB = QStringLiteral("通讯错误次数：");
+inline const QString kResetCounters = QStringLiteral("计数清零");
+
+inline const QString kDebugFrame = QStringLiteral("调试框");
+inline const QString kEchoLabel = QStringLiteral("调试返回值：");
+inline const QString kByteCountLabel = QStringLiteral("返回字节数:");
+inline const QString kClearByteCount = QStringLiteral("清除计数");
+inline const QString kClearEcho = QStringLiteral("清空显示");
+inline const QString kChannelFrame = QStringLiteral("单路校准命令");
+inline const QString kCommandBoxLabel = QStringLiteral("调试命令发送框:");
+
+inline const QString kPollError = QStringLiteral("Error! 通讯错误 ");
+
+inline const QString kClosePort = QStringLiteral("关闭串口");
+inline const QString kOpenPort = QStringLiteral("打开串口");
+
+inline const QString kAutoCheck = QStringLiteral("执行自动检验数据");
+inline const QString kAutoCheckBlocksDebug = QStringLiteral("请先停止'自动检验数据'再进行调试！");
+inline const QString kNoticeTitle = QStringLiteral("提示！");
+inline const QString kNotice = QStringLiteral("提示");
+
+inline const QString kCalibrationTitle = QStringLiteral("产品校准");
+inline const QString kConfirmRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+
+// Refusals of typed values that would otherwise go into a frame.
+inline const QString kBadChannel = QStringLiteral("通道号须为1到%1之间的整数！");
+inline const QString kBadByte = QStringLiteral("%1须为0到255之间的整数！");
+inline const QString kBadPeriod = QStringLiteral("发送周期须为0到65535之间的毫秒数！");
+inline const QString kInputTitle = QStringLiteral("输入提示！");
+
+} // namespace panel_text

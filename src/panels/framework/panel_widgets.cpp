@@ -1,0 +1,87 @@
+#include "panels/framework/panel_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace widgets {
+
+namespace {
+
+template <typename W> W* named(W* widget, const QString& name) {
+    widget->setObjectName(name);
+    return widget;
+}
+
+} // namespace
+
+QString indexed(const QString& array, int index) {
+    return QStringLiteral("%1(%2)").arg(array).arg(index);
+}
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text) {
+    return named(new QLineEdit(text, parent), name);
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text) {
+    return named(new QLabel(text, parent), name);
+}
+
+QLabel* caption(QWidget* parent, const QString& text) {
+    return new QLabel(text, parent);
+}
+
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QPushButton(caption, parent), name);
+}
+
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QRadioButton(caption, parent), name);
+}
+
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption) {
+    return named(new QCheckBox(caption, parent), name);
+}
+
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& title) {
+    return named(new QGroupBox(title, parent), name);
+}
+
+QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items) {
+    auto* box = named(new QComboBox(parent), name);
+    // Editable: the automatic check writes the point in use into the list's text.
+    box->setEditable(true);
+    box->addItems(items);
+    return box;
+}
+
+QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
+                   const std::vector<LabelledBox>& boxes, int rows) {
+    QGroupBox* group = frame(parent, frameName, title);
+    auto* grid = new QGridLayout(group);
+    for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
+        const int column = i / rows * 2;
+        const int row = i % rows;
+        grid->addWidget(caption(group, boxes[i].label), row, column, Qt::AlignRight);
+        grid->addWidget(lineEdit(group, boxes[i].box, boxes[i].text), row, column + 1);
+    }
+    return group;
+}
+
+void setTextColour(QWidget* widget, const QColor& colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+QColor textColour(const QWidget* widget) {
+    return widget->palette().color(QPalette::Text);
+}
+
+} // namespace widgets

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QWidget;
+
+// Builders for the controls of a panel. Every control carries the system's name for it as its
+// objectName, which is how the panel code and the tests find it again.
+namespace widgets {
+
+// "Text3(5)": the name of element `index` of a control array.
+QString indexed(const QString& array, int index);
+
+QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text = {});
+QLabel* label(QWidget* parent, const QString& name, const QString& text);
+QLabel* caption(QWidget* parent, const QString& text); // a label nobody refers to
+QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
+QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
+QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
+QGroupBox* frame(QWidget* parent, const QString& name, const QString& title);
+QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items);
+
+// A frame of labelled boxes laid out in columns of `rows` entries (column by column).
+struct LabelledBox {
+    QString box;
+    QString label;
+    QString text;
+};
+QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
+                   const std::vector<LabelledBox>& boxes, int rows);
+
+// The colour of the text a box shows (black normally, red when a check marks it).
+void setTextColour(QWidget* widget, const QColor& colour);
+QColor textColour(const QWidget* widget);
+
+} // namespace widgets

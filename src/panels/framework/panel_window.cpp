@@ -1,0 +1,670 @@
+#include "panels/framework/panel_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "link/clock.h"
+#include "link/link.h"
+#include "link/modbus_frame.h"
+#include "panels/framework/auto_check_rules.h"
+#include "panels/framework/calibration_runner.h"
+#include "panels/framework/echo_box.h"
+#include "panels/framework/elapsed_clock.h"
+#include "panels/framework/held_requests.h"
+#include "panels/framework/number_format.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/framework/poll_timer.h"
+#include "panels/framework/send_period.h"
+#include "panels/framework/sequence_runner.h"
+#include "shell/app_state.h"
+#include "shell/prompter.h"
+#include "shell/workbench.h"
+
+using namespace panel_text;
+
+namespace {
+
+const QString kReadOption = QStringLiteral("Option2");
+const QString kDebugOption = QStringLiteral("Option1");
+const QString kAutoCheckBox = QStringLiteral("CheAutodata");
+constexpr int kPortSettleMs = 50;
+
+} // namespace
+
+PanelWindow::PanelWindow(Workbench& bench, PanelSpec spec, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_bench(bench), m_spec(std::move(spec)) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setObjectName(m_spec.name);
+    setWindowTitle(m_spec.title);
+    m_address = static_cast<std::uint8_t>(
+        numfmt::parseInteger(bench.state->CurrentAddress, 0, 255).value_or(0));
+
+    m_poll = new PollTimer(
+        clock(), [this](std::function<void()> done) { runTick(std::move(done)); }, this);
+    m_poll->setInterval(m_spec.pollIntervalMs);
+    m_held = new HeldRequests(this);
+    m_sequences = new SequenceRunner(exchange(), clock(), this);
+    m_calibration = new CalibrationRunner(this);
+    buildModes();
+    if (!m_spec.modes.empty()) {
+        modeFrame();
+    }
+    if (m_spec.clock) {
+        clockFrame();
+    }
+    if (m_spec.counters != CounterLayout::None) {
+        counterFrame();
+    }
+    if (m_spec.echoBox) {
+        debugFrame();
+    }
+}
+
+PanelWindow::~PanelWindow() {
+    stop();
+}
+
+Clock* PanelWindow::clock() const {
+    return m_bench.link->clock();
+}
+
+Exchange* PanelWindow::exchange() const {
+    return m_bench.link->exchange();
+}
+
+bool PanelWindow::isReading() const {
+    const PanelMode* mode = modeNamed(m_mode);
+    return mode ? mode->reading : m_spec.modes.empty();
+}
+
+int PanelWindow::pollInterval() const {
+    return m_poll->interval();
+}
+
+bool PanelWindow::tickRunning() const {
+    return m_poll->tickRunning();
+}
+
+void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
+    exchange()->submit(request, this, std::move(done));
+}
+
+double PanelWindow::numberIn(const QString& name) const {
+    return numfmt::leadingNumber(textOf(name));
+}
+
+QString PanelWindow::textOf(const QString& name) const {
+    QWidget* w = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return edit->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        return text->toPlainText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return label->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return button->text();
+    }
+    return {};
+}
+
+void PanelWindow::setTextOf(const QString& name, const QString& text) {
+    QWidget* w = control(name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
+        plain->setPlainText(text);
+    } else if (auto* label = qobject_cast<QLabel*>(w)) {
+        label->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentText(text);
+    } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        button->setText(text);
+    }
+}
+
+void PanelWindow::bumpCounter(const QString& name, int step) {
+    if (auto* label = control<QLabel>(name)) {
+        label->setText(QString::number(static_cast<qint64>(numberIn(name)) + step));
+    }
+}
+
+void PanelWindow::suspendPolling() {
+    ++m_suspended;
+    applyPolling();
+}
+
+void PanelWindow::resumePolling() {
+    m_suspended = std::max(0, m_suspended - 1);
+    applyPolling();
+}
+
+void PanelWindow::holdRequest(const QString& kind,
+                              std::function<void(std::function<void()> done)> handler) {
+    m_held->declare(kind, std::move(handler));
+}
+
+void PanelWindow::fileRequest(const QString& kind) {
+    m_held->file(kind);
+}
+
+// ---- the shared frames
+
+QGroupBox* PanelWindow::modeFrame() {
+    if (m_modeFrame) {
+        return m_modeFrame;
+    }
+    m_modeFrame = widgets::frame(this, QStringLiteral("Frame1"), kModeFrame);
+    auto* column = new QVBoxLayout(m_modeFrame);
+    for (const PanelMode& mode : m_spec.modes) {
+        QRadioButton* option = widgets::option(m_modeFrame, mode.option, mode.caption);
+        connect(option, &QRadioButton::clicked, this,
+                [this, name = mode.option] { onOptionClicked(name); });
+        column->addWidget(option);
+    }
+    if (!m_spec.portToggle.isEmpty()) {
+        QPushButton* toggle = widgets::button(m_modeFrame, m_spec.portToggle, kClosePort);
+        connect(toggle, &QPushButton::clicked, this, &PanelWindow::togglePort);
+        column->addWidget(toggle);
+    }
+    return m_modeFrame;
+}
+
+QGroupBox* PanelWindow::clockFrame() {
+    if (m_clockFrame) {
+        return m_clockFrame;
+    }
+    m_clockFrame = widgets::frame(this, QStringLiteral("Frame2"), kClockFrame);
+    auto* grid = new QGridLayout(m_clockFrame);
+    QLabel* elapsed = widgets::label(m_clockFrame, QStringLiteral("Label20"), kClockStart);
+    QPushButton* restart = widgets::button(m_clockFrame, QStringLiteral("Command1"), kRestartClock);
+    QPushButton* stopClock = widgets::button(m_clockFrame, QStringLiteral("Command3"), kStopClock);
+    QCheckBox* period = widgets::check(m_clockFrame, QStringLiteral("Check1"), kSendPeriod);
+    QLineEdit* periodText =
+        widgets::lineEdit(m_clockFrame, QStringLiteral("Text6"), kDefaultPeriod);
+    grid->addWidget(elapsed, 0, 0, 1, 2);
+    grid->addWidget(restart, 1, 0);
+    grid->addWidget(stopClock, 1, 1);
+    grid->addWidget(period, 2, 0);
+    grid->addWidget(periodText, 2, 1);
+    grid->addWidget(widgets::caption(m_clockFrame, kMilliseconds), 2, 2);
+
+    m_clock = new ElapsedClock(clock(), elapsed, this);
+    connect(restart, &QPushButton::clicked, this, [this, restart, stopClock] {
+        m_clock->zero();
+        m_clock->setRunning(true);
+        restart->setEnabled(false);
+        stopClock->setEnabled(true);
+    });
+    connect(stopClock, &QPushButton::clicked, this, [this, restart, stopClock] {
+        m_clock->setRunning(false);
+        stopClock->setEnabled(false);
+        restart->setEnabled(true);
+    });
+    connect(period, &QCheckBox::clicked, this, &PanelWindow::onSendPeriodClicked);
+    return m_clockFrame;
+}
+
+QGroupBox* PanelWindow::counterFrame() {
+    if (m_counterFrame) {
+        return m_counterFrame;
+    }
+    m_counterFrame = widgets::frame(this, QStringLiteral("Frame5"), kCounterFrame);
+    auto* grid = new QGridLayout(m_counterFrame);
+    int row = 0;
+    auto addCounter = [&](QLabel* caption, const QString& name) {
+        grid->addWidget(caption, row, 0);
+        grid->addWidget(widgets::label(m_counterFrame, name, QStringLiteral("0")), row, 1);
+        ++row;
+    };
+    if (m_spec.counters == CounterLayout::B) {
+        addCounter(widgets::label(m_counterFrame, QStringLiteral("Label17"), kExchangedB),
+                   QStringLiteral("Label16"));
+        addCounter(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"));
+    } else {
+        addCounter(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"));
+        if (m_spec.counters == CounterLayout::A) {
+            addCounter(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"));
+        }
+    }
+    if (m_spec.secondCounter) {
+        addCounter(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
+    }
+    QPushButton* reset =
+        widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
+    grid->addWidget(reset, row, 0, 1, 2);
+    connect(reset, &QPushButton::clicked, this, &PanelWindow::resetCounters);
+    return m_counterFrame;
+}
+
+QGroupBox* PanelWindow::debugFrame() {
+    if (m_debugFrame) {
+        return m_debugFrame;
+    }
+    m_debugFrame = widgets::frame(this, QStringLiteral("Frame3"), kDebugFrame);
+    m_debugGrid = new QGridLayout(m_debugFrame);
+    auto* text = new QPlainTextEdit(m_debugFrame);
+    text->setObjectName(QStringLiteral("Text4"));
+    text->setReadOnly(true);
+    text->setMinimumHeight(60);
+    QLabel* count = widgets::label(m_debugFrame, QStringLiteral("Labfhzj"), QStringLiteral("0"));
+    QPushButton* clearCount =
+        widgets::button(m_debugFrame, QStringLiteral("Command6"), kClearByteCount);
+    QPushButton* clearText = widgets::button(m_debugFrame, QStringLiteral("Command2"), kClearEcho);
+    m_debugGrid->addWidget(widgets::caption(m_debugFrame, kEchoLabel), 0, 0);
+    m_debugGrid->addWidget(text, 0, 1, 1, 5);
+    m_debugGrid->addWidget(widgets::caption(m_debugFrame, kByteCountLabel), 1, 0);
+    m_debugGrid->addWidget(count, 1, 1);
+    m_debugGrid->addWidget(clearCount, 1, 2);
+    m_debugGrid->addWidget(clearText, 1, 3);
+    if (m_spec.commandBox) {
+        m_debugGrid->addWidget(widgets::caption(m_debugFrame, kCommandBoxLabel), 2, 0);
+        m_debugGrid->addWidget(
+            widgets::lineEdit(m_debugFrame, QStringLiteral("checkoutsendtxt"), QStringLiteral("1")),
+            2, 1);
+    }
+    m_echo = new EchoBox(text, count, this);
+    connect(clearCount, &QPushButton::clicked, this, [this] { m_echo->setByteCount(0); });
+    connect(clearText, &QPushButton::clicked, this, [this] { m_echo->clear(); });
+    return m_debugFrame;
+}
+
+QGridLayout* PanelWindow::debugGrid() {
+    debugFrame();
+    return m_debugGrid;
+}
+
+QWidget* PanelWindow::pointListFrames(bool withItems, bool withPhase) {
+    auto* box = new QWidget(this);
+    auto* row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    struct List {
+        QString frame, title, list;
+        const QStringList& items;
+        int shown;
+        bool percent;
+    };
+    const List lists[] = {
+        {QStringLiteral("Fraline"), QStringLiteral("电流线性点"), QStringLiteral("ComCurren"),
+         autocheck::kCurrentPoints, 6, true},
+        {QStringLiteral("Fravolt"), QStringLiteral("电压线性点"), QStringLiteral("ComVolt"),
+         autocheck::kVoltagePoints, 3, true},
+        {QStringLiteral("Fraphase"), QStringLiteral("相位角测试点"), QStringLiteral("Comphase"),
+         autocheck::kPhasePoints, 0, false},
+    };
+    for (const List& list : lists) {
+        if (list.list == QStringLiteral("Comphase") && !withPhase) {
+            continue;
+        }
+        QGroupBox* frame = widgets::frame(box, list.frame, list.title);
+        auto* inner = new QHBoxLayout(frame);
+        QComboBox* combo = widgets::combo(frame, list.list, withItems ? list.items : QStringList{});
+        if (withItems) {
+            combo->setCurrentIndex(list.shown);
+        }
+        inner->addWidget(combo);
+        if (list.percent) {
+            inner->addWidget(widgets::caption(frame, QStringLiteral("%")));
+        }
+        frame->setEnabled(false);
+        row->addWidget(frame);
+    }
+    return box;
+}
+
+QGroupBox* PanelWindow::channelSelector(const std::vector<ChannelButton>& buttons, int columns,
+                                        const QString& target) {
+    QGroupBox* frame = widgets::frame(this, QStringLiteral("FraOrder"), kChannelFrame);
+    auto* grid = new QGridLayout(frame);
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
+        const ChannelButton& b = buttons[static_cast<std::size_t>(i)];
+        QPushButton* button = widgets::button(frame, b.name, b.caption);
+        grid->addWidget(button, i / columns, i % columns);
+        connect(button, &QPushButton::clicked, this,
+                [this, target, value = b.value] { setTextOf(target, value); });
+    }
+    return frame;
+}
+
+QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
+    QPushButton* button = widgets::button(this, command.button, command.caption);
+    connect(button, &QPushButton::clicked, this, [this, command] { m_calibration->run(command); });
+    return button;
+}
+
+void PanelWindow::addBlock(ReadBlock block) {
+    m_spec.blocks.push_back(std::move(block));
+}
+
+// ---- opening and modes
+
+void PanelWindow::buildModes() {
+    if (!m_spec.modes.empty() || m_spec.modeWord.isEmpty()) {
+        return;
+    }
+    QStringList debug = m_spec.debugControls;
+    if (!m_spec.portToggle.isEmpty() && !debug.contains(m_spec.portToggle)) {
+        debug << m_spec.portToggle;
+    }
+    m_spec.modes = {
+        {kReadOption, kRead + m_spec.modeWord, true, {}},
+        {kDebugOption, kDebug + m_spec.modeWord, false, debug},
+    };
+}
+
+void PanelWindow::open() {
+    adjustSize();
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+    m_cells.assign(m_spec.blocks.size(), QByteArray());
+    for (const QString& name : m_spec.neverEnabled) {
+        if (QWidget* w = control(name)) {
+            w->setEnabled(false);
+        }
+    }
+    if (!m_spec.modes.empty()) {
+        enterMode(m_spec.modes.front());
+    } else {
+        if (m_clock) {
+            m_clock->setRunning(true);
+        }
+        applyPolling();
+    }
+    if (!m_spec.voltageRangeBox.isEmpty()) {
+        setTextOf(m_spec.voltageRangeBox, QString::number(m_bench.state->VoltageRange));
+    }
+    if (!m_spec.currentRangeBox.isEmpty()) {
+        setTextOf(m_spec.currentRangeBox, QString::number(m_bench.state->CurrentRange));
+    }
+}
+
+const PanelMode* PanelWindow::modeNamed(const QString& option) const {
+    for (const PanelMode& mode : m_spec.modes) {
+        if (mode.option == option) {
+            return &mode;
+        }
+    }
+    return nullptr;
+}
+
+void PanelWindow::selectMode(const QString& option) {
+    if (auto* button = control<QRadioButton>(option); button && button->isEnabled()) {
+        button->setChecked(true);
+    }
+    onOptionClicked(option);
+}
+
+void PanelWindow::onOptionClicked(const QString& option) {
+    const PanelMode* mode = modeNamed(option);
+    if (!mode) {
+        return;
+    }
+    auto* autoCheck = control<QCheckBox>(kAutoCheckBox);
+    if (!mode->reading && autoCheck && autoCheck->isChecked()) {
+        enterMode(m_spec.modes.front());
+        Prompter::instance().inform(kAutoCheckBlocksDebug, kNoticeTitle);
+        return;
+    }
+    enterMode(*mode);
+}
+
+void PanelWindow::enterMode(const PanelMode& mode) {
+    m_mode = mode.option;
+    if (auto* option = control<QRadioButton>(mode.option)) {
+        option->setChecked(true);
+    }
+    for (const PanelMode& other : m_spec.modes) {
+        for (const QString& name : other.enables) {
+            if (QWidget* w = control(name)) {
+                w->setEnabled(false);
+            }
+        }
+    }
+    for (const QString& name : mode.enables) {
+        if (QWidget* w = control(name)) {
+            w->setEnabled(true);
+        }
+    }
+    if (auto* autoCheck = control<QCheckBox>(kAutoCheckBox)) {
+        autoCheck->setEnabled(mode.reading);
+    }
+    if (m_clock) {
+        m_clock->setRunning(mode.reading);
+    }
+    applyPolling();
+    modeEntered(mode);
+}
+
+void PanelWindow::applyPolling() {
+    m_poll->setEnabled(!m_stopped && m_suspended == 0 && isReading());
+}
+
+// ---- the poll tick
+
+void PanelWindow::runTick(std::function<void()> done) {
+    m_cells.resize(m_spec.blocks.size());
+    beforeTick();
+    if (m_spec.clearEchoEachTick && m_echo) {
+        m_echo->clear();
+    }
+    runBlock(0, std::move(done));
+}
+
+void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
+    if (index >= m_spec.blocks.size()) {
+        m_held->serve([this, done = std::move(done)]() mutable { endTick(std::move(done)); });
+        return;
+    }
+    const ReadBlock& block = m_spec.blocks[index];
+    if (block.when && !block.when()) {
+        runBlock(index + 1, std::move(done));
+        return;
+    }
+    if (block.pauseBeforeMs > 0) {
+        clock()->after(block.pauseBeforeMs, this, [this, index, done = std::move(done)]() mutable {
+            sendBlock(index, std::move(done));
+        });
+        return;
+    }
+    sendBlock(index, std::move(done));
+}
+
+void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
+    const ReadBlock& block = m_spec.blocks[index];
+    if (block.clearEchoBefore && m_echo) {
+        m_echo->clear();
+    }
+    ExchangeRequest request;
+    request.frame = modbus::readRegisters(
+        m_address, block.startFrom ? block.startFrom() : block.start, block.count);
+    request.awaited = block.awaitedBytes();
+    request.timeoutMs = block.timeoutMs;
+    request.test = block.test;
+    submit(request, [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
+        handleBlock(index, result, std::move(done));
+    });
+}
+
+void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
+                              std::function<void()> done) {
+    const ReadBlock& block = m_spec.blocks[index];
+    if (result.reply.size() >= block.awaitedBytes()) {
+        m_cells[index] = readReplyData(result.reply, block.count);
+    }
+    const bool accepted = result.verdict == Verdict::Accepted;
+    const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
+    if (accepted) {
+        showFields(block, m_cells[index], false);
+        if (block.onAccepted) {
+            block.onAccepted(reply);
+        }
+        bumpCounter(block.successCounter);
+    } else {
+        if (!m_cells[index].isEmpty()) {
+            showFields(block, m_cells[index], true);
+        }
+        if (!block.silent) {
+            if (m_echo) {
+                if (block.appendFailText) {
+                    m_echo->append(block.failText);
+                } else {
+                    m_echo->setText(block.failText);
+                }
+            }
+            bumpCounter(block.failCounter);
+        }
+    }
+    if (block.onReply) {
+        block.onReply(reply);
+    }
+    if (!accepted && block.onFail == OnFail::EndTick) {
+        runBlock(m_spec.blocks.size(), std::move(done));
+        return;
+    }
+    if (block.serveHeldAfter) {
+        m_held->serve([this, index, done = std::move(done)]() mutable {
+            runBlock(index + 1, std::move(done));
+        });
+        return;
+    }
+    runBlock(index + 1, std::move(done));
+}
+
+void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) {
+    for (const Field& field : block.fields) {
+        if (stickyOnly && !field.sticky) {
+            continue;
+        }
+        const auto value = decodeRegister(data, field.reg, field.form);
+        if (!value) {
+            continue;
+        }
+        const double scaled = field.scale.apply(static_cast<double>(value->magnitude),
+                                                numberIn(field.range), numberIn(field.secondRange));
+        setTextOf(field.box, displayText(*value, scaled, field.display, field.decimals));
+        if (block.blackOnSuccess && !stickyOnly) {
+            if (QWidget* w = control(field.box)) {
+                widgets::setTextColour(w, Qt::black);
+            }
+        }
+    }
+}
+
+void PanelWindow::endTick(std::function<void()> done) {
+    if (m_spec.counters == CounterLayout::B) {
+        bumpCounter(QStringLiteral("Label16"), m_spec.tickCount);
+    }
+    afterTick();
+    done();
+}
+
+// ---- clock, counters, port
+
+void PanelWindow::onSendPeriodClicked() {
+    auto* period = control<QCheckBox>(QStringLiteral("Check1"));
+    if (!period->isChecked()) {
+        setTextOf(QStringLiteral("Text6"), QString::number(kUntickedSendPeriodMs));
+        m_poll->setInterval(kUntickedSendPeriodMs);
+        return;
+    }
+    const auto ms = sendPeriodMs(numberIn(QStringLiteral("Text6")));
+    if (!ms) {
+        period->setChecked(false);
+        Prompter::instance().inform(kBadPeriod, kInputTitle, Prompter::Icon::Warning);
+        return;
+    }
+    m_poll->setInterval(*ms);
+}
+
+void PanelWindow::resetCounters() {
+    setTextOf(QStringLiteral("LabErr"), QStringLiteral("0"));
+    if (m_spec.resetErrorsOnly) {
+        return;
+    }
+    for (const char* name : {"LabTX", "Label16", "Labtx1"}) {
+        setTextOf(QLatin1String(name), QStringLiteral("0"));
+    }
+}
+
+void PanelWindow::togglePort() {
+    const bool closing = textOf(m_spec.portToggle) == kClosePort;
+    auto apply = [this, closing] {
+        if (closing) {
+            m_bench.link->close();
+        } else {
+            m_bench.link->ensureOpen();
+        }
+        setPortCaption();
+    };
+    if (m_spec.portToggleStyle != PortToggleStyle::SwitchModeFirst) {
+        apply();
+        return;
+    }
+    for (const PanelMode& mode : m_spec.modes) {
+        if (mode.reading != closing) {
+            selectMode(mode.option);
+            break;
+        }
+    }
+    clock()->after(kPortSettleMs, this, apply);
+}
+
+void PanelWindow::setPortCaption() {
+    // The caption follows what the line really did: a port that failed to open stays "打开串口".
+    const bool open = m_bench.link->isOpen();
+    setTextOf(m_spec.portToggle, open ? kClosePort : kOpenPort);
+    switch (m_spec.portToggleStyle) {
+    case PortToggleStyle::Plain:
+        break;
+    case PortToggleStyle::GateReading:
+        if (QWidget* read = control(kReadOption)) {
+            read->setEnabled(open);
+        }
+        break;
+    case PortToggleStyle::SwitchModeFirst:
+        for (const PanelMode& mode : m_spec.modes) {
+            if (QWidget* option = control(mode.option)) {
+                option->setEnabled(open);
+            }
+        }
+        break;
+    }
+}
+
+// ---- closing
+
+void PanelWindow::closeEvent(QCloseEvent* event) {
+    stop();
+    QWidget::closeEvent(event);
+}
+
+void PanelWindow::stop() {
+    if (m_stopped) {
+        return;
+    }
+    m_stopped = true;
+    m_poll->setEnabled(false);
+    if (m_clock) {
+        m_clock->setRunning(false);
+    }
+    m_sequences->abandon();
+    exchange()->dropRequestsOf(this);
+}

@@ -1,0 +1,166 @@
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "link/exchange.h"
+#include "panels/framework/panel_spec.h"
+
+class Clock;
+class EchoBox;
+class ElapsedClock;
+class HeldRequests;
+class CalibrationRunner;
+class PollTimer;
+class QPushButton;
+class QGroupBox;
+class QGridLayout;
+class QLabel;
+class QLineEdit;
+class SequenceRunner;
+struct CalCommand;
+struct Workbench;
+
+// A channel selection button: it only writes its value into a command box.
+struct ChannelButton {
+    QString name;
+    QString caption;
+    QString value;
+};
+
+// The shared skeleton of a test panel: opening and closing, the read / debug modes, the poll
+// tick, the elapsed-time clock, the send period, the counters, the debug echo box and the port
+// toggle.
+//
+// How a panel is declared:
+//  1. Derive from PanelWindow and pass a PanelSpec: title, poll interval, counter layout, mode
+//     word and the controls debug mode enables, port toggle, range boxes filled at opening, and
+//     the poll blocks (ReadBlock: start, count, wait, length test, failure policy, counters, and
+//     the Fields it shows: register, form, scale, display, target box).
+//  2. In the constructor build the panel's own controls with the builders of panel_widgets.h
+//     (every control named as the system names it), and place them together with the shared
+//     frames (modeFrame(), clockFrame(), counterFrame(), debugFrame(), pointListFrames(),
+//     channelSelector()) in layouts. Calibration buttons come from calibrationButton() with a
+//     CalCommand of calibration_catalog.h; the particular of a block goes in its onAccepted.
+//  3. Requests that must wait for the poll to pause go through holdRequest() / fileRequest();
+//     automatic multi-step procedures through runSequence().
+//  4. End the constructor with open(): the panel enters read mode and starts polling.
+// Closing the window (WA_DeleteOnClose) stops everything; exchanges still queued or waiting for
+// the panel are dropped and never call back.
+class PanelWindow : public QWidget {
+    Q_OBJECT
+public:
+    PanelWindow(Workbench& bench, PanelSpec spec, QWidget* parent = nullptr);
+    ~PanelWindow() override;
+
+    const PanelSpec& spec() const { return m_spec; }
+    std::uint8_t address() const { return m_address; }
+
+    // The mode whose option is selected, "" before open().
+    QString currentMode() const { return m_mode; }
+    bool isReading() const;
+    int pollInterval() const;
+    bool tickRunning() const;
+    // Selects a mode as if its option were clicked (refusals included).
+    void selectMode(const QString& option);
+
+    // Sends through the link's exchange on behalf of this panel.
+    void submit(const ExchangeRequest& request, Exchange::Callback done);
+
+    EchoBox* echo() const { return m_echo; }
+    Workbench& bench() const { return m_bench; }
+    Clock* clock() const;
+    Exchange* exchange() const;
+
+    template <typename T = QWidget> T* control(const QString& name) const {
+        return findChild<T*>(name);
+    }
+    // The numeric value at the start of a control's text (0 when there is none).
+    double numberIn(const QString& name) const;
+    QString textOf(const QString& name) const;
+    void setTextOf(const QString& name, const QString& text);
+
+    // Reads a counter caption as a number, adds `step` and writes it back.
+    void bumpCounter(const QString& name, int step = 1);
+
+    // A command that must not run under the poll pauses it; resume puts it back as it was
+    // (never starts polling in a mode that does not read). Calls nest.
+    void suspendPolling();
+    void resumePolling();
+
+    // Held requests: `kind` is declared once with its handler; fileRequest() marks it for the
+    // next tick, which serves it after its reads.
+    void holdRequest(const QString& kind, std::function<void(std::function<void()> done)> handler);
+    void fileRequest(const QString& kind);
+    HeldRequests* heldRequests() const { return m_held; }
+
+    // The runner of this panel's automatic procedures; it stops with the window.
+    SequenceRunner* sequences() const { return m_sequences; }
+    CalibrationRunner* calibration() const { return m_calibration; }
+
+protected:
+    // Frames of the shared controls, created on first use; the panel places them.
+    QGroupBox* modeFrame();
+    QGroupBox* clockFrame();
+    QGroupBox* counterFrame();
+    QGroupBox* debugFrame();
+    // The debug box's grid, where the panel adds its command buttons (rows from 3 on).
+    QGridLayout* debugGrid();
+    // Fraline / Fravolt (and Fraphase) with ComCurren / ComVolt (/ Comphase); disabled.
+    QWidget* pointListFrames(bool withItems, bool withPhase);
+    // FraOrder: buttons that only fill `target` with their value.
+    QGroupBox* channelSelector(const std::vector<ChannelButton>& buttons, int columns,
+                               const QString& target = QStringLiteral("checkoutsendtxt"));
+    // A button that runs `command` (see calibration_catalog.h).
+    QPushButton* calibrationButton(const CalCommand& command);
+    void addBlock(ReadBlock block);
+
+    // Opening: modes, clock, ranges and the first poll. Call at the end of the constructor.
+    void open();
+
+    // Hooks for the particular.
+    virtual void beforeTick() {}
+    virtual void afterTick() {}
+    virtual void modeEntered(const PanelMode& mode) { Q_UNUSED(mode); }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildModes();
+    void enterMode(const PanelMode& mode);
+    void onOptionClicked(const QString& option);
+    void applyPolling();
+    void runTick(std::function<void()> done);
+    void runBlock(std::size_t index, std::function<void()> done);
+    void sendBlock(std::size_t index, std::function<void()> done);
+    void handleBlock(std::size_t index, const ExchangeResult& result, std::function<void()> done);
+    void showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly);
+    void endTick(std::function<void()> done);
+    void onSendPeriodClicked();
+    void togglePort();
+    void setPortCaption();
+    void resetCounters();
+    const PanelMode* modeNamed(const QString& option) const;
+    void stop();
+
+    Workbench& m_bench;
+    PanelSpec m_spec;
+    std::uint8_t m_address = 0;
+    QString m_mode;
+    int m_suspended = 0;
+    bool m_stopped = false;
+    std::vector<QByteArray> m_cells; // per block, the data bytes last refreshed
+    PollTimer* m_poll = nullptr;
+    ElapsedClock* m_clock = nullptr;
+    EchoBox* m_echo = nullptr;
+    HeldRequests* m_held = nullptr;
+    SequenceRunner* m_sequences = nullptr;
+    CalibrationRunner* m_calibration = nullptr;
+    QGroupBox* m_modeFrame = nullptr;
+    QGroupBox* m_clockFrame = nullptr;
+    QGroupBox* m_counterFrame = nullptr;
+    QGroupBox* m_debugFrame = nullptr;
+    QGridLayout* m_debugGrid = nullptr;
+};

@@ -1,0 +1,60 @@
+#include "panels/framework/poll_timer.h"
+
+#include <QPointer>
+
+#include "link/clock.h"
+
+PollTimer::PollTimer(Clock* clock, Tick tick, QObject* parent)
+    : QObject(parent), m_clock(clock), m_tick(std::move(tick)) {}
+
+void PollTimer::setEnabled(bool enabled) {
+    // Enabling a running timer does not restart its count.
+    if (enabled == m_enabled) {
+        return;
+    }
+    m_enabled = enabled;
+    disarm();
+    if (enabled) {
+        arm();
+    }
+}
+
+void PollTimer::setInterval(int ms) {
+    m_interval = ms;
+    disarm();
+    if (m_enabled) {
+        arm();
+    }
+}
+
+void PollTimer::arm() {
+    if (m_interval <= 0) {
+        return;
+    }
+    m_alarm = m_clock->after(m_interval, this, [this] {
+        m_alarm = -1;
+        arm();
+        fallDue();
+    });
+}
+
+void PollTimer::disarm() {
+    if (m_alarm >= 0) {
+        m_clock->cancel(m_alarm);
+        m_alarm = -1;
+    }
+}
+
+void PollTimer::fallDue() {
+    if (m_running) {
+        return;
+    }
+    m_running = true;
+    const int id = ++m_tickId;
+    QPointer<PollTimer> self(this);
+    m_tick([self, id] {
+        if (self && id == self->m_tickId) {
+            self->m_running = false;
+        }
+    });
+}

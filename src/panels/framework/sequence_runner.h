@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "link/exchange.h"
+
+class Clock;
+
+// What became of one item (usually a channel) of an automatic procedure.
+enum class ItemOutcome { Passed, Failed, Skipped, NotRun };
+
+struct SequenceReport {
+    QStringList items;
+    std::vector<ItemOutcome> outcomes;
+    QStringList notes; // per item, why it failed or was skipped
+    bool cancelled = false;
+
+    QStringList itemsWith(ItemOutcome outcome) const;
+    // One line for the technician: which items passed, failed, were skipped or not run.
+    QString summary() const;
+};
+
+// Runs a multi-step automatic procedure item by item: the body of an item talks to the module
+// through its Step, waits on the link's clock, and ends the item with pass, fail, skip or
+// retry. Retries are bounded; cancel() stops at once, and so does destroying the runner (give
+// it the panel as parent and it stops with its window). No callback of a stopped sequence runs.
+class SequenceRunner : public QObject {
+    Q_OBJECT
+public:
+    class Step {
+    public:
+        int index() const { return m_index; }
+        const QString& item() const { return m_item; }
+        int attempt() const { return m_attempt; } // 1 for the first try
+
+        void exchange(const ExchangeRequest& request,
+                      std::function<void(const ExchangeResult&)> done);
+        void pause(int ms, std::function<void()> then);
+
+        void pass(const QString& note = {});
+        void fail(const QString& note = {});
+        void skip(const QString& note = {});
+        // Tries the item again from the start; past the try limit it fails.
+        void retry(const QString& note = {});
+
+    private:
+        friend class SequenceRunner;
+        Step(SequenceRunner* runner, int generation, int index, QString item, int attempt)
+            : m_runner(runner), m_generation(generation), m_index(index), m_item(std::move(item)),
+              m_attempt(attempt) {}
+        bool live() const;
+
+        SequenceRunner* m_runner;
+        int m_generation;
+        int m_index;
+        QString m_item;
+        int m_attempt;
+    };
+
+    using Body = std::function<void(Step& step)>;
+    using Finished = std::function<void(const SequenceReport& report)>;
+
+    SequenceRunner(Exchange* exchange, Clock* clock, QObject* parent = nullptr);
+    ~SequenceRunner() override;
+
+    // `finished` runs once at the end, also after cancel().
+    void start(const QStringList& items, int maxTries, Body body, Finished finished);
+    void cancel();
+    // Stops without calling `finished`: for a window that is going away, whose report would
+    // reach a handler that no longer has anything to show it in.
+    void abandon();
+    bool running() const { return m_running; }
+
+signals:
+    void itemStarted(int index, const QString& item, int attempt);
+
+private:
+    void runItem(int index, int attempt);
+    void endItem(ItemOutcome outcome, const QString& note);
+    void finish(bool cancelled);
+
+    Exchange* m_exchange;
+    Clock* m_clock;
+    QStringList m_items;
+    int m_maxTries = 1;
+    Body m_body;
+    Finished m_finished;
+    SequenceReport m_report;
+    std::vector<std::unique_ptr<Step>> m_steps;
+    std::vector<int> m_alarms;
+    int m_generation = 0;
+    bool m_running = false;
+};

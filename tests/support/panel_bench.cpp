@@ -1,0 +1,82 @@
+#include "support/panel_bench.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "link/modbus_frame.h"
+#include "sim/module.h"
+#include "sim/profiles.h"
+
+sim::Module* PanelBench::addStillModule(std::uint8_t address, const QString& profileName) {
+    const sim::Profile* profile = sim::findProfile(profileName);
+    EXPECT_NE(profile, nullptr) << "no simulator profile " << profileName.toStdString();
+    if (!profile) {
+        return nullptr;
+    }
+    sim::Profile still = *profile;
+    still.animate = nullptr;
+    sim::Module& module = bus.add(address, still);
+    selectModule(address);
+    return &module;
+}
+
+void PanelBench::closePanel(QWidget* panel) {
+    panel->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QString textOf(const QWidget* panel, const QString& name) {
+    QWidget* w = child(panel, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        return edit->text();
+    }
+    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
+        return text->toPlainText();
+    }
+    if (auto* label = qobject_cast<QLabel*>(w)) {
+        return label->text();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
+        return button->text();
+    }
+    return {};
+}
+
+void setText(const QWidget* panel, const QString& name, const QString& text) {
+    QWidget* w = child(panel, name);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(text);
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentText(text);
+    } else {
+        ADD_FAILURE() << name.toStdString() << " takes no typed text";
+    }
+}
+
+void click(const QWidget* panel, const QString& name) {
+    if (auto* button = child<QAbstractButton>(panel, name)) {
+        button->click();
+    }
+}
+
+bool enabled(const QWidget* panel, const QString& name) {
+    QWidget* w = child(panel, name);
+    return w && w->isEnabled();
+}
+
+bool isRed(const QWidget* panel, const QString& name) {
+    QWidget* w = child(panel, name);
+    return w && w->palette().color(QPalette::Text) == QColor(Qt::red);
+}
+
+QByteArray framed(const char* hex) {
+    return modbus::closed(QByteArray::fromHex(hex));
+}
