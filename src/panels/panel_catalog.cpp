@@ -3,6 +3,13 @@
 #include "panels/ac/ac14_panel.h"
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
+#include "panels/power/meter3p3w_panel.h"
+#include "panels/power/meter3p_panel.h"
+#include "panels/power/power12c_panel.h"
+#include "panels/power/power3ch_panel.h"
+#include "panels/power/power7_panel.h"
+#include "panels/special/analog_out10_panel.h"
+#include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
@@ -13,6 +20,24 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac14Panel(b); }},
         {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
+        {QStringLiteral("Power7Panel"), Power7Panel::kTitle,
+         [](Workbench& b) { return new Power7Panel(b); }},
+        {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
+         [](Workbench& b) { return new Power12CPanel(b); }},
+        {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,
+         [](Workbench& b) { return new Meter3pPanel(b); }},
+        {QStringLiteral("Meter3p3wPanel"), Meter3p3wPanel::kTitle,
+         [](Workbench& b) { return new Meter3p3wPanel(b); }},
+        {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
+         [](Workbench& b) { return new Power3chPanel(b); }},
+        {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,
+         [](Workbench& b) { return new ThermocouplePanel(b); }},
+        {QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle,
+         [](Workbench& b) { return new ThermocoupleIPanel(b); }},
+        {QStringLiteral("RtdPanel"), RtdPanel::kTitle,
+         [](Workbench& b) { return new RtdPanel(b); }},
+        {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
+         [](Workbench& b) { return new AnalogOut10Panel(b); }},
     };
     return entries;
 }

@@ -665,6 +665,6 @@ void PanelWindow::stop() {
     if (m_clock) {
         m_clock->setRunning(false);
     }
-    m_sequences->cancel();
+    m_sequences->abandon();
     exchange()->dropRequestsOf(this);
 }

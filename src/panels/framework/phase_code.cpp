@@ -30,6 +30,7 @@ std::optional<int> phaseCode(double powerFactor, const PhaseCodeRule& rule) {
     if (rule.makeEven && v % 2 != 0) {
         v -= 1;
     }
+    v += rule.offset;
     if (!isByte(v)) {
         return std::nullopt;
     }

@@ -13,6 +13,7 @@ struct PhaseCodeRule {
     double resolution = 0.00045;
     int wrap = 255;
     bool makeEven = true;
+    int offset = 0; // added to the even code before it must fit a byte (firmware that counts lower)
 };
 
 // The code, or nothing when the power factor is no number or the code leaves 0..255.

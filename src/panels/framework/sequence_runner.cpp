@@ -122,6 +122,11 @@ void SequenceRunner::cancel() {
     }
 }
 
+void SequenceRunner::abandon() {
+    m_finished = nullptr;
+    cancel();
+}
+
 void SequenceRunner::runItem(int index, int attempt) {
     ++m_generation;
     if (index >= m_items.size()) {

@@ -71,6 +71,9 @@ public:
     // `finished` runs once at the end, also after cancel().
     void start(const QStringList& items, int maxTries, Body body, Finished finished);
     void cancel();
+    // Stops without calling `finished`: for a window that is going away, whose report would
+    // reach a handler that no longer has anything to show it in.
+    void abandon();
     bool running() const { return m_running; }
 
 signals:

@@ -1,0 +1,127 @@
+#include "panels/framework/module_writes.h"
+
+#include "link/link.h"
+#include "link/modbus_frame.h"
+#include "panels/framework/echo_box.h"
+#include "panels/framework/number_format.h"
+#include "panels/framework/panel_window.h"
+#include "shell/app_state.h"
+#include "shell/prompter.h"
+#include "shell/workbench.h"
+
+namespace module_writes {
+
+namespace {
+
+const QString kSuccessTitle = QStringLiteral("成功!");
+const QString kFailureTitle = QStringLiteral("失败!");
+const QString kConfigured = QStringLiteral("模块配置成功!");
+const QString kNotConfigured = QStringLiteral("模块配置失败!");
+const QString kRangeTooLarge = QStringLiteral("数据超范围，应小于65536!");
+// The process-wide ranges are signed 16-bit, as the scan reads them back from the module.
+const QString kRangeNotWhole = QStringLiteral("量程值须为0到32767之间的整数！");
+
+constexpr qint64 kLargestRange = 32767;
+constexpr qint64 kFrameLimit = 65536;
+constexpr std::uint16_t kRangeOffset = 3;
+constexpr std::uint16_t kCodeTailOffset = 6;
+constexpr int kWriteReplyLength = 8;
+constexpr int kRangeTimeoutMs = 200;
+constexpr int kCodeTimeoutMs = 500;
+
+std::uint16_t bankBase(const PanelWindow& panel) {
+    return panel.bench().state->UpperBank ? 0x00F0 : 0x0050;
+}
+
+// The range typed in `box`, or nothing after telling the user why it cannot be sent.
+std::optional<std::int16_t> typedRange(const PanelWindow& panel, const QString& box) {
+    const QString text = panel.textOf(box);
+    if (const auto value = numfmt::parseInteger(text, 0, kLargestRange)) {
+        return static_cast<std::int16_t>(*value);
+    }
+    const bool tooLarge = numfmt::leadingNumber(text) >= kFrameLimit;
+    Prompter::instance().inform(tooLarge ? kRangeTooLarge : kRangeNotWhole, kFailureTitle,
+                                Prompter::Icon::Critical);
+    return std::nullopt;
+}
+
+} // namespace
+
+void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
+                 const QString& currentBox) {
+    const auto voltage = typedRange(panel, voltageBox);
+    if (!voltage) {
+        return;
+    }
+    const auto current = typedRange(panel, currentBox);
+    if (!current) {
+        return;
+    }
+    AppState& state = *panel.bench().state;
+    state.VoltageRange = *voltage;
+    state.CurrentRange = *current;
+
+    const std::uint16_t base = bank == RangeBank::FollowBank ? bankBase(panel) : 0x0050;
+    ExchangeRequest request;
+    request.frame = modbus::writeRegisters(
+        panel.address(), base + kRangeOffset,
+        {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)});
+    request.awaited = kWriteReplyLength;
+    request.timeoutMs = kRangeTimeoutMs;
+    request.test = LengthTest::AtLeast;
+    panel.suspendPolling();
+    panel.submit(request, [panel = &panel](const ExchangeResult& result) {
+        panel->resumePolling();
+        if (result.verdict == Verdict::Accepted) {
+            Prompter::instance().inform(kConfigured, kSuccessTitle);
+        } else {
+            Prompter::instance().inform(kNotConfigured, kFailureTitle, Prompter::Icon::Critical);
+        }
+    });
+}
+
+void clearEnergy(PanelWindow& panel, const EnergyClear& clear) {
+    ExchangeRequest request;
+    request.frame = modbus::writeRegisters(panel.address(), clear.reg, {0});
+    request.awaited = clear.awaited;
+    request.timeoutMs = clear.timeoutMs;
+    request.test = LengthTest::NotEmpty;
+    panel.suspendPolling();
+    panel.submit(request, [panel = &panel, shown = clear.shown](const ExchangeResult& result) {
+        if (EchoBox* echo = panel->echo()) {
+            echo->setByteCount(static_cast<int>(result.reply.size()));
+            echo->setText(dumpText(result.reply, shown, ByteSpacing::None));
+        }
+        panel->resumePolling();
+        panel->bench().link->ensureOpen();
+    });
+}
+
+void writeModelCodeTail(PanelWindow& panel, const QString& modelCode) {
+    const QByteArray tail = modelCode.right(4).toLatin1();
+    if (tail.size() != 4) {
+        return;
+    }
+    const auto word = [&tail](int i) {
+        return static_cast<std::uint16_t>(static_cast<std::uint8_t>(tail.at(2 * i)) << 8 |
+                                          static_cast<std::uint8_t>(tail.at(2 * i + 1)));
+    };
+    ExchangeRequest request;
+    request.frame = modbus::writeRegisters(panel.address(), bankBase(panel) + kCodeTailOffset,
+                                           {word(0), word(1)});
+    request.awaited = kWriteReplyLength;
+    request.timeoutMs = kCodeTimeoutMs;
+    request.test = LengthTest::NotEmpty;
+    panel.submit(request, [panel = &panel](const ExchangeResult& result) {
+        EchoBox* echo = panel->echo();
+        if (!echo) {
+            return;
+        }
+        echo->setByteCount(static_cast<int>(result.reply.size()));
+        if (result.reply.size() == kWriteReplyLength) {
+            echo->setText(dumpText(result.reply, kWriteReplyLength, ByteSpacing::Before));
+        }
+    });
+}
+
+} // namespace module_writes

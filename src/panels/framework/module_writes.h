@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+
+class PanelWindow;
+
+// The configuration writes several panels offer besides calibration: the range write, the
+// energy clear and the model-code write. Each reads what it needs from the panel's boxes, checks
+// it before anything is sent, and reports as the panels' users know it.
+namespace module_writes {
+
+// Where the range write puts the two ranges: the identification bank's range registers.
+enum class RangeBank {
+    Fixed,      // always 0x0053 / 0x0054
+    FollowBank, // 0x00F3 / 0x00F4 when the upper bank is in use (AppState::UpperBank)
+};
+
+// Writes the whole numbers typed in `voltageBox` and `currentBox` to the module's two range
+// registers with function 16 and tells "模块配置成功!" or "模块配置失败!". The process-wide ranges
+// take the typed values first, as panels opened later show them. A value that does not fit a
+// register is refused before anything changes. The poll pauses while the write is on the line.
+void writeRanges(PanelWindow& panel, RangeBank bank,
+                 const QString& voltageBox = QStringLiteral("Text1"),
+                 const QString& currentBox = QStringLiteral("Text2"));
+
+// Writes 0 to the module's energy-clear register with function 16, the poll paused and then
+// put back as it was; the echo box shows the first `shown` reply bytes without separators and
+// the byte count what arrived.
+struct EnergyClear {
+    std::uint16_t reg;
+    int awaited;
+    int timeoutMs = 500;
+    int shown;
+};
+void clearEnergy(PanelWindow& panel, const EnergyClear& clear);
+
+// Writes the last four characters of `modelCode` to registers B + 6 and B + 7 of the
+// identification bank, where a module keeps characters 3 to 6 of its code. When the whole
+// reply came back the echo box shows it, each byte after a blank.
+void writeModelCodeTail(PanelWindow& panel, const QString& modelCode);
+
+} // namespace module_writes

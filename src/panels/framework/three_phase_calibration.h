@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <array>
+
+class PanelWindow;
+class QGroupBox;
+class QPushButton;
+
+// The host-computed calibration of the three-phase modules: the quantity buttons that choose a
+// phase voltage or current (Com6C ... Com7B), the unity coefficient (Com40), the switch to phase
+// calibration (ComN), the coefficient write (Comfzjz) and the three-phase phase calibration
+// (ComPhaseAngle) from the phases' power factors at 45 degrees.
+struct ThreePhaseBoxes {
+    std::array<QString, 3> voltages;     // phase A, B, C
+    std::array<QString, 3> currents;     // phase A, B, C
+    std::array<QString, 3> powerFactors; // phase A, B, C
+    QString voltageRange = QStringLiteral("Text1");
+    QString currentRange = QStringLiteral("Text2");
+};
+
+struct ThreePhaseCalibrationDesign {
+    ThreePhaseBoxes boxes;
+    int coefficientAwaited = 6;
+    int coefficientTimeoutMs = 500;
+    int phaseAwaited = 6;
+    int phaseTimeoutMs = 500;
+    // A check box that, ticked, limits the phase calibration to phases A and B (phase C's byte
+    // is 0); empty where the panel has none.
+    QString phasesAbOnlyBox;
+};
+
+class ThreePhaseCalibration : public QObject {
+    Q_OBJECT
+public:
+    ThreePhaseCalibration(PanelWindow* panel, ThreePhaseCalibrationDesign design);
+
+    // FraOrder holding the quantity buttons, Com40 and ComN.
+    QGroupBox* quantityFrame(QWidget* parent);
+    QPushButton* coefficientButton(QWidget* parent); // Comfzjz
+    QPushButton* phaseButton(QWidget* parent);       // ComPhaseAngle
+    // Leaving debug mode disables the coefficient and phase buttons that the quantity buttons
+    // and ComN enable.
+    void leaveDebug();
+
+    void writeCoefficient();
+    void calibratePhases();
+
+private:
+    void chooseQuantity(const QString& code);
+    void appendUnity();
+    void choosePhase();
+
+    PanelWindow* m_panel;
+    ThreePhaseCalibrationDesign m_design;
+};

@@ -1,0 +1,138 @@
+#include "panels/power/meter3p3w_panel.h"
+
+#include <QCheckBox>
+
+#include "link/link.h"
+#include "link/modbus_frame.h"
+#include "panels/framework/echo_box.h"
+#include "panels/framework/module_writes.h"
+#include "panels/framework/three_phase_check.h"
+#include "panels/power/power_fields.h"
+#include "shell/workbench.h"
+
+using namespace power_fields;
+
+const QString Meter3p3wPanel::kTitle = QStringLiteral("7598产品测试窗口");
+
+namespace {
+
+const QString kAutoCheck = QStringLiteral("CheAutodata");
+constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr std::uint16_t kResetRegister = 0x0082;
+constexpr int kResetReplyLength = 8;
+constexpr int kResetTimeoutMs = 1000;
+
+ThreePhaseMeterDesign design() {
+    ThreePhaseMeterDesign d;
+    d.name = QStringLiteral("Meter3p3wPanel");
+    d.title = Meter3p3wPanel::kTitle;
+    d.phaseButtonInDebug = false;
+    d.rangesFromState = false;
+    d.resetErrorsOnly = true;
+    const QString labels[] = {
+        QStringLiteral("AB相电压:"),   QStringLiteral("B相电压:"),    QStringLiteral("CA相电压:"),
+        QStringLiteral("A相电流:"),    QStringLiteral("B相电流:"),    QStringLiteral("C相电流:"),
+        QStringLiteral("Pa:"),         QStringLiteral("Pb:"),         QStringLiteral("Pc:"),
+        QStringLiteral("PFa:"),        QStringLiteral("PFb:"),        QStringLiteral("PFc:"),
+        QStringLiteral("总有功功率:"), QStringLiteral("总无功功率:"), QStringLiteral("总功率因数:"),
+        QStringLiteral("频率:"),       QStringLiteral("+kWh:"),       QStringLiteral("+kVarh:"),
+        QStringLiteral("-kWh:"),       QStringLiteral("-kVarh:"),
+    };
+    for (int i = 0; i < static_cast<int>(std::size(labels)); ++i) {
+        d.panel.values.push_back({box(i), labels[i], QString()});
+    }
+    d.panel.rows = 7;
+    d.panel.voltageRange = QStringLiteral("400");
+    d.panel.currentRange = QStringLiteral("50");
+    d.panel.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+    d.panel.pointLists = PowerPanelDesign::PointLists::WithPhase;
+    d.boxes = {{box(0), box(1), box(2)}, {box(3), box(4), box(5)}, {box(9), box(10), box(11)}};
+    return d;
+}
+
+// The check over this meter's own boxes; its totals count once U-range x I-range.
+ThreePhaseCheckLayout checkLayout() {
+    ThreePhaseCheckLayout l;
+    l.voltages = {box(0), box(1), box(2)};
+    l.currents = {box(3), box(4), box(5)};
+    l.phaseActive = {box(6), box(7), box(8)};
+    l.totalActive = box(12);
+    l.totalReactive = box(13);
+    l.powerFactor = box(14);
+    l.frequency = box(15);
+    l.totalScale = 1;
+    return l;
+}
+
+ReadBlock pollBlock() {
+    ReadBlock block;
+    block.start = 0x0000;
+    block.count = 24;
+    block.timeoutMs = 300;
+    block.successCounter.clear(); // layout B counts ticks, not replies
+    for (int p = 0; p < 3; ++p) {
+        block.fields.push_back(volts(p, p));
+        block.fields.push_back(amps(3 + p, 3 + p));
+        block.fields.push_back(watts(6 + p, 6 + p));
+        block.fields.push_back(powerFactor(9 + p, 9 + p));
+    }
+    block.fields.push_back(watts(12, 12));
+    block.fields.push_back(watts(13, 13));
+    block.fields.push_back(powerFactor(14, 14));
+    block.fields.push_back(hertz(15, 15));
+    for (int e = 0; e < 4; ++e) {
+        block.fields.push_back(energy(16 + 2 * e, 16 + e));
+    }
+    return block;
+}
+
+} // namespace
+
+Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
+    m_check = new ThreePhaseCheck(this, checkLayout());
+    ReadBlock block = pollBlock();
+    block.onAccepted = [this](const BlockReply&) {
+        if (control<QCheckBox>(kAutoCheck)->isChecked()) {
+            m_check->run();
+        }
+    };
+    addBlock(std::move(block));
+    connect(control<QCheckBox>(kAutoCheck), &QCheckBox::clicked, this,
+            &Meter3p3wPanel::autoCheckClicked);
+    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
+        module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
+    });
+    addCommand(QStringLiteral("Command8"), QStringLiteral("复位"), [this] { reset(); });
+    open();
+}
+
+void Meter3p3wPanel::autoCheckClicked(bool ticked) {
+    for (const char* frame : {"Fraline", "Fravolt", "Fraphase"}) {
+        control(QLatin1String(frame))->setEnabled(ticked);
+    }
+    if (!ticked) {
+        m_check->reset();
+    }
+}
+
+// The meter's reset travels with a two-byte address behind 0xFE, then a write of 0 to 0x0082.
+void Meter3p3wPanel::reset() {
+    QByteArray frame;
+    for (int b :
+         {int{kWideAddressPrefix}, address() >> 8, address() & 0xFF, int{modbus::kWriteRegisters},
+          kResetRegister >> 8, kResetRegister & 0xFF, 0x00, 0x01, 0x02, 0x00, 0x00}) {
+        frame.append(static_cast<char>(b));
+    }
+    ExchangeRequest request;
+    request.frame = modbus::closed(frame);
+    request.awaited = kResetReplyLength;
+    request.timeoutMs = kResetTimeoutMs;
+    request.test = LengthTest::NotEmpty;
+    suspendPolling();
+    submit(request, [this](const ExchangeResult& result) {
+        echo()->setByteCount(static_cast<int>(result.reply.size()));
+        echo()->setText(dumpText(result.reply, kResetReplyLength, ByteSpacing::Before));
+        resumePolling();
+        bench().link->ensureOpen();
+    });
+}

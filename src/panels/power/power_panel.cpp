@@ -1,0 +1,76 @@
+#include "panels/power/power_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "panels/power/power_fields.h"
+
+namespace {
+
+constexpr int kCommandColumns = 5;
+constexpr int kFirstCommandRow = 3; // below the echo box, byte count and command box
+
+} // namespace
+
+PowerPanel::PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign& design)
+    : PanelWindow(bench, std::move(spec)) {
+    QGroupBox* values =
+        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
+    auto* ranges = new QGridLayout;
+    ranges->addWidget(widgets::caption(values, QStringLiteral("电压量程:")), 0, 0);
+    ranges->addWidget(widgets::lineEdit(values, power_fields::kVoltageRange, design.voltageRange),
+                      0, 1);
+    ranges->addWidget(widgets::caption(values, QStringLiteral("V")), 0, 2);
+    ranges->addWidget(widgets::caption(values, QStringLiteral("电流量程:")), 0, 3);
+    ranges->addWidget(widgets::lineEdit(values, power_fields::kCurrentRange, design.currentRange),
+                      0, 4);
+    ranges->addWidget(widgets::caption(values, QStringLiteral("A")), 0, 5);
+    ranges->addWidget(widgets::caption(values, design.note), 1, 0, 1, 6);
+    if (design.summaryBox) {
+        ranges->addWidget(widgets::lineEdit(values, QStringLiteral("Text5")), 2, 0, 1, 6);
+    }
+    auto* valueGrid = static_cast<QGridLayout*>(values->layout());
+    valueGrid->addLayout(ranges, valueGrid->rowCount(), 0, 1, valueGrid->columnCount());
+
+    m_side = new QVBoxLayout;
+    m_side->addWidget(modeFrame());
+    m_side->addWidget(clockFrame());
+    m_side->addWidget(counterFrame());
+    if (design.pointLists != PowerPanelDesign::PointLists::None) {
+        m_side->addWidget(
+            pointListFrames(true, design.pointLists == PowerPanelDesign::PointLists::WithPhase));
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(values, 1);
+    top->addLayout(m_side);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(debugFrame());
+}
+
+void PowerPanel::addBoxes(std::vector<widgets::LabelledBox>& boxes, int first, int count,
+                          const QString& labelFormat) {
+    for (int i = 0; i < count; ++i) {
+        boxes.push_back({power_fields::box(first + i), labelFormat.arg(i + 1), QString()});
+    }
+}
+
+void PowerPanel::addCommand(QWidget* button) {
+    debugGrid()->addWidget(button, kFirstCommandRow + m_commands / kCommandColumns,
+                           m_commands % kCommandColumns);
+    ++m_commands;
+}
+
+QPushButton* PowerPanel::addCommand(const QString& name, const QString& caption,
+                                    std::function<void()> action) {
+    QPushButton* button = widgets::button(debugFrame(), name, caption);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    addCommand(button);
+    return button;
+}

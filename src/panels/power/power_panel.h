@@ -1,0 +1,47 @@
+#pragma once
+
+#include <vector>
+
+#include "panels/framework/panel_widgets.h"
+#include "panels/framework/panel_window.h"
+
+class QGridLayout;
+class QPushButton;
+class QVBoxLayout;
+
+// The window every power panel shares: its value boxes with the voltage and current range boxes
+// Text1 and Text2 below them, the shared frames beside them and the debug box underneath, where
+// the panel adds its command buttons.
+struct PowerPanelDesign {
+    std::vector<widgets::LabelledBox> values; // column by column
+    int rows = 7;                             // boxes per column
+    QString voltageRange;                     // design texts of Text1 and Text2
+    QString currentRange;
+    QString note;
+    // The test point lists of the automatic check: none, the linear points (Fraline,
+    // Fravolt), or those with the phase points (Fraphase) too.
+    enum class PointLists { None, Linear, WithPhase } pointLists = PointLists::Linear;
+    bool summaryBox = false; // Text5, the automatic check's summary line
+};
+
+class PowerPanel : public PanelWindow {
+    Q_OBJECT
+public:
+    // Labelled boxes Text3(first) ... for a run of channels: "V1:", "V2:" ...
+    static void addBoxes(std::vector<widgets::LabelledBox>& boxes, int first, int count,
+                         const QString& labelFormat);
+
+protected:
+    PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign& design);
+
+    // The next place in the debug box's button rows.
+    void addCommand(QWidget* button);
+    QPushButton* addCommand(const QString& name, const QString& caption,
+                            std::function<void()> action);
+    // The column beside the values, below the shared frames.
+    QVBoxLayout* side() const { return m_side; }
+
+private:
+    QVBoxLayout* m_side = nullptr;
+    int m_commands = 0;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+// The phase calibration of the single-phase channels at a 60° bench angle, where a correct
+// channel reads a power factor of one half.
+namespace sixty_degree {
+
+// A power-factor box is taken only when it reads about one half: "0.5...", "+0.5..." or
+// "+0.4...".
+bool acceptsReading(const QString& powerFactorText);
+
+// The byte the seven-channel module expects: the phase code at 60° less two; nothing when it
+// does not fit a byte.
+std::optional<std::uint8_t> code(double powerFactor);
+
+} // namespace sixty_degree

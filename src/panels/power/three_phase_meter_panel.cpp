@@ -1,0 +1,83 @@
+#include "panels/power/three_phase_meter_panel.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "panels/framework/calibration_catalog.h"
+#include "panels/power/power_fields.h"
+
+namespace {
+
+const QString kPhasesAbOnly = QStringLiteral("Chk_75537");
+
+PanelSpec meterSpec(const ThreePhaseMeterDesign& design) {
+    PanelSpec s;
+    s.name = design.name;
+    s.title = design.title;
+    s.counters = CounterLayout::B;
+    s.resetErrorsOnly = design.resetErrorsOnly;
+    s.clearEchoEachTick = true;
+    s.commandBox = true;
+    s.debugControls = {QStringLiteral("Comv"), QStringLiteral("comi"), QStringLiteral("comzbzj"),
+                       QStringLiteral("Command7"), QStringLiteral("FraOrder")};
+    if (design.phaseButtonInDebug) {
+        s.debugControls << QStringLiteral("ComPhaseAngle");
+    }
+    if (design.rangesFromState) {
+        s.voltageRangeBox = power_fields::kVoltageRange;
+        s.currentRangeBox = power_fields::kCurrentRange;
+    }
+    return s;
+}
+
+PowerPanelDesign withSummary(PowerPanelDesign design) {
+    design.summaryBox = true;
+    return design;
+}
+
+} // namespace
+
+ThreePhaseMeterPanel::ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMeterDesign& design)
+    : PowerPanel(bench, meterSpec(design), withSummary(design.panel)) {
+    m_calibrationSet = new ThreePhaseCalibration(
+        this, {design.boxes, 6, 500, 6, 500, design.phasesAbOnlyBox ? kPhasesAbOnly : QString()});
+
+    CalCommand zero = cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试"), 16, 10000);
+    zero.lead = EchoLead::SubFunction;
+    CalCommand rated =
+        cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), 16, 10000);
+    rated.lead = EchoLead::SubFunction;
+    rated.echoText = QStringLiteral(" 0A 37 =>");
+    const CalCommand commands[] = {
+        zero,
+        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), 22, 8000),
+        rated,
+        cal::threePhaseInitial(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 6, 500),
+    };
+    for (const CalCommand& command : commands) {
+        addCommand(calibrationButton(command));
+    }
+    addCommand(m_calibrationSet->coefficientButton(debugFrame()));
+    addCommand(m_calibrationSet->phaseButton(debugFrame()));
+    addCommand(
+        widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")));
+    if (design.phasesAbOnlyBox) {
+        addCommand(widgets::check(debugFrame(), kPhasesAbOnly, QStringLiteral("75537选中调相位")));
+    }
+    setTextOf(QStringLiteral("Command9"), QStringLiteral("清零计数"));
+    side()->addWidget(
+        widgets::check(this, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据")));
+    side()->addWidget(m_calibrationSet->quantityFrame(this));
+}
+
+void ThreePhaseMeterPanel::beforeTick() {
+    setTextOf(QStringLiteral("Text5"), QString());
+}
+
+void ThreePhaseMeterPanel::modeEntered(const PanelMode& mode) {
+    if (mode.reading) {
+        m_calibrationSet->leaveDebug();
+    }
+}

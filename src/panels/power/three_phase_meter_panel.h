@@ -1,0 +1,31 @@
+#pragma once
+
+#include "panels/framework/three_phase_calibration.h"
+#include "panels/power/power_panel.h"
+
+// What the three-phase meter panels share: counter layout B, the summary box Text5 emptied with
+// the echo box on every tick, the three-phase calibration set (zero, rated value, quantity
+// buttons with host-computed coefficients, initial phase, phase calibration at 45°), the manual
+// phase box and the automatic-check box.
+struct ThreePhaseMeterDesign {
+    QString name;
+    QString title;
+    PowerPanelDesign panel;
+    ThreePhaseBoxes boxes;
+    bool phaseButtonInDebug = true; // debug mode enables ComPhaseAngle (else only ComN does)
+    bool phasesAbOnlyBox = false;   // Chk_75537 limits the phase calibration to phases A, B
+    bool rangesFromState = true;    // Text1 and Text2 show VoltageRange / CurrentRange
+    bool resetErrorsOnly = false;   // Command9 resets LabErr alone
+};
+
+class ThreePhaseMeterPanel : public PowerPanel {
+    Q_OBJECT
+protected:
+    ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMeterDesign& design);
+
+    void beforeTick() override;
+    void modeEntered(const PanelMode& mode) override;
+
+private:
+    ThreePhaseCalibration* m_calibrationSet = nullptr;
+};
