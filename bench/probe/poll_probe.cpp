@@ -1,24 +1,21 @@
-// Ac24Panel polling a module over the line for a while: how many exchanges the line carried per
-// second, and how much processor time the process spent on them.
+// A panel polling a module over the line for a while, opened the way a user opens it: how many
+// exchanges the line carried per second, and how much processor time the workstation spent.
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
+#include <cstdio>
 
-#include "link/clock.h"
-#include "link/link.h"
 #include "link/traffic_log.h"
-#include "panels/ac/ac24_panel.h"
 #include "probe.h"
 #include "process_usage.h"
-#include "shell/app_state.h"
-#include "shell/workbench.h"
+#include "workstation.h"
 
 namespace {
 
-// The first second is left out: the line opens and the first ticks settle.
+// The first second is left out: the first ticks settle.
 constexpr int kWarmUpMs = 1000;
 constexpr int kDesignPeriodMs = 200;
 
@@ -70,47 +67,50 @@ void setSendPeriod(QWidget* panel, int ms) {
 } // namespace
 
 int runPollProbe(const ProbeOptions& options) {
-    SystemClock clock;
-    Link link(&clock);
-    if (!openLine(link, options)) {
-        return 1;
-    }
-    AppState state;
-    state.CurrentAddress = QString::number(options.address);
-    state.SelectedRow = 1;
-    Workbench bench{&link, &state};
-
+    Workstation workstation(options);
     Tally tally;
     bool measuring = false;
-    QObject::connect(link.log(), &TrafficLog::appended, link.log(), [&](const TrafficEntry& entry) {
-        if (measuring) {
-            tally.add(entry);
-        }
-    });
-    QPointer<QWidget> panel = new Ac24Panel(bench);
-    panel->show(); // repainting the values is part of the cost
-    if (options.periodMs != kDesignPeriodMs) {
-        setSendPeriod(panel, options.periodMs);
-    }
-
+    QObject::connect(workstation.link().log(), &TrafficLog::appended, &workstation,
+                     [&](const TrafficEntry& entry) {
+                         if (measuring) {
+                             tally.add(entry);
+                         }
+                     });
     double cpuAtStart = 0;
-    QElapsedTimer wall;
-    QTimer::singleShot(kWarmUpMs, [&] {
-        measuring = true;
-        cpuAtStart = usage::cpuSeconds();
-        wall.start();
-    });
-    const int endMs = kWarmUpMs + static_cast<int>(options.seconds * 1000);
     double cpu = 0;
+    QElapsedTimer wall;
     double wallSeconds = 0;
-    QTimer::singleShot(endMs, [&] {
-        measuring = false;
-        cpu = usage::cpuSeconds() - cpuAtStart;
-        wallSeconds = wall.elapsed() / 1000.0;
-        QApplication::quit();
+    QPointer<QWidget> panel;
+    QString panelName;
+    workstation.scan(options.address, options.address, [&](int found) {
+        panel = found == 1 ? workstation.openPanel(options.address) : nullptr;
+        if (!panel) {
+            std::fprintf(stderr, "qxprobe: no panel for the module at %d\n", options.address);
+            QApplication::exit(1);
+            return;
+        }
+        panelName = panel->property(kPanelProperty).toString();
+        if (options.periodMs != kDesignPeriodMs) {
+            setSendPeriod(panel, options.periodMs);
+        }
+        QTimer::singleShot(kWarmUpMs, &workstation, [&] {
+            measuring = true;
+            cpuAtStart = usage::cpuSeconds();
+            wall.start();
+        });
+        const int endMs = kWarmUpMs + static_cast<int>(options.seconds * 1000);
+        QTimer::singleShot(endMs, &workstation, [&] {
+            measuring = false;
+            cpu = usage::cpuSeconds() - cpuAtStart;
+            wallSeconds = wall.elapsed() / 1000.0;
+            QApplication::quit();
+        });
     });
-    QApplication::exec();
-    report({{"exchanges", QString::number(tally.ended)},
+    if (QApplication::exec() != 0) {
+        return 1;
+    }
+    report({{"panel", panelName},
+            {"exchanges", QString::number(tally.ended)},
             {"accepted", QString::number(tally.accepted)},
             {"rate", QString::number(tally.rate(), 'f', 2)},
             {"exchange_ms", QString::number(tally.meanBusyMs(), 'f', 2)},
@@ -119,6 +119,5 @@ int runPollProbe(const ProbeOptions& options) {
             {"wall_s", QString::number(wallSeconds, 'f', 3)},
             {"cpu_share", QString::number(100.0 * cpu / wallSeconds, 'f', 3)},
             {"peak_rss_kb", QString::number(usage::peakResidentKb())}});
-    delete panel;
     return tally.accepted > 0 ? 0 : 1;
 }

@@ -4,8 +4,6 @@
 #include <initializer_list>
 #include <utility>
 
-class Link;
-
 // What bench/run asks the probe to do.
 struct ProbeOptions {
     QString mode;
@@ -15,13 +13,14 @@ struct ProbeOptions {
     int periodMs = 200;    // the panel's send period
     double seconds = 10;   // how long a poll is measured
     int timeoutMs = 25000; // the wait for a silent module
+    int first = 0;         // scan range
+    int last = 250;
 };
-
-// Opens the line at the options' port and speed; says why on standard error when it cannot.
-bool openLine(Link& link, const ProbeOptions& options);
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.
 void report(std::initializer_list<std::pair<const char*, QString>> values);
 
 int runPollProbe(const ProbeOptions& options);
 int runWaitProbe(const ProbeOptions& options);
+int runScanProbe(const ProbeOptions& options);
+int runStartupProbe(const ProbeOptions& options);

@@ -1,31 +1,19 @@
 // qxprobe: measurements of the workstation's own code on a real serial line, for bench/run.
 //   qxprobe poll --port DEV --baud B --address A --period MS --seconds S
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
+//   qxprobe scan --port DEV --baud B --first F --last L
+//   qxprobe startup --port DEV
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
 
-#include "link/link.h"
 #include "probe.h"
 
 namespace {
 
-const QString kModes = QStringLiteral("poll, wait");
+const QString kModes = QStringLiteral("poll, wait, scan, startup");
 
 } // namespace
-
-bool openLine(Link& link, const ProbeOptions& options) {
-    SerialSettings settings = link.settings();
-    settings.portName = options.port;
-    settings.baudRate = options.baud;
-    QString error;
-    if (!link.setSettings(settings, &error) || !link.ensureOpen()) {
-        std::fprintf(stderr, "qxprobe: cannot open %s: %s\n", qPrintable(options.port),
-                     qPrintable(error));
-        return false;
-    }
-    return true;
-}
 
 void report(std::initializer_list<std::pair<const char*, QString>> values) {
     QStringList pairs;
@@ -56,7 +44,11 @@ int main(int argc, char** argv) {
                                      QStringLiteral("S"), QStringLiteral("10"));
     const QCommandLineOption timeout(QStringLiteral("timeout-ms"), QStringLiteral("Wait limit."),
                                      QStringLiteral("MS"), QStringLiteral("25000"));
-    parser.addOptions({port, baud, address, period, seconds, timeout});
+    const QCommandLineOption first(QStringLiteral("first"), QStringLiteral("Scan from."),
+                                   QStringLiteral("A"), QStringLiteral("0"));
+    const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("Scan to."),
+                                  QStringLiteral("A"), QStringLiteral("250"));
+    parser.addOptions({port, baud, address, period, seconds, timeout, first, last});
     parser.process(app);
 
     ProbeOptions options;
@@ -67,11 +59,18 @@ int main(int argc, char** argv) {
     options.periodMs = parser.value(period).toInt();
     options.seconds = parser.value(seconds).toDouble();
     options.timeoutMs = parser.value(timeout).toInt();
-    if (options.mode == QLatin1String("poll")) {
-        return runPollProbe(options);
-    }
-    if (options.mode == QLatin1String("wait")) {
-        return runWaitProbe(options);
+    options.first = parser.value(first).toInt();
+    options.last = parser.value(last).toInt();
+    const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
+        {"poll", runPollProbe},
+        {"wait", runWaitProbe},
+        {"scan", runScanProbe},
+        {"startup", runStartupProbe},
+    };
+    for (const auto& [name, run] : modes) {
+        if (options.mode == QLatin1String(name)) {
+            return run(options);
+        }
     }
     std::fprintf(stderr, "qxprobe: the mode is one of %s\n", qPrintable(kModes));
     return 2;

@@ -1,19 +1,24 @@
-// One exchange waiting out its whole time limit for a module that never answers: what the
-// process spends while nothing happens on the line.
+// One exchange waiting out its whole time limit for a module that never answers, with the main
+// window open: what the workstation spends while nothing happens on the line.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
-#include "link/clock.h"
 #include "link/exchange.h"
-#include "link/link.h"
 #include "link/modbus_frame.h"
 #include "probe.h"
 #include "process_usage.h"
+#include "workstation.h"
+
+namespace {
+
+constexpr int kSettleMs = 1000;
+
+} // namespace
 
 int runWaitProbe(const ProbeOptions& options) {
-    SystemClock clock;
-    Link link(&clock);
-    if (!openLine(link, options)) {
+    Workstation workstation(options);
+    if (!workstation.link().ensureOpen()) {
         return 1;
     }
     ExchangeRequest request;
@@ -22,12 +27,16 @@ int runWaitProbe(const ProbeOptions& options) {
     request.timeoutMs = options.timeoutMs;
 
     ExchangeResult result;
-    const double cpuAtStart = usage::cpuSeconds();
+    double cpuAtStart = 0;
     QElapsedTimer wall;
-    wall.start();
-    link.exchange()->submit(request, nullptr, [&](const ExchangeResult& done) {
-        result = done;
-        QApplication::quit();
+    // The wait starts once the windows have been drawn.
+    QTimer::singleShot(kSettleMs, &workstation, [&] {
+        cpuAtStart = usage::cpuSeconds();
+        wall.start();
+        workstation.link().exchange()->submit(request, nullptr, [&](const ExchangeResult& done) {
+            result = done;
+            QApplication::quit();
+        });
     });
     QApplication::exec();
     const double cpu = usage::cpuSeconds() - cpuAtStart;

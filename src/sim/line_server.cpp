@@ -17,8 +17,8 @@ constexpr int kBitsPerCharacter = 10; // start, eight data bits, stop
 constexpr int kGapBits = 35;          // 3.5 characters
 constexpr int kMinGapMs = 5;
 constexpr int kAnimateEveryMs = 100;
-constexpr int kPacedTickMs = 1;
 constexpr qint64 kNsPerMs = 1000000;
+constexpr qint64 kPacedTickNs = kNsPerMs;
 
 void logLine(const char* what, const QByteArray& bytes, const QString& note = {}) {
     std::fprintf(stderr, "%s %s%s\n", what, bytes.toHex(' ').toUpper().constData(),
@@ -40,9 +40,7 @@ LineServer::LineServer(Bus& bus, int readFd, int writeFd, const LineOptions& opt
       m_splitter(gapMs(options.baud)) {
     m_clock.start();
     connect(m_notifier, &QSocketNotifier::activated, this, &LineServer::onReadable);
-    m_pumpTimer.setSingleShot(true);
-    m_pumpTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_pumpTimer, &QTimer::timeout, this, &LineServer::pump);
+    connect(&m_pumpTimer, &NsTimer::timeout, this, &LineServer::pump);
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_silenceTimer, &QTimer::timeout, this, &LineServer::onSilence);
@@ -97,7 +95,11 @@ void LineServer::answer(const QByteArray& frame) {
     if (answer.bytes.isEmpty()) {
         return;
     }
-    const Outgoing out{answer.bytes, nowNs() + answer.delayMs * kNsPerMs};
+    // At the line's pace the request has only now begun to cross the line: the module hears
+    // its last byte one request-time later, and the silence that ends it 3.5 characters after.
+    const qint64 lineNs =
+        m_options.paced ? frame.size() * m_charNs + kGapBits * m_charNs / kBitsPerCharacter : 0;
+    const Outgoing out{answer.bytes, nowNs() + answer.delayMs * kNsPerMs + lineNs};
     const auto later =
         std::upper_bound(m_outgoing.begin(), m_outgoing.end(), out,
                          [](const Outgoing& a, const Outgoing& b) { return a.dueNs < b.dueNs; });
@@ -115,13 +117,15 @@ void LineServer::pump() {
             }
             m_sending = m_outgoing.front();
             m_outgoing.pop_front();
-            m_sendStartNs = now;
+            // The line's own timeline: a late timer does not make the reply slower on the wire.
+            m_sendStartNs = std::max(m_sending->dueNs, m_lineFreeNs);
             m_sent = 0;
         }
         const int size = static_cast<int>(m_sending->bytes.size());
+        // A character has arrived once its last bit has crossed the line.
         const int due =
             m_options.paced
-                ? static_cast<int>(std::min<qint64>(size, (now - m_sendStartNs) / m_charNs + 1))
+                ? static_cast<int>(std::min<qint64>(size, (now - m_sendStartNs) / m_charNs))
                 : size;
         if (due > m_sent) {
             writeOut(m_sending->bytes.mid(m_sent, due - m_sent));
@@ -130,14 +134,18 @@ void LineServer::pump() {
         if (m_sent < size) {
             break;
         }
+        if (m_options.paced) {
+            m_lineFreeNs = m_sendStartNs + size * m_charNs;
+        }
         m_sending.reset();
     }
+    // Paced, the next wake-up is a millisecond on, or when the last character is through if
+    // that comes sooner: a reply ends on time without a wake-up per character.
     if (m_sending) {
-        m_pumpTimer.start(kPacedTickMs);
+        const qint64 endNs = m_sendStartNs + m_sending->bytes.size() * m_charNs;
+        m_pumpTimer.start(std::min(endNs, nowNs() + kPacedTickNs) - nowNs());
     } else if (!m_outgoing.empty()) {
-        const qint64 waitNs = m_outgoing.front().dueNs - nowNs();
-        m_pumpTimer.start(
-            static_cast<int>(std::max<qint64>(0, (waitNs + kNsPerMs - 1) / kNsPerMs)));
+        m_pumpTimer.start(m_outgoing.front().dueNs - nowNs());
     }
 }
 

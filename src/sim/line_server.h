@@ -7,6 +7,7 @@
 #include <deque>
 #include <optional>
 
+#include "sim/ns_timer.h"
 #include "sim/request_splitter.h"
 
 class QSocketNotifier;
@@ -60,12 +61,13 @@ private:
     QSocketNotifier* m_notifier;
     RequestSplitter m_splitter;
     QElapsedTimer m_clock;
-    QTimer m_pumpTimer;
+    NsTimer m_pumpTimer;
     QTimer m_silenceTimer;
     QTimer m_animateTimer;
     std::deque<Outgoing> m_outgoing;
     std::optional<Outgoing> m_sending;
     qint64 m_sendStartNs = 0;
+    qint64 m_lineFreeNs = 0; // when the last reply's last character has crossed the line
     int m_sent = 0;
 };
 

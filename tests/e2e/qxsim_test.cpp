@@ -45,14 +45,15 @@ TEST(QxsimProcess, InjectsTheFaultsItIsAskedFor) {
 }
 
 TEST(QxsimProcess, PacedRepliesTakeTheLinesTime) {
-    // 21 characters of ten bits at 1200 baud: 175 ms on the wire.
+    // At 1200 baud a character of ten bits takes 8.3 ms: the request's 8 characters, the 3.5
+    // characters of silence that end it and the reply's 21 characters take 271 ms.
     SimProcess sim({"--module", "5:generic", "--paced", "--baud", "1200"});
     ASSERT_FALSE(sim.device().isEmpty());
     qint64 elapsedMs = 0;
     const QByteArray reply = exchangeOverSerial(sim.device(), modbus::readRegisters(5, 0x0050, 8),
                                                 kIdentification, 3000, &elapsedMs);
     EXPECT_EQ(reply.size(), kIdentification);
-    EXPECT_GE(elapsedMs, 160);
+    EXPECT_GE(elapsedMs, 265);
 }
 
 TEST(QxsimProcess, EndsWhenItsStandardInputCloses) {

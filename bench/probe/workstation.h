@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+
+#include "link/clock.h"
+#include "link/link.h"
+#include "shell/app_state.h"
+#include "shell/frm_comm.h"
+#include "shell/prompter.h"
+
+struct ProbeOptions;
+
+// Answers every message box with its default at once and tells it on standard error: a probe
+// runs unattended.
+class SilentPrompter : public Prompter {
+public:
+    Answer ask(const Prompt& prompt) override;
+    bool input(const Prompt& prompt, QString* text) override;
+};
+
+// The workstation as qxbench builds it (main window on the chosen line), played by the probe the
+// way a user plays it: search, pick a row, Test.
+class Workstation : public QObject {
+    Q_OBJECT
+public:
+    // Builds the main window on the options' port and speed and shows it with the search dialog.
+    explicit Workstation(const ProbeOptions& options);
+    ~Workstation() override;
+
+    Link& link() { return m_link; }
+    frmComm& mainWindow() { return *m_main; }
+
+    // Types the range into the search dialog and clicks OK; `done` runs once the scan window
+    // has gone, with the number of modules listed.
+    void scan(int first, int last, std::function<void(int found)> done);
+    // Clicks the list row of `address` and then Test; the panel that opened, or nullptr.
+    QWidget* openPanel(int address);
+
+private:
+    SilentPrompter m_prompter;
+    SystemClock m_clock;
+    Link m_link{&m_clock};
+    AppState m_state;
+    std::unique_ptr<frmComm> m_main;
+};
