@@ -74,8 +74,10 @@ public:
     Clock* clock() const;
     Exchange* exchange() const;
 
+    // The control of that name; nullptr for none and for an empty name (which findChild would
+    // take as "any").
     template <typename T = QWidget> T* control(const QString& name) const {
-        return findChild<T*>(name);
+        return name.isEmpty() ? nullptr : findChild<T*>(name);
     }
     // The numeric value at the start of a control's text (0 when there is none).
     double numberIn(const QString& name) const;
