@@ -119,9 +119,13 @@ Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int await
         return Verdict::WrongLength;
     }
     // The CRC is taken over the frame the reply's own header implies, so that an over-long reply
-    // accepted by an at-least test is judged on its leading frame.
+    // accepted by an at-least test is judged on its leading frame. A reply that stops short of
+    // that frame is incomplete, whatever CRC its last two bytes happen to form.
     int implied = impliedReplyLength(request, reply);
-    if (implied == 0 || implied > reply.size()) {
+    if (implied > reply.size()) {
+        return Verdict::WrongLength;
+    }
+    if (implied == 0) {
         implied = static_cast<int>(reply.size());
     }
     if (!crcMatches(reply, implied)) {

@@ -8,6 +8,8 @@
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/special/analog_out10_panel.h"
+#include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {
     // One line per built panel.
@@ -28,6 +30,14 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Meter3p3wPanel(b); }},
         {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
          [](Workbench& b) { return new Power3chPanel(b); }},
+        {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,
+         [](Workbench& b) { return new ThermocouplePanel(b); }},
+        {QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle,
+         [](Workbench& b) { return new ThermocoupleIPanel(b); }},
+        {QStringLiteral("RtdPanel"), RtdPanel::kTitle,
+         [](Workbench& b) { return new RtdPanel(b); }},
+        {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
+         [](Workbench& b) { return new AnalogOut10Panel(b); }},
     };
     return entries;
 }

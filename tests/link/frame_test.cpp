@@ -91,6 +91,8 @@ TEST(ReplyCheck, Verdicts) {
         {good + "x", 7, LengthTest::Exactly, Verdict::WrongLength},
         {good + "x", 7, LengthTest::AtLeast, Verdict::Accepted},
         {good.left(6), 7, LengthTest::AtLeast, Verdict::WrongLength},
+        // Shorter than its own header says, though its last two bytes are a good CRC of the rest.
+        {modbus::closed(bytes({1, 3, 2, 0x12})), 5, LengthTest::AtLeast, Verdict::WrongLength},
         {{}, 7, LengthTest::Exactly, Verdict::Timeout},
         {badCrc, 7, LengthTest::Exactly, Verdict::BadCrc},
         {otherAddress, 7, LengthTest::Exactly, Verdict::WrongAddress},

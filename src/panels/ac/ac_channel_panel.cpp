@@ -59,16 +59,22 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannel
     : PanelWindow(bench, std::move(spec)) {
     QGroupBox* values =
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
-    auto* ranges = new QGridLayout;
-    ranges->addWidget(widgets::caption(values, design.firstRangeLabel), 0, 0);
-    ranges->addWidget(widgets::lineEdit(values, kFirstRange, kDefaultRange), 0, 1);
-    ranges->addWidget(widgets::caption(values, kUnit), 0, 2);
-    ranges->addWidget(widgets::caption(values, design.secondRangeLabel), 0, 3);
-    ranges->addWidget(widgets::lineEdit(values, kSecondRange, kDefaultRange), 0, 4);
-    ranges->addWidget(widgets::caption(values, kUnit), 0, 5);
-    ranges->addWidget(widgets::caption(values, design.note), 1, 0, 1, 6);
-    auto* valueGrid = static_cast<QGridLayout*>(values->layout());
-    valueGrid->addLayout(ranges, valueGrid->rowCount(), 0, 1, valueGrid->columnCount());
+    auto* ranges = new QHBoxLayout;
+    const std::pair<QString, QString> rangeBoxes[] = {{design.firstRangeLabel, kFirstRange},
+                                                      {design.secondRangeLabel, kSecondRange}};
+    for (const auto& [caption, name] : rangeBoxes) {
+        ranges->addWidget(widgets::caption(this, caption));
+        QLineEdit* box = widgets::lineEdit(this, name, kDefaultRange);
+        box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
+        ranges->addWidget(box);
+        ranges->addWidget(widgets::caption(this, kUnit));
+    }
+    ranges->addStretch();
+    auto* left = new QVBoxLayout;
+    left->addWidget(values);
+    left->addLayout(ranges);
+    left->addWidget(widgets::caption(this, design.note));
+    left->addStretch();
 
     QGridLayout* debug = debugGrid();
     int column = 0;
@@ -96,7 +102,7 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannel
     side->addStretch();
 
     auto* top = new QHBoxLayout;
-    top->addWidget(values, 1);
+    top->addLayout(left, 1);
     top->addLayout(side);
     auto* page = new QVBoxLayout(this);
     page->addLayout(top);

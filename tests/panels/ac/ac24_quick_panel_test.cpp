@@ -29,6 +29,9 @@ TEST(Ac24QuickPanel, OneTypedRangeServesEveryGroup) {
     for (int i = 0; i < 24; ++i) {
         EXPECT_EQ(textOf(panel, QStringLiteral("Text3(%1)").arg(i)), QStringLiteral("5.0000")) << i;
     }
+    EXPECT_EQ(textOf(panel, QStringLiteral("Label1")),
+              QStringLiteral("12路24系列电压电流采集器测试"))
+        << "a poll without counters touches no label";
     setText(panel, QStringLiteral("Text4"), QStringLiteral("250"));
     bench.run(80);
     EXPECT_EQ(textOf(panel, QStringLiteral("Text3(17)")), QStringLiteral("5.0000"));

@@ -1,0 +1,161 @@
+#include "discovery/frm_search.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "link/link.h"
+#include "panels/framework/number_format.h"
+#include "shell/app_state.h"
+#include "shell/clickable_label.h"
+#include "shell/prompter.h"
+#include "shell/workbench.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("搜索");
+const QString kIntro =
+    QStringLiteral("搜索联网的模块,如果要改变串口和波特率,按取消键返回测试程序窗口，进行重新设置! "
+                   "如果是多功能功率型产品注意选取下例复选框中的型号。");
+const QString kPortWarning = QStringLiteral("请先选择电脑上正确的COM口，否则会报错！");
+const QString kOptionHint = QStringLiteral("根据产品型号进行勾选，没显示默认不勾选");
+const QString kUpperOption = QStringLiteral("7393*系列/98527/75677/75832/75512/9752*型7781*系列");
+const QString kBatteryOption = QStringLiteral("79379/79079系列电池巡检仪");
+const QString kRangeCaption = QStringLiteral("搜索地址范围从");
+const QString kPortCaption = QStringLiteral("串  口：");
+const QString kBaudCaption = QStringLiteral("波特率：");
+const QString kTo = QStringLiteral("到");
+const QString kBadRange =
+    QStringLiteral("搜索地址范围错误：起始地址不能大于结束地址，地址应在0到255之间！");
+const QString kNotice = QStringLiteral("提示");
+
+// Battery instruments sit from this address on.
+const QString kBatteryFirstAddress = QStringLiteral("110");
+constexpr double kHighestAddress = 255;
+
+ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
+    auto* label = new ClickableLabel(text, parent);
+    label->setObjectName(QStringLiteral("Label2(%1)").arg(index));
+    return label;
+}
+
+} // namespace
+
+frmSearch::frmSearch(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {
+    setObjectName(QStringLiteral("frmSearch"));
+    setWindowTitle(kCaption);
+
+    auto* intro = new QLabel(kIntro, this);
+    intro->setObjectName(QStringLiteral("Label1"));
+    intro->setWordWrap(true);
+
+    auto* rangeCaption = portLine(kRangeCaption, 5, this);
+    m_first = new QLineEdit(QStringLiteral("0"), this);
+    m_first->setObjectName(QStringLiteral("Text2"));
+    auto* to = new QLabel(kTo, this);
+    to->setObjectName(QStringLiteral("Label3"));
+    m_last = new QLineEdit(QStringLiteral("250"), this);
+    m_last->setObjectName(QStringLiteral("Text1"));
+
+    auto* portCaption = portLine(kPortCaption, 0, this);
+    auto* port = portLine(QString(), 2, this);
+    auto* baudCaption = portLine(kBaudCaption, 1, this);
+    auto* baud = portLine(QString(), 3, this);
+    m_port = port;
+    m_baud = baud;
+    for (ClickableLabel* label : {rangeCaption, portCaption, port, baudCaption, baud}) {
+        connect(label, &ClickableLabel::clicked, this, &frmSearch::settingsRequested);
+    }
+
+    auto* warning = new QLabel(kPortWarning, this);
+    warning->setObjectName(QStringLiteral("Label4"));
+    warning->setStyleSheet(QStringLiteral("color: red"));
+    auto* hint = new QLabel(kOptionHint, this);
+    hint->setObjectName(QStringLiteral("Label5"));
+
+    m_upper = new QCheckBox(kUpperOption, this);
+    m_upper->setObjectName(QStringLiteral("CheckUP"));
+    m_battery = new QCheckBox(kBatteryOption, this);
+    m_battery->setObjectName(QStringLiteral("dianchi"));
+
+    auto* ok = new QPushButton(QStringLiteral("确定"), this);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
+    cancel->setObjectName(QStringLiteral("Cancel"));
+
+    auto* range = new QHBoxLayout;
+    range->addWidget(rangeCaption);
+    range->addWidget(m_first);
+    range->addWidget(to);
+    range->addWidget(m_last);
+    range->addStretch();
+
+    auto* line = new QHBoxLayout;
+    line->addWidget(portCaption);
+    line->addWidget(port);
+    line->addSpacing(24);
+    line->addWidget(baudCaption);
+    line->addWidget(baud);
+    line->addStretch();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(intro);
+    layout->addLayout(range);
+    layout->addLayout(line);
+    layout->addWidget(warning);
+    layout->addWidget(hint);
+    layout->addWidget(m_upper);
+    layout->addWidget(m_battery);
+    layout->addLayout(buttons);
+
+    connect(m_upper, &QCheckBox::toggled, this,
+            [this](bool checked) { m_bench.state->UpperBank = checked; });
+    connect(m_battery, &QCheckBox::toggled, this, &frmSearch::onBatteryToggled);
+    connect(ok, &QPushButton::clicked, this, &frmSearch::onOk);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::close);
+
+    showPortSettings();
+    // The options outlive the dialog; restoring them acts like clicking the boxes.
+    m_upper->setChecked(m_bench.state->UpperBank);
+    m_battery->setChecked(m_bench.state->BatteryFlag);
+}
+
+void frmSearch::showPortSettings() {
+    const SerialSettings settings = m_bench.link->settings();
+    m_port->setText(settings.portName);
+    m_baud->setText(QString::number(settings.baudRate));
+}
+
+void frmSearch::setFirstAddress(int address) {
+    m_first->setText(QString::number(address));
+}
+
+void frmSearch::onBatteryToggled(bool checked) {
+    m_bench.state->BatteryFlag = checked;
+    if (checked) {
+        m_first->setText(kBatteryFirstAddress);
+    }
+}
+
+void frmSearch::onOk() {
+    const double first = numfmt::leadingNumber(m_first->text());
+    const double last = numfmt::leadingNumber(m_last->text());
+    // The address is one frame byte; a reversed range would never end.
+    if (first < 0 || last > kHighestAddress || first > last) {
+        Prompter::instance().inform(kBadRange, kNotice, Prompter::Icon::Warning);
+        return;
+    }
+    m_bench.state->ScanFirstAddress = QString::number(static_cast<int>(first));
+    m_bench.state->ScanLastAddress = QString::number(static_cast<int>(last));
+    emit scanRequested();
+    close();
+}

@@ -1,0 +1,138 @@
+#include "discovery/frm_searching.h"
+
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "link/exchange.h"
+#include "link/link.h"
+#include "link/modbus_frame.h"
+#include "panels/framework/number_format.h"
+#include "shell/app_state.h"
+#include "shell/prompter.h"
+#include "shell/workbench.h"
+
+namespace {
+
+const QString kCaption = QStringLiteral("搜索模块....");
+const QString kAddressCaption = QStringLiteral("扫描地址：");
+const QString kFound = QStringLiteral("已搜索到模块，可停止搜索");
+const QString kStop = QStringLiteral("停止");
+const QString kNoneFound = QStringLiteral("没有找到模块,请查明原因!");
+const QString kNoneFoundTitle = QStringLiteral("搜索模块失败!");
+const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
+const QString kStoppedTitle = QStringLiteral("停止搜索!");
+
+constexpr int kHighestAddress = 255;
+
+QString lineText(const SerialSettings& settings) {
+    const QString indent(8, QLatin1Char(' '));
+    return QStringLiteral("\n%1串  口： %2\n\n%1波特率：%3")
+        .arg(indent, settings.portName, QString::number(settings.baudRate));
+}
+
+} // namespace
+
+frmSearching::frmSearching(Workbench& bench, QWidget* parent) : QWidget(parent), m_bench(bench) {
+    setObjectName(QStringLiteral("frmSearching"));
+    setWindowTitle(kCaption);
+    setWindowFlag(Qt::Dialog);
+
+    m_line = new QLabel(lineText(m_bench.link->settings()), this);
+    m_line->setObjectName(QStringLiteral("Label1"));
+    auto* caption = new QLabel(kAddressCaption, this);
+    caption->setObjectName(QStringLiteral("Label2"));
+    m_address = new QLabel(this);
+    m_address->setObjectName(QStringLiteral("Label3"));
+    m_found = new QLabel(kFound, this);
+    m_found->setObjectName(QStringLiteral("Label4"));
+    m_found->setStyleSheet(QStringLiteral("color: blue"));
+    m_found->hide();
+    auto* stopButton = new QPushButton(kStop, this);
+    stopButton->setObjectName(QStringLiteral("Command1"));
+    connect(stopButton, &QPushButton::clicked, this, &frmSearching::stop);
+
+    auto* layout = new QGridLayout(this);
+    layout->addWidget(m_line, 0, 0, 1, 3);
+    layout->addWidget(caption, 1, 0);
+    layout->addWidget(m_address, 1, 1);
+    layout->addWidget(m_found, 2, 0, 1, 3);
+    layout->addWidget(stopButton, 3, 2);
+    layout->setColumnStretch(1, 1);
+    layout->setColumnMinimumWidth(1, 60);
+}
+
+void frmSearching::start() {
+    const AppState& state = *m_bench.state;
+    m_current = static_cast<int>(numfmt::leadingInteger(state.ScanFirstAddress).value_or(-1));
+    m_last = static_cast<int>(numfmt::leadingInteger(state.ScanLastAddress).value_or(-1));
+    if (m_current < 0 || m_last > kHighestAddress || m_current > m_last) {
+        close();
+        return;
+    }
+    // The line has told the user why it cannot open; there is nothing to scan.
+    if (!m_bench.link->ensureOpen()) {
+        close();
+        return;
+    }
+    askCurrent();
+}
+
+void frmSearching::askCurrent() {
+    const AppState& state = *m_bench.state;
+    m_address->setText(QString::number(m_current));
+    ExchangeRequest request;
+    request.frame = modbus::readRegisters(static_cast<std::uint8_t>(m_current),
+                                          identificationStart(state.BatteryFlag, state.UpperBank),
+                                          kIdentificationRegisters);
+    request.awaited = kIdentificationReplyLength;
+    request.timeoutMs = kIdentificationTimeoutMs;
+    request.test = LengthTest::Exactly;
+    // A late reply of the previous address must not be taken for this one.
+    request.discardFirst = true;
+    m_bench.link->exchange()->submit(request, this,
+                                     [this](const ExchangeResult& result) { onReply(result); });
+}
+
+void frmSearching::onReply(const ExchangeResult& result) {
+    if (result.verdict == Verdict::PortFailure) {
+        close();
+        return;
+    }
+    if (result.verdict == Verdict::Accepted) {
+        AppState& state = *m_bench.state;
+        const FoundModule module = identify(m_current, result.reply, state.BatteryFlag);
+        state.VoltageRange = module.voltageRange;
+        state.CurrentRange = module.currentRange;
+        m_anyFound = true;
+        m_found->show();
+        emit moduleFound(module);
+    }
+    if (m_current >= m_last) {
+        finish();
+        return;
+    }
+    ++m_current;
+    askCurrent();
+}
+
+void frmSearching::finish() {
+    close();
+    if (!m_anyFound) {
+        Prompter::instance().inform(kNoneFound, kNoneFoundTitle, Prompter::Icon::Warning);
+    }
+}
+
+void frmSearching::stop() {
+    close();
+    if (!m_anyFound) {
+        Prompter::instance().inform(kStoppedEmpty, kStoppedTitle, Prompter::Icon::Warning);
+    }
+}
+
+void frmSearching::closeEvent(QCloseEvent* event) {
+    // No reply may reach a window that is going away.
+    m_bench.link->exchange()->dropRequestsOf(this);
+    QWidget::closeEvent(event);
+}

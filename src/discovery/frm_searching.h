@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QWidget>
+
+#include "discovery/identification.h"
+
+class QLabel;
+struct ExchangeResult;
+struct Workbench;
+
+// The scan window: asks every address of the range for its identification block, one exchange
+// at a time, and reports each module that answers.
+class frmSearching : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmSearching(Workbench& bench, QWidget* parent = nullptr);
+
+    // Opens the line and asks the first address; call once the window is shown.
+    void start();
+
+signals:
+    void moduleFound(const FoundModule& module);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void askCurrent();
+    void onReply(const ExchangeResult& result);
+    void finish();
+    void stop();
+
+    Workbench& m_bench;
+    QLabel* m_line;
+    QLabel* m_address;
+    QLabel* m_found;
+    int m_current = 0;
+    int m_last = 0;
+    bool m_anyFound = false;
+};

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <map>
+#include <optional>
+
+#include "panels/framework/panel_window.h"
+#include "panels/framework/sequence_runner.h"
+
+class QGroupBox;
+
+// The ten-channel analog (DA) output modules: polls the outputs, the calibration lock and the
+// calibration values; sets one output or all ten, writes and reads the output type, and
+// calibrates the outputs once the lock has been opened. The poll runs from opening to closing:
+// the commands are filed for the next tick or pause the poll while they run.
+class AnalogOut10Panel : public PanelWindow {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    explicit AnalogOut10Panel(Workbench& bench);
+    ~AnalogOut10Panel() override;
+
+    // The full-scale value of the type in force; it picks the automatic calibration formula.
+    int defaultValue() const { return m_defaultValue; }
+
+protected:
+    void beforeTick() override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    using Done = std::function<void()>;
+
+    void addBlocks();
+    QGroupBox* buildValues();
+    QGroupBox* buildCommands();
+    QGroupBox* buildModeOptions();
+    void showLock(std::uint16_t lock);
+    std::optional<int> typeIndex() const;
+    void selectType(int index);
+    void checkAllOutputsValue();
+
+    void askUnlock();
+    void fileTypeWrite();
+    void fileAllOutputs();
+    void fileAllCalibration();
+    void fileManualCalibration();
+    void setSingleOutput();
+    void startAutomaticCalibration();
+    void calibrationPass(SequenceRunner::Step& step);
+    void endPass(SequenceRunner::Step& step, qint64 channel);
+    void finishAutomaticCalibration(const SequenceReport& passes);
+
+    void unlock(Done done);
+    void writeType(Done done);
+    void readType(Done done);
+    void writeAll(std::uint16_t start, std::uint16_t value, Done done);
+    void writeManualCalibration(Done done);
+
+    // Shows a write's reply in the echo box when it is complete; `count` also shows its length.
+    void showWriteReply(const ExchangeResult& result, bool count);
+
+    std::uint16_t m_unlockValue;
+    int m_defaultValue = 0;
+    // Values the buttons checked, written when the tick serves their request.
+    std::uint16_t m_allOutputsValue = 0;
+    std::uint16_t m_allCalibrationValue = 0;
+    int m_manualChannel = 0;
+    std::uint16_t m_manualValue = 0;
+
+    // The automatic calibration in progress.
+    struct AutoCalibration {
+        QString channelText;
+        QString measuredText;
+        std::map<int, ItemOutcome> outcomes; // by channel
+        bool ended = false;                  // by the channel entered, not by a cancel
+    };
+    AutoCalibration m_auto;
+    bool m_closing = false;
+};

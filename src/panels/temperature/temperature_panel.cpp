@@ -1,0 +1,392 @@
+#include "panels/temperature/temperature_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "link/clock.h"
+#include "link/modbus_frame.h"
+#include "panels/framework/echo_box.h"
+#include "panels/framework/number_format.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/temperature/temperature_texts.h"
+#include "shell/prompter.h"
+
+using namespace temperature_text;
+
+namespace {
+
+constexpr std::uint16_t kChannelRegisters = 0x0000;
+constexpr std::uint16_t kSpeedRegister = 0x0081;
+constexpr std::uint16_t kTypeRegisters = 0x0200;
+constexpr int kChannelReplyBytes = 37;
+constexpr int kColdJunctionPauseMs = 50;
+
+const QString kReadTypesRequest = QStringLiteral("readTypes");
+const QString kWriteTypesRequest = QStringLiteral("writeTypes");
+const QString kReadSpeedRequest = QStringLiteral("readSpeed");
+const QString kWriteSpeedRequest = QStringLiteral("writeSpeed");
+
+const QString kTypeStatusLabel = QStringLiteral("Label4");
+const QString kSpeedStatusLabel = QStringLiteral("Lab_speed");
+const QString kErrorType = QStringLiteral("Laberr_type");
+const QString kBlank = QStringLiteral(" ");
+
+QString valueBox(int index) {
+    return widgets::indexed(QStringLiteral("Text3"), index);
+}
+QString typeBox(int index) {
+    return widgets::indexed(QStringLiteral("TXT_type"), index);
+}
+QString speedOption(int index) {
+    return widgets::indexed(QStringLiteral("Opt_spd"), index);
+}
+
+std::uint8_t byteAt(const QByteArray& bytes, int index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+
+std::uint16_t registerAt(const QByteArray& data, int reg) {
+    return static_cast<std::uint16_t>(byteAt(data, 2 * reg - 2) << 8 | byteAt(data, 2 * reg - 1));
+}
+
+// " >>读温度:1  3  0  0  0 10 C5 CD ": the address in hexadecimal, request bytes 2 to 5 in
+// sign-column decimal, the rest in hexadecimal, each followed by a blank.
+QString requestEcho(const QString& caption, const QByteArray& frame) {
+    QStringList decimals;
+    for (int i = 1; i <= 4; ++i) {
+        decimals << numfmt::signColumn(byteAt(frame, i));
+    }
+    QString echo =
+        caption + numfmt::hexCell(byteAt(frame, 0)) + kBlank + decimals.join(kBlank) + kBlank;
+    for (int i = 5; i < frame.size(); ++i) {
+        echo += numfmt::hexCell(byteAt(frame, i)) + kBlank;
+    }
+    return echo;
+}
+
+// The reply bytes as two-digit cells, each followed by a blank.
+QString replyDump(const QByteArray& reply, int count) {
+    return numfmt::hexBytes(QByteArrayView(reply).first(std::min<qsizetype>(count, reply.size())),
+                            numfmt::HexSeparator::After);
+}
+
+ExchangeRequest readRequest(std::uint8_t address, std::uint16_t start, std::uint16_t count,
+                            int timeoutMs) {
+    ExchangeRequest request;
+    request.frame = modbus::readRegisters(address, start, count);
+    request.awaited = 5 + 2 * count;
+    request.timeoutMs = timeoutMs;
+    return request;
+}
+
+ExchangeRequest writeRequest(QByteArray frame, int timeoutMs) {
+    ExchangeRequest request;
+    request.frame = std::move(frame);
+    request.awaited = 8;
+    request.timeoutMs = timeoutMs;
+    return request;
+}
+
+} // namespace
+
+TemperaturePanel::TemperaturePanel(Workbench& bench, PanelSpec spec, TemperatureDesign design)
+    : PanelWindow(bench, std::move(spec)), m_design(std::move(design)) {
+    addBlocks();
+    holdRequest(kReadTypesRequest, [this](Done done) { readTypes(std::move(done)); });
+    holdRequest(kWriteTypesRequest, [this](Done done) { writeTypes(std::move(done)); });
+    holdRequest(kReadSpeedRequest, [this](Done done) { readSpeed(std::move(done)); });
+    holdRequest(kWriteSpeedRequest, [this](Done done) { writeSpeed(std::move(done)); });
+
+    auto* counters = static_cast<QGridLayout*>(counterFrame()->layout());
+    const int row = counters->rowCount();
+    counters->addWidget(widgets::caption(counterFrame(), kErrorTypeLabel), row, 0);
+    counters->addWidget(widgets::label(counterFrame(), kErrorType, QStringLiteral("0")), row, 1);
+
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(buildTypes());
+    settings->addWidget(buildSpeed());
+    m_extra = new QGridLayout;
+    settings->addLayout(m_extra);
+    settings->addStretch();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(modeFrame());
+    side->addWidget(clockFrame());
+    side->addWidget(counterFrame());
+    side->addStretch();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(buildValues(), 1);
+    top->addLayout(settings);
+    top->addLayout(side);
+    auto* page = new QVBoxLayout(this);
+    page->addLayout(top);
+    page->addWidget(debugFrame());
+}
+
+void TemperaturePanel::addBlocks() {
+    ReadBlock channels;
+    channels.start = kChannelRegisters;
+    channels.count = kChannels;
+    channels.timeoutMs = 1000;
+    channels.onFail = OnFail::Continue;
+    channels.failText = kChannelsFailed;
+    channels.onAccepted = [this](const BlockReply& r) {
+        showChannels(r.data);
+        echo()->append(kReplyCaption + replyDump(r.reply, kChannelReplyBytes));
+    };
+    channels.onReply = [this](const BlockReply& r) {
+        if (!r.accepted) {
+            setTextOf(kErrorType, QStringLiteral("1"));
+        }
+    };
+    addBlock(std::move(channels));
+
+    if (!m_design.coldJunction) {
+        return;
+    }
+    ReadBlock cold;
+    cold.start = *m_design.coldJunction;
+    cold.count = 1;
+    cold.timeoutMs = 1000;
+    cold.test = LengthTest::AtLeast;
+    cold.pauseBeforeMs = kColdJunctionPauseMs;
+    cold.onFail = OnFail::Continue;
+    cold.failText = kColdJunctionFailed;
+    cold.appendFailText = true;
+    cold.successCounter.clear();
+    cold.onAccepted = [this](const BlockReply& r) {
+        echo()->append(kColdJunctionCaption + kBlank + replyDump(r.reply, 7));
+        setTextOf(valueBox(kChannels + 1), m_design.coldJunctionText(registerAt(r.data, 1)));
+    };
+    cold.onReply = [this](const BlockReply& r) {
+        if (!r.accepted) {
+            setTextOf(kErrorType, QStringLiteral("2"));
+        }
+    };
+    addBlock(std::move(cold));
+}
+
+QGroupBox* TemperaturePanel::buildValues() {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        boxes.push_back({valueBox(channel), kChannelLabel.arg(channel), QString()});
+    }
+    if (m_design.coldJunction) {
+        boxes.push_back({valueBox(kChannels + 1), kColdJunctionLabel, QString()});
+    }
+    return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2 + 1);
+}
+
+QGroupBox* TemperaturePanel::buildTypes() {
+    QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame6"), kTypesFrame);
+    auto* grid = new QGridLayout(frame);
+    constexpr int kRows = kChannels / 2;
+    for (int i = 0; i < kChannels; ++i) {
+        const int column = i / kRows * 2;
+        grid->addWidget(widgets::caption(frame, kTypeLabel.arg(i + 1)), i % kRows, column,
+                        Qt::AlignRight);
+        grid->addWidget(widgets::lineEdit(frame, typeBox(i), kDefaultType), i % kRows, column + 1);
+    }
+    QPushButton* read =
+        widgets::button(frame, QStringLiteral("Command4"), m_design.readTypesCaption);
+    QPushButton* write =
+        widgets::button(frame, QStringLiteral("Comd2"), m_design.writeTypesCaption);
+    grid->addWidget(read, kRows, 0, 1, 2);
+    grid->addWidget(write, kRows, 2, 1, 2);
+    grid->addWidget(widgets::label(frame, kTypeStatusLabel, kTypeStatus), kRows + 1, 0, 1, 4);
+    if (m_design.typeNote) {
+        grid->addWidget(widgets::caption(frame, kTypeNote), kRows + 2, 0, 1, 4);
+    }
+    connect(read, &QPushButton::clicked, this, [this] {
+        setTextOf(kTypeStatusLabel, kBlank);
+        fileRequest(kReadTypesRequest);
+    });
+    connect(write, &QPushButton::clicked, this, &TemperaturePanel::fileTypeWrite);
+    return frame;
+}
+
+QGroupBox* TemperaturePanel::buildSpeed() {
+    QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame7"), kSpeedFrame);
+    auto* grid = new QGridLayout(frame);
+    for (int code = 0; code < temperature::kSpeedCount; ++code) {
+        grid->addWidget(widgets::option(frame, speedOption(code), temperature::speedName(code)), 0,
+                        code);
+    }
+    QPushButton* write = widgets::button(frame, QStringLiteral("Comd13"), kWriteSpeed);
+    QPushButton* read = widgets::button(frame, QStringLiteral("Command7"), kReadSpeed);
+    grid->addWidget(write, 1, 0, 1, 2);
+    grid->addWidget(read, 1, 2, 1, 2);
+    grid->addWidget(widgets::label(frame, kSpeedStatusLabel, kSpeedStatus), 2, 0, 1, 4);
+    connect(read, &QPushButton::clicked, this, [this] { fileRequest(kReadSpeedRequest); });
+    connect(write, &QPushButton::clicked, this, &TemperaturePanel::fileSpeedWrite);
+    return frame;
+}
+
+void TemperaturePanel::openWithSettings() {
+    suspendPolling();
+    open();
+    readSpeed([this] {
+        clock()->after(m_design.openingPauseMs, this,
+                       [this] { readTypes([this] { resumePolling(); }); });
+    });
+}
+
+void TemperaturePanel::beforeTick() {
+    echo()->setText(requestEcho(kReadTemperaturesEcho,
+                                modbus::readRegisters(address(), kChannelRegisters, kChannels)));
+}
+
+void TemperaturePanel::modeEntered(const PanelMode& mode) {
+    if (mode.reading) {
+        setTextOf(kTypeStatusLabel, kBlank);
+    }
+}
+
+void TemperaturePanel::showChannels(const QByteArray& data) {
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        const QString box = valueBox(channel);
+        setTextOf(box, temperature::channelText(registerAt(data, channel), m_design.channelForm));
+        if (QWidget* w = control(box)) {
+            widgets::setTextColour(w, Qt::black);
+        }
+    }
+}
+
+TemperaturePanel::TypeCodes TemperaturePanel::typeCodes() const {
+    TypeCodes result;
+    for (int i = 0; i < kChannels; ++i) {
+        const auto code = temperature::sensor(m_design.family, textOf(typeBox(i)));
+        if (!code) {
+            result.badChannel = i + 1;
+            return result;
+        }
+        result.codes.append(static_cast<std::uint16_t>(*code));
+    }
+    return result;
+}
+
+QString TemperaturePanel::badTypeMessage(int channel) const {
+    const QString accepted =
+        m_design.family == temperature::SensorFamily::Thermocouple ? kThermocoupleTypes : kRtdTypes;
+    return kBadType.arg(channel).arg(textOf(typeBox(channel - 1)), accepted);
+}
+
+std::optional<int> TemperaturePanel::selectedSpeed() const {
+    for (int code = 0; code < temperature::kSpeedCount; ++code) {
+        if (auto* option = control<QRadioButton>(speedOption(code));
+            option && option->isChecked()) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+// A type text that names no type is refused here, before anything is filed, and once more when
+// the request is served, since the boxes may change while it waits.
+void TemperaturePanel::fileTypeWrite() {
+    if (const TypeCodes types = typeCodes(); types.badChannel != 0) {
+        Prompter::instance().inform(badTypeMessage(types.badChannel), panel_text::kInputTitle,
+                                    Prompter::Icon::Warning);
+        return;
+    }
+    setTextOf(kTypeStatusLabel, kBlank);
+    fileRequest(kWriteTypesRequest);
+}
+
+void TemperaturePanel::fileSpeedWrite() {
+    if (!selectedSpeed()) {
+        Prompter::instance().inform(kNoSpeed, panel_text::kInputTitle, Prompter::Icon::Warning);
+        return;
+    }
+    fileRequest(kWriteSpeedRequest);
+}
+
+void TemperaturePanel::readTypes(Done done) {
+    const ExchangeRequest request = readRequest(address(), kTypeRegisters, kChannels, 1000);
+    echo()->append(requestEcho(kReadTypesEcho, request.frame));
+    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
+        if (result.verdict != Verdict::Accepted) {
+            echo()->setText(kTypesFailed);
+            setTextOf(kErrorType, QStringLiteral("3"));
+            bumpCounter(QStringLiteral("LabErr"));
+            setTextOf(kTypeStatusLabel, kReadFailed);
+            done();
+            return;
+        }
+        const QByteArray data = readReplyData(result.reply, kChannels);
+        for (int channel = 1; channel <= kChannels; ++channel) {
+            // Codes outside the table leave their box as it was.
+            if (const auto name =
+                    temperature::sensorName(m_design.family, registerAt(data, channel) & 0xFF)) {
+                setTextOf(typeBox(channel - 1), *name);
+            }
+        }
+        bumpCounter(QStringLiteral("LabTX"));
+        echo()->append(kReplyCaption + replyDump(result.reply, kChannelReplyBytes));
+        setTextOf(kTypeStatusLabel, kReadOk);
+        done();
+    });
+}
+
+void TemperaturePanel::writeTypes(Done done) {
+    const TypeCodes types = typeCodes();
+    if (types.badChannel != 0) {
+        echo()->setText(badTypeMessage(types.badChannel));
+        setTextOf(kTypeStatusLabel, kWriteFailed);
+        done();
+        return;
+    }
+    const ExchangeRequest request =
+        writeRequest(modbus::writeRegisters(address(), kTypeRegisters, types.codes), 4000);
+    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
+        echo()->setByteCount(static_cast<int>(result.reply.size()));
+        if (result.verdict == Verdict::Accepted) {
+            setTextOf(kTypeStatusLabel, kWriteOk);
+        } else {
+            echo()->setText(kWriteFailed);
+            setTextOf(kTypeStatusLabel, kWriteFailed);
+        }
+        done();
+    });
+}
+
+void TemperaturePanel::readSpeed(Done done) {
+    echo()->clear();
+    submit(readRequest(address(), kSpeedRegister, 1, 500),
+           [this, done = std::move(done)](const ExchangeResult& result) {
+               if (result.verdict != Verdict::Accepted) {
+                   setTextOf(kSpeedStatusLabel, kSpeedReadFailed);
+                   done();
+                   return;
+               }
+               const int code = byteAt(result.reply, 4);
+               if (auto* option = control<QRadioButton>(speedOption(code))) {
+                   option->setChecked(true);
+               }
+               setTextOf(kSpeedStatusLabel, kSpeedReadOk);
+               done();
+           });
+}
+
+void TemperaturePanel::writeSpeed(Done done) {
+    const auto speed = selectedSpeed();
+    if (!speed) {
+        setTextOf(kSpeedStatusLabel, kSpeedWriteFailed);
+        done();
+        return;
+    }
+    const ExchangeRequest request = writeRequest(
+        modbus::writeRegister(address(), kSpeedRegister, static_cast<std::uint16_t>(*speed)), 1000);
+    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
+        setTextOf(kSpeedStatusLabel,
+                  result.verdict == Verdict::Accepted ? kSpeedWriteOk : kSpeedWriteFailed);
+        done();
+    });
+}

@@ -1,0 +1,126 @@
+#include "panels/temperature/thermocouple_panels.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/temperature/temperature_texts.h"
+
+using namespace temperature_text;
+
+const QString ThermocouplePanel::kTitle = kThermocoupleTitle;
+const QString ThermocoupleIPanel::kTitle = kThermocoupleTitle;
+const QString RtdPanel::kTitle = kRtdTitle;
+
+namespace {
+
+const QString kChannelSelector = QStringLiteral("FraOrder");
+constexpr std::uint16_t kColdJunction = 0x0040;
+constexpr std::uint16_t kColdJunctionTwosComplement = 0x2120;
+
+// ComV1..ComV12 stand for channels 1 to 12, ComI1..ComI4 for channels 13 to 16.
+std::vector<ChannelButton> channelButtons() {
+    std::vector<ChannelButton> buttons;
+    for (int k = 1; k <= 12; ++k) {
+        buttons.push_back(
+            {QStringLiteral("ComV%1").arg(k), QString::number(k), QString::number(k)});
+    }
+    for (int k = 1; k <= 4; ++k) {
+        buttons.push_back(
+            {QStringLiteral("ComI%1").arg(k), QString::number(k + 12), QString::number(k + 12)});
+    }
+    return buttons;
+}
+
+// The channel buttons of the panels whose modules take no calibration command from them.
+void addInertChannelButtons(PanelWindow* panel, QGridLayout* grid) {
+    QGroupBox* frame = widgets::frame(panel, kChannelSelector, panel_text::kChannelFrame);
+    auto* buttons = new QGridLayout(frame);
+    int i = 0;
+    for (const ChannelButton& b : channelButtons()) {
+        buttons->addWidget(widgets::button(frame, b.name, b.caption), i / 8, i % 8);
+        ++i;
+    }
+    grid->addWidget(frame, grid->rowCount(), 0, 1, 4);
+}
+
+PanelSpec settingsSpec(const QString& name, const QString& title) {
+    PanelSpec spec;
+    spec.name = name;
+    spec.title = title;
+    spec.modeWord = panel_text::kSettingsWord;
+    spec.debugControls = {kChannelSelector};
+    return spec;
+}
+
+TemperatureDesign thermocoupleDesign() {
+    TemperatureDesign design;
+    design.coldJunction = kColdJunction;
+    design.coldJunctionText = temperature::coldJunctionText;
+    design.readTypesCaption = kReadTypes;
+    design.writeTypesCaption = kWriteTypes;
+    return design;
+}
+
+TemperatureDesign rtdDesign() {
+    TemperatureDesign design;
+    design.family = temperature::SensorFamily::Rtd;
+    design.readTypesCaption = kReadTypes;
+    design.writeTypesCaption = kWriteTypes;
+    design.typeNote = false;
+    return design;
+}
+
+PanelSpec calibratingSpec() {
+    PanelSpec spec = settingsSpec(QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle);
+    spec.commandBox = true;
+    spec.debugControls << QStringLiteral("comi") << QStringLiteral("Comfzjz")
+                       << QStringLiteral("comzbzj") << QStringLiteral("Command10");
+    spec.neverEnabled = {QStringLiteral("Comv")};
+    spec.portToggle = QStringLiteral("Command11");
+    return spec;
+}
+
+TemperatureDesign twosComplementDesign() {
+    TemperatureDesign design;
+    design.channelForm = temperature::ChannelForm::TwosComplement;
+    design.coldJunction = kColdJunctionTwosComplement;
+    design.coldJunctionText = temperature::coldJunctionTextTwosComplement;
+    design.openingPauseMs = 50;
+    design.readTypesCaption = kReadOutputTypes;
+    design.writeTypesCaption = kWriteOutputTypes;
+    return design;
+}
+
+} // namespace
+
+ThermocouplePanel::ThermocouplePanel(Workbench& bench)
+    : TemperaturePanel(bench, settingsSpec(QStringLiteral("ThermocouplePanel"), kTitle),
+                       thermocoupleDesign()) {
+    addInertChannelButtons(this, extraGrid());
+    openWithSettings();
+}
+
+RtdPanel::RtdPanel(Workbench& bench)
+    : TemperaturePanel(bench, settingsSpec(QStringLiteral("RtdPanel"), kTitle), rtdDesign()) {
+    addInertChannelButtons(this, extraGrid());
+    openWithSettings();
+}
+
+ThermocoupleIPanel::ThermocoupleIPanel(Workbench& bench)
+    : TemperaturePanel(bench, calibratingSpec(), twosComplementDesign()) {
+    QGridLayout* grid = extraGrid();
+    grid->addWidget(channelSelector(channelButtons(), 8), 0, 0, 1, 4);
+    // These buttons are on the window, but the modules take no zero or rated-value command
+    // from it.
+    grid->addWidget(widgets::button(this, QStringLiteral("comi"), kZeroFirst), 1, 0);
+    grid->addWidget(widgets::button(this, QStringLiteral("Comv"), kZeroSecond), 1, 1);
+    grid->addWidget(widgets::button(this, QStringLiteral("comzbzj"), kRatedFirst), 1, 2);
+    grid->addWidget(widgets::button(this, QStringLiteral("Command10"), kRatedSecond), 1, 3);
+    grid->addWidget(
+        calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingleChannel, 5, 13000)),
+        2, 0);
+    openWithSettings();
+}

@@ -1,0 +1,51 @@
+#include "shell/child_windows.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+#include <QWindow>
+
+ChildWindows::ChildWindows(QWidget* main) : QObject(main), m_main(main) {}
+
+ChildWindows::~ChildWindows() {
+    for (const QPointer<QWidget>& window : std::as_const(m_windows)) {
+        if (window) {
+            disconnect(window, nullptr, this, nullptr);
+            delete window;
+        }
+    }
+}
+
+void ChildWindows::open(QWidget* window, Blocking blocking) {
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_windows.removeAll(nullptr);
+    m_windows << window;
+    if (blocking == Blocking::Yes) {
+        ++m_blocking;
+        m_main->setEnabled(false);
+        connect(window, &QObject::destroyed, this, [this] {
+            if (--m_blocking == 0) {
+                m_main->setEnabled(true);
+            }
+        });
+    }
+    window->adjustSize();
+    centre(window);
+    window->winId();
+    if (QWindow* handle = window->windowHandle(); handle && m_main->windowHandle()) {
+        handle->setTransientParent(m_main->windowHandle());
+    }
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ChildWindows::centre(QWidget* window) const {
+    QScreen* screen = m_main->screen() ? m_main->screen() : QGuiApplication::primaryScreen();
+    if (!screen) {
+        return;
+    }
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}

@@ -1,0 +1,321 @@
+#include "shell/frm_comm.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include "config/frm_config.h"
+#include "config/frm_options.h"
+#include "discovery/frm_search.h"
+#include "discovery/frm_searching.h"
+#include "discovery/identification.h"
+#include "link/frm_proper.h"
+#include "link/link.h"
+#include "panels/framework/number_format.h"
+#include "panels/panel_catalog.h"
+#include "shell/app_info.h"
+#include "shell/app_state.h"
+#include "shell/child_windows.h"
+#include "shell/info_windows.h"
+#include "shell/model_table.h"
+#include "shell/panel_placeholder.h"
+#include "shell/prompter.h"
+
+namespace {
+
+const QString kCaption =
+    QStringLiteral("QX系列采集器通用测试软件(V%1)-Korvel").arg(QLatin1String(kAppVersion));
+const QString kNotice = QStringLiteral("提示");
+const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
+const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
+
+// The module list: address, model, voltage range, current range, version, alarm, remark.
+struct ListColumn {
+    QString header;
+    double share; // of the list's width
+};
+const ListColumn kColumns[] = {
+    {QStringLiteral("地址"), 3.0 / 22},    {QStringLiteral("模块型号"), 1.0 / 7},
+    {QStringLiteral("电压量程"), 1.0 / 7}, {QStringLiteral("电流量程"), 1.0 / 7},
+    {QStringLiteral("版本"), 1.0 / 7},     {QStringLiteral("Alarm"), 1.0 / 7},
+    {QStringLiteral("Remark"), 1.0 / 7},
+};
+
+// The menu text of a panel: its caption, with its name where the caption alone is ambiguous.
+QString panelMenuText(const PanelTitle& entry) {
+    int sameTitle = 0;
+    for (const PanelTitle& other : panelTitles()) {
+        sameTitle += other.title == entry.title ? 1 : 0;
+    }
+    if (entry.title.isEmpty()) {
+        return entry.panel;
+    }
+    return sameTitle > 1 ? QStringLiteral("%1 (%2)").arg(entry.title, entry.panel) : entry.title;
+}
+
+} // namespace
+
+frmComm::frmComm(Workbench bench, QWidget* parent)
+    : QMainWindow(parent), m_bench(bench), m_windows(new ChildWindows(this)) {
+    setObjectName(QStringLiteral("frmComm"));
+    setWindowTitle(kCaption);
+    addToolBar(buildToolbar());
+    buildMenus();
+    buildList();
+    resize(900, 560);
+    connect(m_bench.link, &Link::failure, this, [](const QString& message) {
+        Prompter::instance().inform(message, kNotice, Prompter::Icon::Warning);
+    });
+}
+
+void frmComm::start() {
+    if (QScreen* screen = this->screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    show();
+    showSearch();
+}
+
+QToolBar* frmComm::buildToolbar() {
+    auto* bar = new QToolBar(this);
+    bar->setObjectName(QStringLiteral("Toolbar"));
+    bar->setMovable(false);
+    bar->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    bar->setIconSize(QSize(32, 32));
+    struct Button {
+        const char* name;
+        QString label;
+        QStyle::StandardPixmap icon;
+        void (frmComm::*command)();
+    };
+    const Button buttons[] = {
+        {"Command1", QStringLiteral("搜索"), QStyle::SP_FileDialogContentsView,
+         &frmComm::searchCommand},
+        {"Command2", QStringLiteral("通讯参数"), QStyle::SP_FileDialogInfoView,
+         &frmComm::showSerialSettings},
+        {"Command3", QStringLiteral("配置通讯"), QStyle::SP_DialogApplyButton,
+         &frmComm::configureCommand},
+        {"Command4", QStringLiteral("测试"), QStyle::SP_MediaPlay, &frmComm::testCommand},
+        {"Command5", QStringLiteral("参数设置"), QStyle::SP_FileDialogDetailedView,
+         &frmComm::optionsCommand},
+    };
+    for (const Button& b : buttons) {
+        QAction* action = bar->addAction(style()->standardIcon(b.icon), b.label, this, b.command);
+        bar->widgetForAction(action)->setObjectName(QString::fromLatin1(b.name));
+    }
+    bar->addSeparator();
+    QAction* exit = bar->addAction(style()->standardIcon(QStyle::SP_DialogCloseButton),
+                                   QStringLiteral("退出"), this, &frmComm::exitRequested);
+    bar->widgetForAction(exit)->setObjectName(QStringLiteral("CommandExit"));
+    return bar;
+}
+
+void frmComm::buildMenus() {
+    const auto entry = [this](QMenu* menu, const char* name, const QString& text, auto slot) {
+        QAction* action = menu->addAction(text, this, slot);
+        action->setObjectName(QString::fromLatin1(name));
+        return action;
+    };
+
+    QMenu* file = menuBar()->addMenu(QStringLiteral("文件(&F)"));
+    entry(file, "mnuExit", QStringLiteral("退出(&x)"), &frmComm::exitRequested);
+
+    QMenu* config = menuBar()->addMenu(QStringLiteral("配置操作(&C)"));
+    entry(config, "mnuSerial", QStringLiteral("串口通讯设置(&C)"), &frmComm::showSerialSettings);
+    entry(config, "mnuAddress", QStringLiteral("地址设置(&A)"), &frmComm::showBroadcast);
+    entry(config, "mnuSearch", QStringLiteral("搜索(&S)"), &frmComm::showSearch);
+    entry(config, "mnuTest", QStringLiteral("测试(&D)"), [this] {
+        if (m_bench.state->SelectedRow != 0) {
+            testCommand();
+        }
+    });
+    config->addSeparator();
+    config->addMenu(buildPanelMenu());
+
+    QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+    entry(help, "mnuUsage", QStringLiteral("使用说明(C)"), &frmComm::showUsage);
+    entry(help, "mnuAbout", QStringLiteral("联系我们(&A)"), &frmComm::showAbout);
+}
+
+QMenu* frmComm::buildPanelMenu() {
+    auto* menu = new QMenu(QStringLiteral("打开测试面板(&P)"), this);
+    menu->setObjectName(QStringLiteral("mnuPanels"));
+    for (const PanelTitle& panel : panelTitles()) {
+        QAction* action = menu->addAction(panelMenuText(panel), this,
+                                          [this, name = panel.panel] { openPanelFromMenu(name); });
+        action->setObjectName(QStringLiteral("mnuPanel_") + panel.panel);
+    }
+    return menu;
+}
+
+void frmComm::buildList() {
+    m_list = new QTreeWidget(this);
+    m_list->setObjectName(QStringLiteral("LV"));
+    m_list->setRootIsDecorated(false);
+    m_list->setUniformRowHeights(true);
+    m_list->setAllColumnsShowFocus(true);
+    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_list->setColumnCount(std::size(kColumns));
+    QStringList headers;
+    for (const ListColumn& column : kColumns) {
+        headers << column.header;
+    }
+    m_list->setHeaderLabels(headers);
+    m_list->header()->setStretchLastSection(false);
+    // The viewport's own size is final only once the list has laid it out.
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list, &QTreeWidget::itemClicked, this, &frmComm::selectRow);
+    setCentralWidget(m_list);
+}
+
+bool frmComm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        fitColumns();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmComm::fitColumns() {
+    const int width = m_list->viewport()->width();
+    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
+        m_list->setColumnWidth(i, static_cast<int>(width * kColumns[i].share));
+    }
+}
+
+void frmComm::closeEvent(QCloseEvent* event) {
+    event->accept();
+    emit exitRequested();
+}
+
+void frmComm::forgetSelection() {
+    m_bench.state->SelectedRow = 0;
+    m_list->clearSelection();
+}
+
+void frmComm::selectRow(QTreeWidgetItem* item) {
+    AppState& state = *m_bench.state;
+    state.SelectedRow = m_list->indexOfTopLevelItem(item) + 1;
+    state.CurrentAddress = QString::number(numfmt::leadingInteger(item->text(0)).value_or(0));
+    state.CurrentModel = item->text(1);
+}
+
+void frmComm::searchCommand() {
+    showSearch();
+    forgetSelection();
+}
+
+void frmComm::configureCommand() {
+    if (m_bench.state->SelectedRow == 0) {
+        return;
+    }
+    auto* dialog = new frmConfig(m_bench, frmConfig::Mode::Module);
+    connect(dialog, &frmConfig::addressAssigned, this,
+            [this](int address) { m_nextScanStart = address; });
+    m_windows->open(dialog, ChildWindows::Blocking::Yes);
+    forgetSelection();
+}
+
+void frmComm::testCommand() {
+    if (m_bench.state->SelectedRow == 0) {
+        Prompter::instance().inform(kSelectToTest, kNotice);
+        return;
+    }
+    openPanel(panelForModel(m_bench.state->CurrentModel));
+}
+
+void frmComm::optionsCommand() {
+    if (m_bench.state->SelectedRow == 0) {
+        Prompter::instance().inform(kSelectToSet, kNotice);
+        return;
+    }
+    m_windows->open(new frmOptions(m_bench), ChildWindows::Blocking::No);
+    forgetSelection();
+}
+
+void frmComm::openPanelFromMenu(const QString& panel) {
+    if (m_bench.state->SelectedRow == 0) {
+        Prompter::instance().inform(kSelectToTest, kNotice);
+        return;
+    }
+    openPanel(panel);
+}
+
+void frmComm::openPanel(const QString& panel) {
+    forgetSelection();
+    const PanelEntry* entry = findPanel(panel);
+    QWidget* window = entry ? entry->make(m_bench) : new PanelPlaceholder(panel, panelTitle(panel));
+    window->setProperty(kPanelProperty, panel);
+    m_windows->open(window, ChildWindows::Blocking::Yes);
+}
+
+void frmComm::showSearch() {
+    if (m_search) {
+        m_search->showPortSettings();
+        m_search->raise();
+        m_search->activateWindow();
+        return;
+    }
+    m_search = new frmSearch(m_bench);
+    if (m_nextScanStart >= 0) {
+        m_search->setFirstAddress(m_nextScanStart);
+        m_nextScanStart = -1;
+    }
+    connect(m_search, &frmSearch::settingsRequested, this, &frmComm::showSerialSettings);
+    connect(m_search, &frmSearch::scanRequested, this, &frmComm::startScan);
+    m_windows->open(m_search, ChildWindows::Blocking::Yes);
+}
+
+void frmComm::startScan() {
+    m_list->clear();
+    auto* scan = new frmSearching(m_bench);
+    connect(scan, &frmSearching::moduleFound, this, &frmComm::addModule);
+    m_windows->open(scan, ChildWindows::Blocking::Yes);
+    scan->start();
+}
+
+void frmComm::addModule(const FoundModule& module) {
+    auto* item = new QTreeWidgetItem(m_list, moduleRowTexts(module));
+    m_list->scrollToItem(item);
+}
+
+void frmComm::showBroadcast() {
+    m_windows->open(new frmConfig(m_bench, frmConfig::Mode::Broadcast),
+                    ChildWindows::Blocking::Yes);
+}
+
+void frmComm::showSerialSettings() {
+    if (m_serialSettings) {
+        m_serialSettings->raise();
+        m_serialSettings->activateWindow();
+        return;
+    }
+    auto* dialog = new frmProper(m_bench);
+    // Confirmed settings bring the search dialog to the front with the new port and speed.
+    connect(dialog, &frmProper::settingsApplied, this, &frmComm::showSearch);
+    m_serialSettings = dialog;
+    m_windows->open(dialog, ChildWindows::Blocking::No);
+}
+
+void frmComm::showAbout() {
+    if (!m_about) {
+        m_about = new frmabout;
+        m_windows->open(m_about, ChildWindows::Blocking::No);
+    }
+    m_about->raise();
+}
+
+void frmComm::showUsage() {
+    if (!m_usage) {
+        m_usage = new UsageWindow;
+        m_windows->open(m_usage, ChildWindows::Blocking::No);
+    }
+    m_usage->raise();
+}

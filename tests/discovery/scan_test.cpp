@@ -1,0 +1,247 @@
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "link/modbus_frame.h"
+#include "link/traffic_log.h"
+#include "shell/frm_comm.h"
+#include "sim/module.h"
+#include "sim/profile_kit.h"
+#include "support/qt_print.h"
+#include "support/sim_bench.h"
+#include "support/window_lookup.h"
+
+namespace {
+
+const QString kNoneFound = QStringLiteral("没有找到模块,请查明原因!");
+const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
+
+// The main window at start-up, its search dialog in front, over a simulated bus.
+class Scan : public ::testing::Test {
+protected:
+    Scan() { main.start(); }
+
+    sim::Module& addModule(int address, const QString& code, std::int16_t voltage = 500,
+                           std::int16_t current = 5, sim::IdBank bank = sim::IdBank::Lower) {
+        return b.bus.add(static_cast<std::uint8_t>(address),
+                         sim::baseProfile(QStringLiteral("test"), code, bank, voltage, current));
+    }
+
+    QWidget* search() const { return openWindow(QStringLiteral("frmSearch")); }
+    QWidget* scanWindow() const { return openWindow(QStringLiteral("frmSearching")); }
+
+    // Sets the range in the search dialog and confirms it.
+    void scan(const QString& first, const QString& last) {
+        ASSERT_NE(search(), nullptr);
+        search()->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(first);
+        search()->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(last);
+        ASSERT_TRUE(clickButton(search(), QStringLiteral("OK")));
+    }
+
+    void runToEnd() {
+        ASSERT_TRUE(b.runUntil([this] { return scanWindow() == nullptr; }, 100'000, 5));
+        flushClosedWindows();
+    }
+
+    QStringList row(int index) const {
+        QStringList texts;
+        QTreeWidgetItem* item = list()->topLevelItem(index);
+        for (int column = 0; item && column < list()->columnCount(); ++column) {
+            texts << item->text(column);
+        }
+        return texts;
+    }
+
+    QTreeWidget* list() const { return main.findChild<QTreeWidget*>(QStringLiteral("LV")); }
+
+    QList<int> askedAddresses() const {
+        QList<int> addresses;
+        for (const QByteArray& frame : b.framesReceived()) {
+            addresses << static_cast<std::uint8_t>(frame.at(0));
+        }
+        return addresses;
+    }
+
+    SimBench b;
+    frmComm main{b.bench};
+};
+
+QStringList fullRow(const QString& address, const QString& model, const QString& voltage,
+                    const QString& current) {
+    return {address, model, voltage, current, QString(), QString(), QString()};
+}
+
+} // namespace
+
+TEST_F(Scan, OneAddressWithAModuleListsItAndClosesQuietly) {
+    addModule(5, QStringLiteral("753798"), 500, 5);
+    scan(QStringLiteral("5"), QStringLiteral("5"));
+    EXPECT_FALSE(main.isEnabled());
+    runToEnd();
+
+    ASSERT_EQ(b.framesReceived().size(), 1);
+    EXPECT_EQ(b.framesReceived().first(), modbus::closed(QByteArray::fromHex("050300500008")));
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0), fullRow("5(05H)", "753798", "V 500", "A 5"));
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(Scan, EmptyRangeAsksEachAddressOnceAtItsTimeLimitThenWarns) {
+    scan(QStringLiteral("1"), QStringLiteral("3"));
+    runToEnd();
+
+    EXPECT_EQ(askedAddresses(), (QList<int>{1, 2, 3}));
+    // The next address goes out as soon as the previous wait has ended: about 0.3 s apart.
+    QList<qint64> sentAt;
+    for (const TrafficEntry& entry : b.log().entries()) {
+        if (entry.direction == TrafficEntry::Direction::Sent) {
+            sentAt << entry.timeMs;
+        }
+    }
+    ASSERT_EQ(sentAt.size(), 3);
+    for (int i = 1; i < 3; ++i) {
+        EXPECT_GE(sentAt[i] - sentAt[i - 1], 300);
+        EXPECT_LE(sentAt[i] - sentAt[i - 1], 320);
+    }
+    ASSERT_EQ(b.prompter.prompts().size(), 1);
+    EXPECT_EQ(b.prompter.prompts().first().text, kNoneFound);
+    EXPECT_EQ(b.prompter.prompts().first().title, QStringLiteral("搜索模块失败!"));
+    EXPECT_EQ(b.prompter.prompts().first().icon, Prompter::Icon::Warning);
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(Scan, RowsCarryTheReplyAsReadAndTheLastModuleSetsTheSharedRanges) {
+    addModule(1, QStringLiteral("753798"), 0x0105, 0x0010);
+    addModule(2, QStringLiteral("739388"), -5, 20);
+    sim::Module& shortCode = addModule(3, QStringLiteral("QMRV"), 100, 5);
+    // A four-character code padded with zero bytes.
+    shortCode.writeIdentification(sim::IdBank::Lower, QStringLiteral("QMRV"), 100, 5);
+    addModule(4, QStringLiteral("758138"), 7, 8);
+    scan(QStringLiteral("1"), QStringLiteral("4"));
+    runToEnd();
+
+    ASSERT_EQ(list()->topLevelItemCount(), 4);
+    EXPECT_EQ(row(0), fullRow("1(01H)", "753798", "V 261", "A 16"));
+    EXPECT_EQ(row(1), fullRow("2(02H)", "739388", "V-5", "A 20"));
+    EXPECT_EQ(row(2), fullRow("3(03H)", "QMRV", "V 100", "A 5"));
+    EXPECT_EQ(row(3), fullRow("4(04H)", "758138", "V 7", "A 8"));
+    EXPECT_EQ(b.state.VoltageRange, 7);
+    EXPECT_EQ(b.state.CurrentRange, 8);
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+}
+
+TEST_F(Scan, UpperBankOptionReadsTheUpperBlock) {
+    addModule(1, QStringLiteral("753798"));
+    addModule(2, QStringLiteral("739388"), 10, 20, sim::IdBank::Upper);
+    search()->findChild<QCheckBox*>(QStringLiteral("CheckUP"))->click();
+    EXPECT_TRUE(b.state.UpperBank);
+    scan(QStringLiteral("1"), QStringLiteral("2"));
+    runToEnd();
+
+    EXPECT_EQ(b.framesReceived().first(), modbus::closed(QByteArray::fromHex("010300F00008")));
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_EQ(row(0), fullRow("2(02H)", "739388", "V 10", "A 20"));
+}
+
+TEST_F(Scan, BatteryOptionNamesEveryAnsweringModuleABatteryInstrument) {
+    b.addModule(110, QStringLiteral("battery"));
+    auto* battery = search()->findChild<QCheckBox*>(QStringLiteral("dianchi"));
+    battery->click();
+    auto* first = search()->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    EXPECT_EQ(first->text(), QStringLiteral("110"));
+    EXPECT_TRUE(b.state.BatteryFlag);
+    battery->click();
+    EXPECT_EQ(first->text(), QStringLiteral("110"));
+    EXPECT_FALSE(b.state.BatteryFlag);
+    battery->click();
+
+    scan(QStringLiteral("110"), QStringLiteral("111"));
+    runToEnd();
+
+    EXPECT_EQ(b.framesReceived().first(), modbus::closed(QByteArray::fromHex("6E0302030008")));
+    ASSERT_EQ(list()->topLevelItemCount(), 1);
+    // The block holds cell voltages, not a code: the option decides what the row says.
+    EXPECT_EQ(row(0), fullRow("110(06EH)", "793798", "V 1", "A 1"));
+    EXPECT_EQ(b.state.VoltageRange, 1);
+    EXPECT_EQ(b.state.CurrentRange, 1);
+}
+
+TEST_F(Scan, ALateReplyIsNotTakenForTheNextAddress) {
+    addModule(1, QStringLiteral("753798"));
+    sim::FaultPlan plan;
+    plan.lateMs = 320;
+    b.bus.setFaultPlan(plan);
+    b.bus.queueFault(sim::FaultKind::Late);
+    scan(QStringLiteral("1"), QStringLiteral("2"));
+    runToEnd();
+
+    EXPECT_EQ(askedAddresses(), (QList<int>{1, 2}));
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+    EXPECT_EQ(b.prompter.texts(), QStringList{kNoneFound});
+}
+
+TEST_F(Scan, StopEndsTheScanAndWarnsOnlyWhenNothingWasFound) {
+    addModule(3, QStringLiteral("753798"));
+    scan(QStringLiteral("1"), QStringLiteral("250"));
+    ASSERT_TRUE(b.runUntil([this] { return b.framesReceived().size() == 2; }, 10'000));
+    ASSERT_TRUE(clickButton(scanWindow(), QStringLiteral("Command1")));
+    b.run(5'000);
+    flushClosedWindows();
+    EXPECT_EQ(b.framesReceived().size(), 2);
+    EXPECT_EQ(b.prompter.texts(), QStringList{kStoppedEmpty});
+    EXPECT_EQ(b.prompter.prompts().first().title, QStringLiteral("停止搜索!"));
+    EXPECT_TRUE(main.isEnabled());
+
+    // Again, past the module: its row stays and no warning comes.
+    b.prompter.clear();
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command1")));
+    scan(QStringLiteral("1"), QStringLiteral("250"));
+    ASSERT_TRUE(b.runUntil([this] { return list()->topLevelItemCount() == 1; }, 10'000));
+    EXPECT_FALSE(scanWindow()->findChild<QLabel*>(QStringLiteral("Label4"))->isHidden());
+    ASSERT_TRUE(clickButton(scanWindow(), QStringLiteral("Command1")));
+    b.run(5'000);
+    flushClosedWindows();
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(Scan, ClosingTheScanWindowStopsItToo) {
+    scan(QStringLiteral("0"), QStringLiteral("250"));
+    b.run(10);
+    scanWindow()->close();
+    const qsizetype asked = b.framesReceived().size();
+    b.run(5'000);
+    flushClosedWindows();
+    EXPECT_EQ(b.framesReceived().size(), asked);
+    EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(Scan, RangesThatCannotBeScannedAreRefused) {
+    const struct {
+        const char* first;
+        const char* last;
+    } refused[] = {{"10", "5"}, {"0", "256"}, {"-1", "5"}, {"300", "400"}};
+    for (const auto& range : refused) {
+        b.prompter.clear();
+        scan(QString::fromLatin1(range.first), QString::fromLatin1(range.last));
+        EXPECT_EQ(b.prompter.prompts().size(), 1) << range.first << ".." << range.last;
+        EXPECT_NE(search(), nullptr);
+        EXPECT_EQ(scanWindow(), nullptr);
+    }
+    b.run(1'000);
+    EXPECT_TRUE(b.framesReceived().isEmpty());
+}
+
+TEST_F(Scan, BoxesGiveTheirLeadingNumber) {
+    addModule(2, QStringLiteral("753798"));
+    scan(QString(), QStringLiteral("2abc"));
+    runToEnd();
+    EXPECT_EQ(b.state.ScanFirstAddress, QStringLiteral("0"));
+    EXPECT_EQ(b.state.ScanLastAddress, QStringLiteral("2"));
+    EXPECT_EQ(askedAddresses(), (QList<int>{0, 1, 2}));
+}
