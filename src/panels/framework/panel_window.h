@@ -110,6 +110,8 @@ protected:
     QGroupBox* modeFrame();
     QGroupBox* clockFrame();
     QGroupBox* counterFrame();
+    // A counter of the panel's own in the counter frame: its caption and a label from "0".
+    QLabel* addCounter(const QString& caption, const QString& name);
     QGroupBox* debugFrame();
     // The debug box's grid, where the panel adds its command buttons (rows from 3 on).
     QGridLayout* debugGrid();
