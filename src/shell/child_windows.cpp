@@ -4,6 +4,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 
 ChildWindows::ChildWindows(QWidget* main) : QObject(main), m_main(main) {}
 
@@ -45,7 +46,12 @@ void ChildWindows::centre(QWidget* window) const {
     if (!screen) {
         return;
     }
+    // A window taller or wider than the screen is shrunk as far as its layout allows, and its
+    // top left corner stays on the screen so the title bar can always be reached.
+    const QRect available = screen->availableGeometry();
+    const QSize decoration = window->frameGeometry().size() - window->size();
+    window->resize(window->size().boundedTo(available.size() - decoration));
     QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
+    frame.moveCenter(available.center());
+    window->move(std::max(frame.left(), available.left()), std::max(frame.top(), available.top()));
 }

@@ -17,6 +17,7 @@
 #include "discovery/identification.h"
 #include "link/frm_proper.h"
 #include "link/link.h"
+#include "link/traffic_log_window.h"
 #include "panels/framework/number_format.h"
 #include "panels/panel_catalog.h"
 #include "shell/app_info.h"
@@ -139,6 +140,7 @@ void frmComm::buildMenus() {
     });
     config->addSeparator();
     config->addMenu(buildPanelMenu());
+    entry(config, "mnuTraffic", QStringLiteral("通讯记录(&L)"), &frmComm::showTrafficLog);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     entry(help, "mnuUsage", QStringLiteral("使用说明(C)"), &frmComm::showUsage);
@@ -302,6 +304,15 @@ void frmComm::showSerialSettings() {
     connect(dialog, &frmProper::settingsApplied, this, &frmComm::showSearch);
     m_serialSettings = dialog;
     m_windows->open(dialog, ChildWindows::Blocking::No);
+}
+
+void frmComm::showTrafficLog() {
+    if (!m_trafficLog) {
+        m_trafficLog = new TrafficLogWindow(m_bench.link->log());
+        m_windows->open(m_trafficLog, ChildWindows::Blocking::No);
+    }
+    m_trafficLog->raise();
+    m_trafficLog->activateWindow();
 }
 
 void frmComm::showAbout() {

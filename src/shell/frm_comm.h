@@ -47,6 +47,7 @@ private:
     void showSearch();
     void showSerialSettings();
     void showBroadcast();
+    void showTrafficLog();
     void showAbout();
     void showUsage();
     void openPanelFromMenu(const QString& panel);
@@ -63,6 +64,7 @@ private:
     QTreeWidget* m_list = nullptr;
     QPointer<frmSearch> m_search;
     QPointer<QWidget> m_serialSettings;
+    QPointer<QWidget> m_trafficLog;
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_usage;
     // Set when a module was given a new address: the next search starts there.

@@ -32,8 +32,12 @@ void addLines(QVBoxLayout* layout, const QStringList& lines, QWidget* parent) {
 frmabout::frmabout(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmabout"));
     setWindowTitle(kAboutCaption);
+    setMinimumWidth(380);
     auto* layout = new QVBoxLayout(this);
     addLines(layout, kAboutLines, this);
+    for (QLabel* line : findChildren<QLabel*>()) {
+        line->setAlignment(Qt::AlignCenter);
+    }
     if (auto* series = qobject_cast<QLabel*>(layout->itemAt(0)->widget())) {
         QFont font = series->font();
         font.setPointSizeF(font.pointSizeF() * 1.5);

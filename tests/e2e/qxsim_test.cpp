@@ -101,7 +101,7 @@ protected:
         QProcess process;
         process.start(m_mbpoll,
                       QStringList{"-m", "rtu", "-a", QString::number(address), "-b", "9600", "-P",
-                                  "none", "-t", "4", "-r", QString::number(reg + 1), "-1"} +
+                                  "none", "-o", "5", "-t", "4", "-r", QString::number(reg + 1), "-1"} +
                           tail);
         process.waitForFinished(20000);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();

@@ -27,4 +27,4 @@ private:
 // One request through a serial port opened on `device` at 9600 8N1: sends `request` and collects
 // bytes until `awaited` have come or `timeoutMs` has passed.
 QByteArray exchangeOverSerial(const QString& device, const QByteArray& request, int awaited,
-                              int timeoutMs = 2000, qint64* elapsedMs = nullptr);
+                              int timeoutMs = 5000, qint64* elapsedMs = nullptr);

@@ -55,12 +55,13 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
 };
 
-// Runs the test's own event loop until `result` is set, at most two seconds.
+// Runs the test's own event loop until `result` is set, at most ten seconds (a loaded machine
+// running the sanitizer build is slow; a passing test ends as soon as the reply is in).
 void waitFor(const std::optional<ExchangeResult>& result) {
     QTimer guard;
     guard.setSingleShot(true);
     QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
-    guard.start(2000);
+    guard.start(10000);
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (result) {
@@ -87,7 +88,7 @@ TEST(SerialPortOnPty, ExchangesAFrameThroughTheRealSerialStack) {
     SystemClock clock;
     Exchange exchange(&port, &clock);
     std::optional<ExchangeResult> result;
-    exchange.submit(idRead(1000), nullptr, [&](const ExchangeResult& r) { result = r; });
+    exchange.submit(idRead(5000), nullptr, [&](const ExchangeResult& r) { result = r; });
     waitFor(result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::Accepted);

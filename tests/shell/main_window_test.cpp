@@ -6,7 +6,9 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "panels/panel_catalog.h"
 #include "shell/frm_comm.h"
+#include "shell/model_table.h"
 #include "sim/profile_kit.h"
 #include "support/qt_print.h"
 #include "support/sim_bench.h"
@@ -223,17 +225,20 @@ TEST_F(MainWindow, MenuOpensAnyPanelByTitleForTheSelectedModule) {
 }
 
 TEST_F(MainWindow, PanelsNotBuiltYetOpenAPlaceholder) {
+    const auto unbuilt = std::find_if(panelTitles().begin(), panelTitles().end(),
+                                      [](const PanelTitle& p) { return !findPanel(p.panel); });
+    if (unbuilt == panelTitles().end()) {
+        GTEST_SKIP() << "every panel is built";
+    }
     scanModules({"759897"});
     clickRow(0);
-    trigger(QStringLiteral("mnuPanel_Ac24QuickPanel"));
+    trigger(QStringLiteral("mnuPanel_") + unbuilt->panel);
     QWidget* panel = openPanel();
     ASSERT_NE(panel, nullptr);
-    if (panel->objectName() != QStringLiteral("PanelPlaceholder")) {
-        GTEST_SKIP() << "the quick panel is built now";
-    }
+    EXPECT_EQ(panel->objectName(), QStringLiteral("PanelPlaceholder"));
     EXPECT_TRUE(panel->findChild<QLabel*>(QStringLiteral("PlaceholderText"))
                     ->text()
-                    .contains(QStringLiteral("Ac24QuickPanel")));
+                    .contains(unbuilt->panel));
     ASSERT_TRUE(clickButton(panel, QStringLiteral("PlaceholderClose")));
     flushClosedWindows();
     EXPECT_TRUE(main.isEnabled());
@@ -253,6 +258,8 @@ TEST_F(MainWindow, HelpAndToolWindowsAndExit) {
     trigger(QStringLiteral("mnuSerial"));
     EXPECT_NE(openWindow(QStringLiteral("frmProper")), nullptr);
     EXPECT_TRUE(main.isEnabled());
+    trigger(QStringLiteral("mnuTraffic"));
+    EXPECT_NE(openWindow(QStringLiteral("TrafficLogWindow")), nullptr);
 
     QSignalSpy exits(&main, &frmComm::exitRequested);
     trigger(QStringLiteral("mnuExit"));

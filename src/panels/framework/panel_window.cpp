@@ -229,29 +229,38 @@ QGroupBox* PanelWindow::counterFrame() {
     m_counterFrame = widgets::frame(this, QStringLiteral("Frame5"), kCounterFrame);
     auto* grid = new QGridLayout(m_counterFrame);
     int row = 0;
-    auto addCounter = [&](QLabel* caption, const QString& name) {
+    auto addRow = [&](QLabel* caption, const QString& name) {
         grid->addWidget(caption, row, 0);
         grid->addWidget(widgets::label(m_counterFrame, name, QStringLiteral("0")), row, 1);
         ++row;
     };
     if (m_spec.counters == CounterLayout::B) {
-        addCounter(widgets::label(m_counterFrame, QStringLiteral("Label17"), kExchangedB),
-                   QStringLiteral("Label16"));
-        addCounter(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"));
+        addRow(widgets::label(m_counterFrame, QStringLiteral("Label17"), kExchangedB),
+               QStringLiteral("Label16"));
+        addRow(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"));
     } else {
-        addCounter(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"));
+        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"));
         if (m_spec.counters == CounterLayout::A) {
-            addCounter(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"));
+            addRow(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"));
         }
     }
     if (m_spec.secondCounter) {
-        addCounter(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
+        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
     }
     QPushButton* reset =
         widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
     grid->addWidget(reset, row, 0, 1, 2);
     connect(reset, &QPushButton::clicked, this, &PanelWindow::resetCounters);
     return m_counterFrame;
+}
+
+QLabel* PanelWindow::addCounter(const QString& caption, const QString& name) {
+    auto* grid = static_cast<QGridLayout*>(counterFrame()->layout());
+    const int row = grid->rowCount();
+    QLabel* counter = widgets::label(m_counterFrame, name, QStringLiteral("0"));
+    grid->addWidget(widgets::caption(m_counterFrame, caption), row, 0);
+    grid->addWidget(counter, row, 1);
+    return counter;
 }
 
 QGroupBox* PanelWindow::debugFrame() {

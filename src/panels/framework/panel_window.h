@@ -43,10 +43,13 @@ struct ChannelButton {
 //     (every control named as the system names it), and place them together with the shared
 //     frames (modeFrame(), clockFrame(), counterFrame(), debugFrame(), pointListFrames(),
 //     channelSelector()) in layouts. Calibration buttons come from calibrationButton() with a
-//     CalCommand of calibration_catalog.h; the particular of a block goes in its onAccepted.
-//  3. Requests that must wait for the poll to pause go through holdRequest() / fileRequest();
-//     automatic multi-step procedures through runSequence().
-//  4. End the constructor with open(): the panel enters read mode and starts polling.
+//     CalCommand of calibration_catalog.h (frames whose bytes the panel computes itself go
+//     through calibration()->send()); the particular of a block goes in its onAccepted, and
+//     beforeTick() / afterTick() / modeEntered() take what belongs to the whole tick or mode.
+//  3. Requests that must wait for the poll's reads go through holdRequest() / fileRequest();
+//     a command that must run with the poll stopped brackets itself in suspendPolling() /
+//     resumePolling(); automatic multi-step procedures run on sequences().
+//  4. End the constructor with open(): the panel enters its first mode and starts polling.
 // Closing the window (WA_DeleteOnClose) stops everything; exchanges still queued or waiting for
 // the panel are dropped and never call back.
 class PanelWindow : public QWidget {
@@ -107,6 +110,8 @@ protected:
     QGroupBox* modeFrame();
     QGroupBox* clockFrame();
     QGroupBox* counterFrame();
+    // A counter of the panel's own in the counter frame: its caption and a label from "0".
+    QLabel* addCounter(const QString& caption, const QString& name);
     QGroupBox* debugFrame();
     // The debug box's grid, where the panel adds its command buttons (rows from 3 on).
     QGridLayout* debugGrid();

@@ -13,7 +13,6 @@
 #include "panels/framework/echo_box.h"
 #include "panels/framework/module_writes.h"
 #include "panels/framework/number_format.h"
-#include "panels/framework/sequence_runner.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"
 #include "shell/prompter.h"
@@ -28,6 +27,10 @@ constexpr int kChannels = 7;
 constexpr int kPowerFactorBox = 22; // channel k's power factor is Text3(22 + k)
 constexpr std::uint8_t kPhaseSub = 0x2A;
 constexpr std::uint8_t kPhaseChannelBase = 0x40;
+constexpr int kSingleAwaited = 6;
+constexpr int kSingleTimeoutMs = 300;
+constexpr int kAutoAwaited = 8;
+constexpr int kAutoTimeoutMs = 1000;
 constexpr int kAutoPauseMs = 1000;
 
 const QString kCommandBox = QStringLiteral("checkoutsendtxt");
@@ -197,7 +200,7 @@ void Power7Panel::calibrateSelectedPhase() {
             return;
         }
     }
-    calibration()->send(phaseCommand(6, 300),
+    calibration()->send(phaseCommand(kSingleAwaited, kSingleTimeoutMs),
                         static_cast<std::uint8_t>(kPhaseChannelBase + *channel), *code,
                         calibrationGuard().second);
 }
@@ -224,44 +227,46 @@ void Power7Panel::runAutomaticPhase() {
     }
     setTextOf(kAutoButton, kAutoStopCaption);
     sequences()->start(
-        items, 1,
-        [this](SequenceRunner::Step& step) {
-            const int channel = step.index() + 1;
-            const QString text = textOf(box(kPowerFactorBox + channel));
-            if (!sixty_degree::acceptsReading(text)) {
-                step.skip(kNotAtSixtyNote);
-                return;
-            }
-            const auto code = sixty_degree::code(numberIn(box(kPowerFactorBox + channel)));
-            if (!code) {
-                step.skip(kOutOfRangeNote);
-                return;
-            }
-            ExchangeRequest request;
-            request.frame = modbus::vendor(address(), kPhaseSub,
-                                           static_cast<std::uint8_t>(kPhaseChannelBase + channel),
-                                           *code, calibrationGuard().second);
-            request.awaited = 8;
-            request.timeoutMs = 1000;
-            request.test = LengthTest::NotEmpty;
-            step.exchange(request, [this, &step, channel](const ExchangeResult& result) {
-                const bool answered = !result.reply.isEmpty();
-                if (answered) {
-                    echo()->showReply(result.reply, 8, phaseCommand(8, 1000).dump);
-                    if (channel == kChannels) {
-                        echo()->append(kRunDone);
-                    }
-                }
-                step.pause(kAutoPauseMs, [&step, answered] {
-                    if (answered) {
-                        step.pass();
-                    } else {
-                        step.fail(kNotAnswered);
-                    }
-                });
-            });
-        },
+        items, 1, [this](SequenceRunner::Step& step) { calibrateChannel(step); },
         [this](const SequenceReport& report) { phaseRunFinished(report); });
+}
+
+void Power7Panel::calibrateChannel(SequenceRunner::Step& step) {
+    const int channel = step.index() + 1;
+    const QString factorBox = box(kPowerFactorBox + channel);
+    if (!sixty_degree::acceptsReading(textOf(factorBox))) {
+        step.skip(kNotAtSixtyNote);
+        return;
+    }
+    const auto code = sixty_degree::code(numberIn(factorBox));
+    if (!code) {
+        step.skip(kOutOfRangeNote);
+        return;
+    }
+    const CalCommand command = phaseCommand(kAutoAwaited, kAutoTimeoutMs);
+    ExchangeRequest request;
+    request.frame =
+        modbus::vendor(address(), kPhaseSub, static_cast<std::uint8_t>(kPhaseChannelBase + channel),
+                       *code, calibrationGuard().second);
+    request.awaited = command.awaited;
+    request.timeoutMs = command.timeoutMs;
+    request.test = LengthTest::NotEmpty;
+    step.exchange(request, [this, &step, channel, command](const ExchangeResult& result) {
+        const bool answered = !result.reply.isEmpty();
+        if (answered) {
+            echo()->showReply(result.reply, command.awaited, command.dump);
+            if (channel == kChannels) {
+                echo()->append(kRunDone);
+            }
+        }
+        step.pause(kAutoPauseMs, [&step, answered] {
+            if (answered) {
+                step.pass();
+            } else {
+                step.fail(kNotAnswered);
+            }
+        });
+    });
 }
 
 void Power7Panel::phaseRunFinished(const SequenceReport& report) {

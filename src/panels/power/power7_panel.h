@@ -1,8 +1,7 @@
 #pragma once
 
+#include "panels/framework/sequence_runner.h"
 #include "panels/power/power_panel.h"
-
-struct SequenceReport;
 
 // The seven-channel single-phase power module: per channel voltage, current, active and
 // reactive power, power factor and the two energy counters. Besides the calibration family it
@@ -17,5 +16,6 @@ public:
 private:
     void calibrateSelectedPhase();
     void runAutomaticPhase();
+    void calibrateChannel(SequenceRunner::Step& step);
     void phaseRunFinished(const SequenceReport& report);
 };

@@ -13,7 +13,10 @@
 namespace {
 
 constexpr int kCommandColumns = 5;
-constexpr int kFirstCommandRow = 3; // below the echo box, byte count and command box
+constexpr int kCommandRow = 3;   // below the echo box, byte count and command box
+constexpr int kDebugColumns = 6; // the columns the debug box's grid uses
+// Wide enough for a power in the signed fixed form ("-12345.6789").
+const QString kWidestValue = QStringLiteral("-00000.00000");
 
 } // namespace
 
@@ -34,8 +37,14 @@ PowerPanel::PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign&
     if (design.summaryBox) {
         ranges->addWidget(widgets::lineEdit(values, QStringLiteral("Text5")), 2, 0, 1, 6);
     }
+    for (const widgets::LabelledBox& value : design.values) {
+        auto* edit = values->findChild<QLineEdit*>(value.box);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
+    }
     auto* valueGrid = static_cast<QGridLayout*>(values->layout());
-    valueGrid->addLayout(ranges, valueGrid->rowCount(), 0, 1, valueGrid->columnCount());
+    const int rangeRow = valueGrid->rowCount();
+    valueGrid->addLayout(ranges, rangeRow, 0, 1, valueGrid->columnCount());
+    valueGrid->setRowStretch(rangeRow + 1, 1);
 
     m_side = new QVBoxLayout;
     m_side->addWidget(modeFrame());
@@ -62,8 +71,15 @@ void PowerPanel::addBoxes(std::vector<widgets::LabelledBox>& boxes, int first, i
 }
 
 void PowerPanel::addCommand(QWidget* button) {
-    debugGrid()->addWidget(button, kFirstCommandRow + m_commands / kCommandColumns,
-                           m_commands % kCommandColumns);
+    if (!m_commandGrid) {
+        m_commandGrid = new QGridLayout;
+        debugGrid()->addLayout(m_commandGrid, kCommandRow, 0, 1, kDebugColumns);
+    }
+    if (qobject_cast<QLineEdit*>(button)) {
+        // A typed value sits among the buttons at their width.
+        button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
+    }
+    m_commandGrid->addWidget(button, m_commands / kCommandColumns, m_commands % kCommandColumns);
     ++m_commands;
 }
 

@@ -43,5 +43,6 @@ protected:
 
 private:
     QVBoxLayout* m_side = nullptr;
+    QGridLayout* m_commandGrid = nullptr;
     int m_commands = 0;
 };

@@ -108,11 +108,7 @@ AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
     });
     holdRequest(kTypeReadRequest, [this](Done done) { readType(std::move(done)); });
 
-    auto* counters = static_cast<QGridLayout*>(counterFrame()->layout());
-    const int row = counters->rowCount();
-    counters->addWidget(widgets::caption(counterFrame(), kSecondBlockErrors), row, 0);
-    counters->addWidget(
-        widgets::label(counterFrame(), QStringLiteral("LabERR1"), QStringLiteral("0")), row, 1);
+    addCounter(kSecondBlockErrors, QStringLiteral("LabERR1"));
     // Clearing the counters is also what makes the calibration button usable.
     connect(control<QPushButton>(QStringLiteral("Command9")), &QPushButton::clicked, this,
             [this] { control(kUnlockButton)->setEnabled(true); });

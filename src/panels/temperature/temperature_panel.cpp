@@ -103,10 +103,7 @@ TemperaturePanel::TemperaturePanel(Workbench& bench, PanelSpec spec, Temperature
     holdRequest(kReadSpeedRequest, [this](Done done) { readSpeed(std::move(done)); });
     holdRequest(kWriteSpeedRequest, [this](Done done) { writeSpeed(std::move(done)); });
 
-    auto* counters = static_cast<QGridLayout*>(counterFrame()->layout());
-    const int row = counters->rowCount();
-    counters->addWidget(widgets::caption(counterFrame(), kErrorTypeLabel), row, 0);
-    counters->addWidget(widgets::label(counterFrame(), kErrorType, QStringLiteral("0")), row, 1);
+    addCounter(kErrorTypeLabel, kErrorType);
 
     auto* settings = new QVBoxLayout;
     settings->addWidget(buildTypes());
