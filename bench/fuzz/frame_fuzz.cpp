@@ -8,6 +8,7 @@
 #include "link/reply_check.h"
 #include "sim/bus.h"
 #include "sim/profiles.h"
+#include "sim/request_splitter.h"
 
 namespace {
 
@@ -42,26 +43,34 @@ void answer(sim::Bus& bus, const QByteArray& frame) {
     require(verdict == Verdict::Accepted || verdict == Verdict::Exception);
 }
 
-// The stream as a line server hears it: frames cut by their own length; a head that is no
-// known request loses one byte.
-void splitStream(sim::Bus& bus, QByteArray stream) {
-    while (!stream.isEmpty()) {
-        const int length = sim::requestFrameLength(stream);
-        require(length >= -1);
-        if (length == 0 || length > stream.size()) {
-            // Incomplete: a silence would end it as it is.
-            sim::requestCrcOk(stream);
-            answer(bus, stream);
-            return;
+// The stream as qxsim hears it: chunks as reads deliver them, some after a silence, cut into
+// frames by the request splitter. Every byte heard ends up in a frame or is dropped, none twice.
+void splitStream(sim::Bus& bus, const QByteArray& input) {
+    constexpr int kGapMs = 5;
+    sim::RequestSplitter splitter(kGapMs);
+    qint64 nowMs = 0;
+    qsizetype heard = 0;
+    qsizetype accounted = 0;
+    const auto take = [&](const sim::RequestSplitter::Result& result) {
+        accounted += result.discarded.size();
+        for (const QByteArray& frame : result.frames) {
+            accounted += frame.size();
+            require(sim::requestFrameLength(frame) >= -1);
+            answer(bus, frame);
         }
-        if (length < 0) {
-            stream.remove(0, 1);
-            continue;
+    };
+    for (qsizetype pos = 0; pos < input.size();) {
+        const std::uint8_t head = at(input, static_cast<int>(pos));
+        const QByteArray chunk = input.mid(pos + 1, head % 32 + 1);
+        pos += 1 + chunk.size();
+        if (head & 0x80) {
+            nowMs += kGapMs;
         }
-        require(length >= 4);
-        answer(bus, stream.left(length));
-        stream.remove(0, length);
+        heard += chunk.size();
+        take(splitter.feed(chunk, nowMs));
     }
+    take(splitter.flush(nowMs + kGapMs));
+    require(!splitter.pending() && accounted == heard);
 }
 
 // Frames of chosen lengths closed with a good CRC, so that the responders are reached.
@@ -80,8 +89,8 @@ void closedFrames(sim::Bus& bus, const QByteArray& input) {
 
 } // namespace
 
-// Input: a flags byte (bit 0: closed frames instead of a raw stream), the profile of the module
-// at address 1, then the bytes.
+// Input: a flags byte (bit 0: closed frames instead of a stream of chunks), the profile of the
+// module at address 1, then the bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* input, std::size_t size) {
     constexpr std::size_t kHeader = 2;
     if (size < kHeader) {
