@@ -23,9 +23,9 @@ constexpr int kChannels = 24;
 constexpr double kFaultRate = 0.3;
 constexpr int kLateMs = 1500; // beyond the panel's 1 s wait
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kRequests = 3000; // sanitizers run several times slower
+constexpr int kRequests = 10000; // sanitizers run several times slower
 #else
-constexpr int kRequests = 30000;
+constexpr int kRequests = 100000;
 #endif
 
 // One poll as the line saw it.

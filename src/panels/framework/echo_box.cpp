@@ -47,7 +47,10 @@ QString EchoBox::text() const {
 }
 
 void EchoBox::setText(const QString& text) {
-    m_text->setPlainText(text);
+    // Panels that empty the box on every tick would otherwise lay out and repaint it each time.
+    if (m_text->toPlainText() != text) {
+        m_text->setPlainText(text);
+    }
 }
 
 void EchoBox::append(const QString& text) {

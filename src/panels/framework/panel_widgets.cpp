@@ -75,6 +75,9 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
 
 void setTextColour(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
+    if (palette.color(QPalette::Text) == colour && palette.color(QPalette::WindowText) == colour) {
+        return; // most polls leave the colour as it was
+    }
     palette.setColor(QPalette::Text, colour);
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);

@@ -126,13 +126,21 @@ QString PanelWindow::textOf(const QString& name) const {
 }
 
 void PanelWindow::setTextOf(const QString& name, const QString& text) {
+    // A box is written only when its text changes: every poll rewrites dozens of boxes, and
+    // laying out and repainting the same text again is most of what polling costs.
     QWidget* w = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        edit->setText(text);
+        if (edit->text() != text) {
+            edit->setText(text);
+        }
     } else if (auto* plain = qobject_cast<QPlainTextEdit*>(w)) {
-        plain->setPlainText(text);
+        if (plain->toPlainText() != text) {
+            plain->setPlainText(text);
+        }
     } else if (auto* label = qobject_cast<QLabel*>(w)) {
-        label->setText(text);
+        if (label->text() != text) {
+            label->setText(text);
+        }
     } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
         combo->setCurrentText(text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(w)) {
