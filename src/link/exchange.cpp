@@ -12,6 +12,10 @@ namespace {
 // Modbus RTU counts a character as 11 bits (start, 8 data, parity or second stop, stop).
 constexpr double kBitsPerCharacter = 11.0;
 constexpr double kGapCharacters = 3.5;
+// Above 19200 baud Modbus fixes the gap at 1.75 ms: slaves time their frames by it, and a
+// request sooner after a reply may reach a module that is not yet listening.
+constexpr int kFixedGapAboveBaud = 19200;
+constexpr double kFixedGapMs = 1.75;
 
 } // namespace
 
@@ -66,7 +70,10 @@ int Exchange::gapMs() const {
     if (baud <= 0) {
         return 1;
     }
-    return qMax(1, qCeil(kGapCharacters * kBitsPerCharacter * 1000.0 / baud));
+    const double gapMs = baud > kFixedGapAboveBaud
+                             ? kFixedGapMs
+                             : kGapCharacters * kBitsPerCharacter * 1000.0 / baud;
+    return qMax(1, qCeil(gapMs));
 }
 
 void Exchange::startNext() {

@@ -55,7 +55,8 @@ public:
     void setPort(Port* port);
     Clock* clock() const { return m_clock; }
     TrafficLog* log() const { return m_log; }
-    // Inter-frame gap after a wait ends: 3.5 character times at the port's speed.
+    // Inter-frame gap after a wait ends: 3.5 character times at the port's speed, 1.75 ms above
+    // 19200 baud (whole milliseconds, rounded up).
     int gapMs() const;
 
 signals:

@@ -19,6 +19,8 @@ constexpr int kMinGapMs = 5;
 constexpr int kAnimateEveryMs = 100;
 constexpr qint64 kNsPerMs = 1000000;
 constexpr qint64 kPacedTickNs = kNsPerMs;
+constexpr int kFixedSilenceAboveBaud = 19200;
+constexpr qint64 kFixedSilenceNs = 1750000;
 
 void logLine(const char* what, const QByteArray& bytes, const QString& note = {}) {
     std::fprintf(stderr, "%s %s%s\n", what, bytes.toHex(' ').toUpper().constData(),
@@ -30,6 +32,12 @@ void logLine(const char* what, const QByteArray& bytes, const QString& note = {}
 int LineServer::gapMs(int baud) {
     const int speed = std::max(baud, 1);
     return std::max((kGapBits * 1000 + speed - 1) / speed, kMinGapMs);
+}
+
+qint64 LineServer::frameSilenceNs() const {
+    // 3.5 characters; above 19200 baud Modbus fixes it at 1.75 ms.
+    return m_options.baud > kFixedSilenceAboveBaud ? kFixedSilenceNs
+                                                   : kGapBits * m_charNs / kBitsPerCharacter;
 }
 
 LineServer::LineServer(Bus& bus, int readFd, int writeFd, const LineOptions& options,
@@ -96,9 +104,8 @@ void LineServer::answer(const QByteArray& frame) {
         return;
     }
     // At the line's pace the request has only now begun to cross the line: the module hears
-    // its last byte one request-time later, and the silence that ends it 3.5 characters after.
-    const qint64 lineNs =
-        m_options.paced ? frame.size() * m_charNs + kGapBits * m_charNs / kBitsPerCharacter : 0;
+    // its last byte one request-time later, and the silence that ends it after that.
+    const qint64 lineNs = m_options.paced ? frame.size() * m_charNs + frameSilenceNs() : 0;
     const Outgoing out{answer.bytes, nowNs() + answer.delayMs * kNsPerMs + lineNs};
     const auto later =
         std::upper_bound(m_outgoing.begin(), m_outgoing.end(), out,

@@ -52,6 +52,8 @@ private:
     void pump();
     void writeOut(const QByteArray& bytes);
     qint64 nowNs() const { return m_clock.nsecsElapsed(); }
+    // The silence after a request before its module answers, when paced.
+    qint64 frameSilenceNs() const;
 
     Bus& m_bus;
     int m_writeFd;

@@ -345,14 +345,14 @@ TEST_F(ExchangeTest, TrafficLogHoldsEveryFrameWithItsVerdict) {
     EXPECT_TRUE(csv[2].endsWith(",received," + trafficHexText(readReply(3, 8)) + ",wrong address"));
 }
 
-TEST(ExchangeGap, ThreePointFiveCharactersAtLeastOneMillisecond) {
+TEST(ExchangeGap, ThreePointFiveCharactersOrOnePointSevenFiveMillisecondsAtHighSpeed) {
     ManualClock clock;
     FakePort port;
     Exchange exchange(&port, &clock);
     const struct {
         int baud;
         int gap;
-    } cases[] = {{1200, 33}, {9600, 5}, {19200, 3}, {115200, 1}};
+    } cases[] = {{1200, 33}, {9600, 5}, {19200, 3}, {38400, 2}, {115200, 2}};
     for (const auto& c : cases) {
         SerialSettings settings;
         settings.baudRate = c.baud;
