@@ -30,13 +30,21 @@ void ChildWindows::open(QWidget* window, Blocking blocking) {
             }
         });
     }
-    window->adjustSize();
+    // The size the window's layout asks for (adjustSize() would cap it at two thirds of the
+    // screen); centre() cuts it to the screen.
+    if (const QSize wanted = window->sizeHint(); wanted.isValid()) {
+        window->resize(wanted);
+    } else {
+        window->adjustSize();
+    }
     centre(window);
     window->winId();
     if (QWindow* handle = window->windowHandle(); handle && m_main->windowHandle()) {
         handle->setTransientParent(m_main->windowHandle());
     }
     window->show();
+    // The window frame's size is known only once the window is shown: fit it again with it.
+    centre(window);
     window->raise();
     window->activateWindow();
 }

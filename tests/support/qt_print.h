@@ -1,14 +1,24 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <ostream>
 
-// Readable GoogleTest failure messages for Qt strings and byte arrays.
+// Readable GoogleTest failure messages for Qt strings, byte arrays and geometry.
 inline void PrintTo(const QString& text, std::ostream* out) {
     *out << '"' << text.toStdString() << '"';
 }
 
 inline void PrintTo(const QByteArray& bytes, std::ostream* out) {
     *out << '[' << bytes.toHex(' ').toUpper().toStdString() << ']';
+}
+
+inline void PrintTo(const QSize& size, std::ostream* out) {
+    *out << size.width() << 'x' << size.height();
+}
+
+inline void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.width() << 'x' << rect.height() << '+' << rect.x() << '+' << rect.y();
 }

@@ -55,7 +55,7 @@ PanelSpec panelSpec() {
 } // namespace
 
 Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelSpec()) {
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = pageLayout();
     page->addWidget(widgets::label(this, QStringLiteral("Label1"),
                                    QStringLiteral("12路24系列电压电流采集器测试")));
 

@@ -104,7 +104,7 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannel
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
     top->addLayout(side);
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());
 }

@@ -5,14 +5,12 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QVBoxLayout>
 
 #include "link/clock.h"
@@ -24,6 +22,7 @@
 #include "panels/framework/elapsed_clock.h"
 #include "panels/framework/held_requests.h"
 #include "panels/framework/number_format.h"
+#include "panels/framework/panel_page.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/poll_timer.h"
 #include "panels/framework/send_period.h"
@@ -174,6 +173,16 @@ void PanelWindow::fileRequest(const QString& kind) {
 }
 
 // ---- the shared frames
+
+QVBoxLayout* PanelWindow::pageLayout() {
+    if (!m_page) {
+        auto* window = new QVBoxLayout(this);
+        window->setContentsMargins(0, 0, 0, 0);
+        m_page = new PanelPage(this);
+        window->addWidget(m_page);
+    }
+    return m_page->pageLayout();
+}
 
 QGroupBox* PanelWindow::modeFrame() {
     if (m_modeFrame) {
@@ -387,10 +396,6 @@ void PanelWindow::buildModes() {
 }
 
 void PanelWindow::open() {
-    adjustSize();
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
     m_cells.assign(m_spec.blocks.size(), QByteArray());
     for (const QString& name : m_spec.neverEnabled) {
         if (QWidget* w = control(name)) {

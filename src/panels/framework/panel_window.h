@@ -13,12 +13,14 @@ class EchoBox;
 class ElapsedClock;
 class HeldRequests;
 class CalibrationRunner;
+class PanelPage;
 class PollTimer;
 class QPushButton;
 class QGroupBox;
 class QGridLayout;
 class QLabel;
 class QLineEdit;
+class QVBoxLayout;
 class SequenceRunner;
 struct CalCommand;
 struct Workbench;
@@ -40,12 +42,13 @@ struct ChannelButton {
 //     the poll blocks (ReadBlock: start, count, wait, length test, failure policy, counters, and
 //     the Fields it shows: register, form, scale, display, target box).
 //  2. In the constructor build the panel's own controls with the builders of panel_widgets.h
-//     (every control named as the system names it), and place them together with the shared
-//     frames (modeFrame(), clockFrame(), counterFrame(), debugFrame(), pointListFrames(),
-//     channelSelector()) in layouts. Calibration buttons come from calibrationButton() with a
-//     CalCommand of calibration_catalog.h (frames whose bytes the panel computes itself go
-//     through calibration()->send()); the particular of a block goes in its onAccepted, and
-//     beforeTick() / afterTick() / modeEntered() take what belongs to the whole tick or mode.
+//     (every control named as the system names it), and place them on pageLayout() together
+//     with the shared frames (modeFrame(), clockFrame(), counterFrame(), debugFrame(),
+//     pointListFrames(), channelSelector()) in layouts. Calibration buttons come from
+//     calibrationButton() with a CalCommand of calibration_catalog.h (frames whose bytes the
+//     panel computes itself go through calibration()->send()); the particular of a block goes in
+//     its onAccepted, and beforeTick() / afterTick() / modeEntered() take what belongs to the
+//     whole tick or mode.
 //  3. Requests that must wait for the poll's reads go through holdRequest() / fileRequest();
 //     a command that must run with the poll stopped brackets itself in suspendPolling() /
 //     resumePolling(); automatic multi-step procedures run on sequences().
@@ -106,6 +109,8 @@ public:
     CalibrationRunner* calibration() const { return m_calibration; }
 
 protected:
+    // The layout of the panel's scrolling page, where it places its controls and frames.
+    QVBoxLayout* pageLayout();
     // Frames of the shared controls, created on first use; the panel places them.
     QGroupBox* modeFrame();
     QGroupBox* clockFrame();
@@ -165,6 +170,7 @@ private:
     HeldRequests* m_held = nullptr;
     SequenceRunner* m_sequences = nullptr;
     CalibrationRunner* m_calibration = nullptr;
+    PanelPage* m_page = nullptr;
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

@@ -58,7 +58,7 @@ PowerPanel::PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign&
     auto* top = new QHBoxLayout;
     top->addWidget(values, 1);
     top->addLayout(m_side);
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());
 }

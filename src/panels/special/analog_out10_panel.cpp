@@ -122,7 +122,7 @@ AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
     top->addWidget(buildValues(), 1);
     top->addWidget(buildCommands());
     top->addLayout(side);
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());
 

@@ -122,7 +122,7 @@ TemperaturePanel::TemperaturePanel(Workbench& bench, PanelSpec spec, Temperature
     top->addWidget(buildValues(), 1);
     top->addLayout(settings);
     top->addLayout(side);
-    auto* page = new QVBoxLayout(this);
+    QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());
 }
