@@ -90,6 +90,9 @@ int runPollProbe(const ProbeOptions& options) {
             return;
         }
         panelName = panel->property(kPanelProperty).toString();
+        if (options.hidden) {
+            panel->hide();
+        }
         if (options.periodMs != kDesignPeriodMs) {
             setSendPeriod(panel, options.periodMs);
         }

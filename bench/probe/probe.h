@@ -15,6 +15,7 @@ struct ProbeOptions {
     int timeoutMs = 25000; // the wait for a silent module
     int first = 0;         // scan range
     int last = 250;
+    bool hidden = false; // poll with the panel hidden: the cost of everything but painting
 };
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.

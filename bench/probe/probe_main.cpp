@@ -1,5 +1,5 @@
 // qxprobe: measurements of the workstation's own code on a real serial line, for bench/run.
-//   qxprobe poll --port DEV --baud B --address A --period MS --seconds S
+//   qxprobe poll --port DEV --baud B --address A --period MS --seconds S [--hidden]
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
@@ -48,7 +48,9 @@ int main(int argc, char** argv) {
                                    QStringLiteral("A"), QStringLiteral("0"));
     const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("Scan to."),
                                   QStringLiteral("A"), QStringLiteral("250"));
-    parser.addOptions({port, baud, address, period, seconds, timeout, first, last});
+    const QCommandLineOption hidden(QStringLiteral("hidden"),
+                                    QStringLiteral("Poll with the panel hidden (nothing painted)."));
+    parser.addOptions({port, baud, address, period, seconds, timeout, first, last, hidden});
     parser.process(app);
 
     ProbeOptions options;
@@ -61,6 +63,7 @@ int main(int argc, char** argv) {
     options.timeoutMs = parser.value(timeout).toInt();
     options.first = parser.value(first).toInt();
     options.last = parser.value(last).toInt();
+    options.hidden = parser.isSet(hidden);
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
         {"poll", runPollProbe},
         {"wait", runWaitProbe},

@@ -17,6 +17,11 @@ public:
 
     QSize sizeHint() const override;
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     QVBoxLayout* m_layout;
+    QSize m_laidOutHint;    // the page's size hints when the scroll bars were last fitted
+    QSize m_laidOutMinimum;
 };
