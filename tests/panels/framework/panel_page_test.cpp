@@ -4,6 +4,8 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QLabel>
+#include <QLayout>
 #include <QScrollBar>
 #include <QWidget>
 
@@ -41,6 +43,48 @@ TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
         EXPECT_EQ(panel->size(), panel->sizeHint().boundedTo(available.size() - decoration));
         PanelBench::closePanel(panel);
     }
+}
+
+// A poll changes captions on every tick. The page must not refit (and so repaint) its scroll
+// bars for them, yet must when its contents really grow.
+TEST(PanelPage, RefitsItsScrollBarsOnlyWhenThePageChangesSize) {
+    PanelBench bench;
+    bench.addStillModule(5, QStringLiteral("ac24"));
+    QWidget main;
+    ChildWindows windows(&main);
+    QWidget* panel = findPanel(QStringLiteral("Ac24Panel"))->make(bench.bench);
+    windows.open(panel, ChildWindows::Blocking::No);
+    auto* page = panel->findChild<PanelPage*>();
+    ASSERT_NE(page, nullptr);
+    QScrollBar* bar = page->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible()) << "the panel should be taller than the test screen";
+    QCoreApplication::processEvents();
+
+    struct PaintCounter : QObject {
+        int paints = 0;
+        bool eventFilter(QObject*, QEvent* event) override {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } counter;
+    bar->installEventFilter(&counter);
+    auto* sent = child<QLabel>(panel, QStringLiteral("LabTX"));
+    for (int i = 1000; i < 1010; ++i) {
+        sent->setText(QString::number(i));
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(counter.paints, 0);
+
+    const int before = bar->maximum();
+    auto* extra = new QWidget;
+    extra->setFixedHeight(300);
+    page->widget()->layout()->addWidget(extra);
+    // The layout requests climb one widget per pass of the event loop.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(bar->maximum(), before + 300 + page->widget()->layout()->spacing());
+    PanelBench::closePanel(panel);
 }
 
 } // namespace
