@@ -4,11 +4,10 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 #include "link/modbus_frame.h"
+#include "panels/framework/panel_widgets.h"
 #include "sim/module.h"
 #include "sim/profiles.h"
 
@@ -31,23 +30,7 @@ void PanelBench::closePanel(QWidget* panel) {
 }
 
 QString textOf(const QWidget* panel, const QString& name) {
-    QWidget* w = child(panel, name);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        return edit->text();
-    }
-    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-        return text->toPlainText();
-    }
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        return label->text();
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        return combo->currentText();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        return button->text();
-    }
-    return {};
+    return widgets::shownText(child(panel, name));
 }
 
 void setText(const QWidget* panel, const QString& name, const QString& text) {

@@ -1,11 +1,13 @@
 #include "panels/framework/panel_widgets.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -85,6 +87,25 @@ void setTextColour(QWidget* widget, const QColor& colour) {
 
 QColor textColour(const QWidget* widget) {
     return widget->palette().color(QPalette::Text);
+}
+
+QString shownText(const QWidget* widget) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(widget)) {
+        return edit->text();
+    }
+    if (auto* text = qobject_cast<const QPlainTextEdit*>(widget)) {
+        return text->toPlainText();
+    }
+    if (auto* label = qobject_cast<const QLabel*>(widget)) {
+        return label->text();
+    }
+    if (auto* combo = qobject_cast<const QComboBox*>(widget)) {
+        return combo->currentText();
+    }
+    if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return {};
 }
 
 } // namespace widgets

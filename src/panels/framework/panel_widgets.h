@@ -42,6 +42,9 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
 
 // The colour of the text a box shows (black normally, red when a check marks it).
 void setTextColour(QWidget* widget, const QColor& colour);
+// The text a control shows: a box's text, a label's or button's caption, a combo's current text;
+// "" for none.
+QString shownText(const QWidget* widget);
 QColor textColour(const QWidget* widget);
 
 } // namespace widgets

@@ -105,23 +105,7 @@ double PanelWindow::numberIn(const QString& name) const {
 }
 
 QString PanelWindow::textOf(const QString& name) const {
-    QWidget* w = control(name);
-    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
-        return edit->text();
-    }
-    if (auto* text = qobject_cast<QPlainTextEdit*>(w)) {
-        return text->toPlainText();
-    }
-    if (auto* label = qobject_cast<QLabel*>(w)) {
-        return label->text();
-    }
-    if (auto* combo = qobject_cast<QComboBox*>(w)) {
-        return combo->currentText();
-    }
-    if (auto* button = qobject_cast<QAbstractButton*>(w)) {
-        return button->text();
-    }
-    return {};
+    return widgets::shownText(control(name));
 }
 
 void PanelWindow::setTextOf(const QString& name, const QString& text) {
