@@ -77,14 +77,6 @@ void refuse(const QString& text) {
     Prompter::instance().inform(text, kInputError, Prompter::Icon::Critical);
 }
 
-ExchangeRequest writeRequest(QByteArray frame, int timeoutMs) {
-    ExchangeRequest request;
-    request.frame = std::move(frame);
-    request.awaited = 8;
-    request.timeoutMs = timeoutMs;
-    return request;
-}
-
 } // namespace
 
 AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
@@ -395,7 +387,7 @@ void AnalogOut10Panel::setSingleOutput() {
         finish();
         return;
     }
-    ExchangeRequest request = writeRequest(
+    ExchangeRequest request = echoedWrite(
         modbus::writeRegisters(address(), static_cast<std::uint16_t>(kOutputs + *channel - 1),
                                {static_cast<std::uint16_t>(*value)}),
         1500);
@@ -460,7 +452,7 @@ void AnalogOut10Panel::calibrationPass(SequenceRunner::Step& step) {
         modbus::writeRegisters(address(), static_cast<std::uint16_t>(kLock + *channel),
                                {static_cast<std::uint16_t>(value)});
     step.exchange(
-        writeRequest(frame, 1000), [this, &step, channel = *channel](const ExchangeResult& result) {
+        echoedWrite(frame, 1000), [this, &step, channel = *channel](const ExchangeResult& result) {
             showWriteReply(result, false);
             m_auto.outcomes[static_cast<int>(channel)] =
                 result.verdict == Verdict::Accepted ? ItemOutcome::Passed : ItemOutcome::Failed;
@@ -499,7 +491,7 @@ void AnalogOut10Panel::finishAutomaticCalibration(const SequenceReport& passes) 
 
 void AnalogOut10Panel::unlock(Done done) {
     clock()->after(kRequestPauseMs, this, [this, done = std::move(done)] {
-        submit(writeRequest(modbus::writeRegisters(address(), kLock, {m_unlockValue}), 1000),
+        submit(echoedWrite(modbus::writeRegisters(address(), kLock, {m_unlockValue}), 1000),
                [this, done](const ExchangeResult& result) {
                    showWriteReply(result, true);
                    done();
@@ -518,7 +510,7 @@ void AnalogOut10Panel::writeType(Done done) {
         m_defaultValue = type.defaultValue;
         const auto value =
             static_cast<std::uint16_t>(analog_out::kTypeRegisterHigh << 8 | type.code);
-        submit(writeRequest(modbus::writeRegisters(address(), kType, {value}), 500),
+        submit(echoedWrite(modbus::writeRegisters(address(), kType, {value}), 500),
                [this, done](const ExchangeResult& result) {
                    echo()->setByteCount(static_cast<int>(result.reply.size()));
                    echo()->setText(
@@ -556,7 +548,7 @@ void AnalogOut10Panel::readType(Done done) {
 void AnalogOut10Panel::writeAll(std::uint16_t start, std::uint16_t value, Done done) {
     clock()->after(kRequestPauseMs, this, [this, start, value, done = std::move(done)] {
         const QList<std::uint16_t> values(kChannels, value);
-        submit(writeRequest(modbus::writeRegisters(address(), start, values), 1000),
+        submit(echoedWrite(modbus::writeRegisters(address(), start, values), 1000),
                [this, done](const ExchangeResult& result) {
                    showWriteReply(result, true);
                    bench().link->ensureOpen();
@@ -568,7 +560,7 @@ void AnalogOut10Panel::writeAll(std::uint16_t start, std::uint16_t value, Done d
 void AnalogOut10Panel::writeManualCalibration(Done done) {
     const QByteArray frame = modbus::writeRegisters(
         address(), static_cast<std::uint16_t>(kLock + m_manualChannel), {m_manualValue});
-    submit(writeRequest(frame, 1000), [this, done = std::move(done)](const ExchangeResult& result) {
+    submit(echoedWrite(frame, 1000), [this, done = std::move(done)](const ExchangeResult& result) {
         showWriteReply(result, false);
         done();
     });

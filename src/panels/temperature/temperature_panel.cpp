@@ -85,14 +85,6 @@ ExchangeRequest readRequest(std::uint8_t address, std::uint16_t start, std::uint
     return request;
 }
 
-ExchangeRequest writeRequest(QByteArray frame, int timeoutMs) {
-    ExchangeRequest request;
-    request.frame = std::move(frame);
-    request.awaited = 8;
-    request.timeoutMs = timeoutMs;
-    return request;
-}
-
 } // namespace
 
 TemperaturePanel::TemperaturePanel(Workbench& bench, PanelSpec spec, TemperatureDesign design)
@@ -341,7 +333,7 @@ void TemperaturePanel::writeTypes(Done done) {
         return;
     }
     const ExchangeRequest request =
-        writeRequest(modbus::writeRegisters(address(), kTypeRegisters, types.codes), 4000);
+        echoedWrite(modbus::writeRegisters(address(), kTypeRegisters, types.codes), 4000);
     submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
         echo()->setByteCount(static_cast<int>(result.reply.size()));
         if (result.verdict == Verdict::Accepted) {
@@ -379,7 +371,7 @@ void TemperaturePanel::writeSpeed(Done done) {
         done();
         return;
     }
-    const ExchangeRequest request = writeRequest(
+    const ExchangeRequest request = echoedWrite(
         modbus::writeRegister(address(), kSpeedRegister, static_cast<std::uint16_t>(*speed)), 1000);
     submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
         setTextOf(kSpeedStatusLabel,
