@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
                                    QStringLiteral("A"), QStringLiteral("0"));
     const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("Scan to."),
                                   QStringLiteral("A"), QStringLiteral("250"));
-    const QCommandLineOption hidden(QStringLiteral("hidden"),
-                                    QStringLiteral("Poll with the panel hidden (nothing painted)."));
+    const QCommandLineOption hidden(
+        QStringLiteral("hidden"), QStringLiteral("Poll with the panel hidden (nothing painted)."));
     parser.addOptions({port, baud, address, period, seconds, timeout, first, last, hidden});
     parser.process(app);
 

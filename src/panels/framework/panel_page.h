@@ -22,6 +22,6 @@ protected:
 
 private:
     QVBoxLayout* m_layout;
-    QSize m_laidOutHint;    // the page's size hints when the scroll bars were last fitted
+    QSize m_laidOutHint; // the page's size hints when the scroll bars were last fitted
     QSize m_laidOutMinimum;
 };

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QScreen>
 #include <QLabel>
 #include <QLayout>
+#include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
 
