@@ -3,12 +3,12 @@
 #include "panels/ac/ac14_panel.h"
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
+#include "panels/analog_out/analog_out10_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
-#include "panels/special/analog_out10_panel.h"
 #include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {

@@ -12,10 +12,10 @@ namespace {
 constexpr qint64 kNsPerSecond = 1000000000;
 
 void arm(int fd, qint64 ns) {
-    itimerspec spec{};
-    spec.it_value.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
-    spec.it_value.tv_nsec = static_cast<long>(ns % kNsPerSecond);
-    timerfd_settime(fd, 0, &spec, nullptr);
+    itimerspec definition{};
+    definition.it_value.tv_sec = static_cast<time_t>(ns / kNsPerSecond);
+    definition.it_value.tv_nsec = static_cast<long>(ns % kNsPerSecond);
+    timerfd_settime(fd, 0, &definition, nullptr);
 }
 
 } // namespace

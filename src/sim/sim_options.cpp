@@ -72,17 +72,17 @@ void addSimOptions(QCommandLineParser& parser) {
     });
 }
 
-std::optional<DemoModule> parseModuleSpec(const QString& spec, QString* error) {
-    const qsizetype colon = spec.indexOf(QLatin1Char(':'));
+std::optional<DemoModule> parseModuleArgument(const QString& argument, QString* error) {
+    const qsizetype colon = argument.indexOf(QLatin1Char(':'));
     bool ok = false;
-    const int address = spec.left(colon).toInt(&ok);
+    const int address = argument.left(colon).toInt(&ok);
     if (colon < 0 || !ok || !identity::isValidAddress(address)) {
         *error = QStringLiteral("--module wants ADDR:MODEL with an address from 0 to 254 other "
                                 "than 250, not \"%1\"")
-                     .arg(spec);
+                     .arg(argument);
         return std::nullopt;
     }
-    const QString model = spec.mid(colon + 1);
+    const QString model = argument.mid(colon + 1);
     if (!findProfile(model)) {
         *error = QStringLiteral("no profile or model code \"%1\" (see --list)").arg(model);
         return std::nullopt;
@@ -113,8 +113,8 @@ std::optional<SimOptions> readSimOptions(const QCommandLineParser& parser, QStri
     options.listProfiles = parser.isSet(kList);
     options.line.paced = parser.isSet(kPaced);
     options.line.log = parser.isSet(kLog);
-    for (const QString& spec : parser.values(kModule)) {
-        const auto module = parseModuleSpec(spec, error);
+    for (const QString& argument : parser.values(kModule)) {
+        const auto module = parseModuleArgument(argument, error);
         if (!module) {
             return std::nullopt;
         }

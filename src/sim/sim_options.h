@@ -26,7 +26,7 @@ void addSimOptions(QCommandLineParser& parser);
 std::optional<SimOptions> readSimOptions(const QCommandLineParser& parser, QString* error);
 
 // "ADDR:MODEL" with MODEL a profile name or model code known to the registry.
-std::optional<DemoModule> parseModuleSpec(const QString& spec, QString* error);
+std::optional<DemoModule> parseModuleArgument(const QString& argument, QString* error);
 // "KIND[,KIND...]" of faultKindFromName().
 std::optional<std::vector<FaultKind>> parseFaultKinds(const QString& list, QString* error);
 

@@ -6,18 +6,18 @@ using namespace sim;
 
 namespace {
 
-TEST(SimOptions, ModuleSpecs) {
+TEST(SimOptions, ModuleArguments) {
     QString error;
-    const auto byName = parseModuleSpec("7:battery", &error);
+    const auto byName = parseModuleArgument("7:battery", &error);
     ASSERT_TRUE(byName.has_value());
     EXPECT_EQ(byName->address, 7);
     EXPECT_EQ(byName->profile, "battery");
-    EXPECT_TRUE(parseModuleSpec("0:QMRV", &error).has_value());
+    EXPECT_TRUE(parseModuleArgument("0:QMRV", &error).has_value());
 
     for (const char* bad :
          {"7", "x:battery", "255:battery", "250:battery", "-1:battery", "7:no-such-module", "7:"}) {
         error.clear();
-        EXPECT_FALSE(parseModuleSpec(bad, &error).has_value()) << bad;
+        EXPECT_FALSE(parseModuleArgument(bad, &error).has_value()) << bad;
         EXPECT_FALSE(error.isEmpty()) << bad;
     }
 }

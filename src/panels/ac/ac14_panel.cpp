@@ -13,8 +13,8 @@ constexpr int kSignedValues = 13;
 constexpr int kFirstFrequencyBox = 15;
 constexpr int kFirstSignedBox = 22;
 
-PanelSpec panelSpec() {
-    PanelSpec s;
+PanelDefinition panelDefinition() {
+    PanelDefinition s;
     s.name = QStringLiteral("Ac14Panel");
     s.title = Ac14Panel::kTitle;
     s.clearEchoEachTick = true;
@@ -93,7 +93,7 @@ ReadBlock signedBlock() {
 
 } // namespace
 
-Ac14Panel::Ac14Panel(Workbench& bench) : AcChannelPanel(bench, panelSpec(), panelDesign()) {
+Ac14Panel::Ac14Panel(Workbench& bench) : AcChannelPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(channelBlock());
     addBlock(signedBlock());
     open();

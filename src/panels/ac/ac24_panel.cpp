@@ -8,8 +8,8 @@ namespace {
 
 constexpr int kChannels = 24;
 
-PanelSpec panelSpec() {
-    PanelSpec s;
+PanelDefinition panelDefinition() {
+    PanelDefinition s;
     s.name = QStringLiteral("Ac24Panel");
     s.title = Ac24Panel::kTitle;
     s.clearEchoEachTick = true;
@@ -45,7 +45,7 @@ AcChannelDesign panelDesign() {
 
 } // namespace
 
-Ac24Panel::Ac24Panel(Workbench& bench) : AcChannelPanel(bench, panelSpec(), panelDesign()) {
+Ac24Panel::Ac24Panel(Workbench& bench) : AcChannelPanel(bench, panelDefinition(), panelDesign()) {
     ReadBlock block;
     block.start = 0x0000;
     block.count = kChannels;

@@ -22,8 +22,8 @@ const QString kRangeBoxes[] = {QStringLiteral("Text1(0)"), QStringLiteral("Text0
 const QString kRangeLabels[] = {QStringLiteral("1-6路量程:"), QStringLiteral("7-12路量程:"),
                                 QStringLiteral("13-18路量程:"), QStringLiteral("19-24路量程:")};
 
-PanelSpec panelSpec() {
-    PanelSpec s;
+PanelDefinition panelDefinition() {
+    PanelDefinition s;
     s.name = QStringLiteral("Ac24QuickPanel");
     s.title = Ac24QuickPanel::kTitle;
     s.pollIntervalMs = 80;
@@ -54,7 +54,7 @@ PanelSpec panelSpec() {
 
 } // namespace
 
-Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelSpec()) {
+Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelDefinition()) {
     QVBoxLayout* page = pageLayout();
     page->addWidget(widgets::label(this, QStringLiteral("Label1"),
                                    QStringLiteral("12路24系列电压电流采集器测试")));

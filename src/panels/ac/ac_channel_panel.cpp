@@ -55,8 +55,9 @@ Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, Re
     return field;
 }
 
-AcChannelPanel::AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannelDesign& design)
-    : PanelWindow(bench, std::move(spec)) {
+AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
+                               const AcChannelDesign& design)
+    : PanelWindow(bench, std::move(definition)) {
     QGroupBox* values =
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QHBoxLayout;

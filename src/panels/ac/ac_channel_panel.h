@@ -35,5 +35,5 @@ public:
     static const QString kSecondRange;
 
 protected:
-    AcChannelPanel(Workbench& bench, PanelSpec spec, const AcChannelDesign& design);
+    AcChannelPanel(Workbench& bench, PanelDefinition definition, const AcChannelDesign& design);
 };

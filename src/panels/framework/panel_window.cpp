@@ -42,31 +42,31 @@ constexpr int kPortSettleMs = 50;
 
 } // namespace
 
-PanelWindow::PanelWindow(Workbench& bench, PanelSpec spec, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_bench(bench), m_spec(std::move(spec)) {
+PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_bench(bench), m_definition(std::move(definition)) {
     setAttribute(Qt::WA_DeleteOnClose);
-    setObjectName(m_spec.name);
-    setWindowTitle(m_spec.title);
+    setObjectName(m_definition.name);
+    setWindowTitle(m_definition.title);
     m_address = static_cast<std::uint8_t>(
         numfmt::parseInteger(bench.state->CurrentAddress, 0, 255).value_or(0));
 
     m_poll = new PollTimer(
         clock(), [this](std::function<void()> done) { runTick(std::move(done)); }, this);
-    m_poll->setInterval(m_spec.pollIntervalMs);
+    m_poll->setInterval(m_definition.pollIntervalMs);
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
     buildModes();
-    if (!m_spec.modes.empty()) {
+    if (!m_definition.modes.empty()) {
         modeFrame();
     }
-    if (m_spec.clock) {
+    if (m_definition.clock) {
         clockFrame();
     }
-    if (m_spec.counters != CounterLayout::None) {
+    if (m_definition.counters != CounterLayout::None) {
         counterFrame();
     }
-    if (m_spec.echoBox) {
+    if (m_definition.echoBox) {
         debugFrame();
     }
 }
@@ -85,7 +85,7 @@ Exchange* PanelWindow::exchange() const {
 
 bool PanelWindow::isReading() const {
     const PanelMode* mode = modeNamed(m_mode);
-    return mode ? mode->reading : m_spec.modes.empty();
+    return mode ? mode->reading : m_definition.modes.empty();
 }
 
 int PanelWindow::pollInterval() const {
@@ -174,14 +174,14 @@ QGroupBox* PanelWindow::modeFrame() {
     }
     m_modeFrame = widgets::frame(this, QStringLiteral("Frame1"), kModeFrame);
     auto* column = new QVBoxLayout(m_modeFrame);
-    for (const PanelMode& mode : m_spec.modes) {
+    for (const PanelMode& mode : m_definition.modes) {
         QRadioButton* option = widgets::option(m_modeFrame, mode.option, mode.caption);
         connect(option, &QRadioButton::clicked, this,
                 [this, name = mode.option] { onOptionClicked(name); });
         column->addWidget(option);
     }
-    if (!m_spec.portToggle.isEmpty()) {
-        QPushButton* toggle = widgets::button(m_modeFrame, m_spec.portToggle, kClosePort);
+    if (!m_definition.portToggle.isEmpty()) {
+        QPushButton* toggle = widgets::button(m_modeFrame, m_definition.portToggle, kClosePort);
         connect(toggle, &QPushButton::clicked, this, &PanelWindow::togglePort);
         column->addWidget(toggle);
     }
@@ -235,17 +235,17 @@ QGroupBox* PanelWindow::counterFrame() {
         grid->addWidget(widgets::label(m_counterFrame, name, QStringLiteral("0")), row, 1);
         ++row;
     };
-    if (m_spec.counters == CounterLayout::B) {
+    if (m_definition.counters == CounterLayout::B) {
         addRow(widgets::label(m_counterFrame, QStringLiteral("Label17"), kExchangedB),
                QStringLiteral("Label16"));
         addRow(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"));
     } else {
         addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"));
-        if (m_spec.counters == CounterLayout::A) {
+        if (m_definition.counters == CounterLayout::A) {
             addRow(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"));
         }
     }
-    if (m_spec.secondCounter) {
+    if (m_definition.secondCounter) {
         addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
     }
     QPushButton* reset =
@@ -284,7 +284,7 @@ QGroupBox* PanelWindow::debugFrame() {
     m_debugGrid->addWidget(count, 1, 1);
     m_debugGrid->addWidget(clearCount, 1, 2);
     m_debugGrid->addWidget(clearText, 1, 3);
-    if (m_spec.commandBox) {
+    if (m_definition.commandBox) {
         m_debugGrid->addWidget(widgets::caption(m_debugFrame, kCommandBoxLabel), 2, 0);
         m_debugGrid->addWidget(
             widgets::lineEdit(m_debugFrame, QStringLiteral("checkoutsendtxt"), QStringLiteral("1")),
@@ -360,50 +360,50 @@ QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
 }
 
 void PanelWindow::addBlock(ReadBlock block) {
-    m_spec.blocks.push_back(std::move(block));
+    m_definition.blocks.push_back(std::move(block));
 }
 
 // ---- opening and modes
 
 void PanelWindow::buildModes() {
-    if (!m_spec.modes.empty() || m_spec.modeWord.isEmpty()) {
+    if (!m_definition.modes.empty() || m_definition.modeWord.isEmpty()) {
         return;
     }
-    QStringList debug = m_spec.debugControls;
-    if (!m_spec.portToggle.isEmpty() && !debug.contains(m_spec.portToggle)) {
-        debug << m_spec.portToggle;
+    QStringList debug = m_definition.debugControls;
+    if (!m_definition.portToggle.isEmpty() && !debug.contains(m_definition.portToggle)) {
+        debug << m_definition.portToggle;
     }
-    m_spec.modes = {
-        {kReadOption, kRead + m_spec.modeWord, true, {}},
-        {kDebugOption, kDebug + m_spec.modeWord, false, debug},
+    m_definition.modes = {
+        {kReadOption, kRead + m_definition.modeWord, true, {}},
+        {kDebugOption, kDebug + m_definition.modeWord, false, debug},
     };
 }
 
 void PanelWindow::open() {
-    m_cells.assign(m_spec.blocks.size(), QByteArray());
-    for (const QString& name : m_spec.neverEnabled) {
+    m_cells.assign(m_definition.blocks.size(), QByteArray());
+    for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {
             w->setEnabled(false);
         }
     }
-    if (!m_spec.modes.empty()) {
-        enterMode(m_spec.modes.front());
+    if (!m_definition.modes.empty()) {
+        enterMode(m_definition.modes.front());
     } else {
         if (m_clock) {
             m_clock->setRunning(true);
         }
         applyPolling();
     }
-    if (!m_spec.voltageRangeBox.isEmpty()) {
-        setTextOf(m_spec.voltageRangeBox, QString::number(m_bench.state->VoltageRange));
+    if (!m_definition.voltageRangeBox.isEmpty()) {
+        setTextOf(m_definition.voltageRangeBox, QString::number(m_bench.state->VoltageRange));
     }
-    if (!m_spec.currentRangeBox.isEmpty()) {
-        setTextOf(m_spec.currentRangeBox, QString::number(m_bench.state->CurrentRange));
+    if (!m_definition.currentRangeBox.isEmpty()) {
+        setTextOf(m_definition.currentRangeBox, QString::number(m_bench.state->CurrentRange));
     }
 }
 
 const PanelMode* PanelWindow::modeNamed(const QString& option) const {
-    for (const PanelMode& mode : m_spec.modes) {
+    for (const PanelMode& mode : m_definition.modes) {
         if (mode.option == option) {
             return &mode;
         }
@@ -425,7 +425,7 @@ void PanelWindow::onOptionClicked(const QString& option) {
     }
     auto* autoCheck = control<QCheckBox>(kAutoCheckBox);
     if (!mode->reading && autoCheck && autoCheck->isChecked()) {
-        enterMode(m_spec.modes.front());
+        enterMode(m_definition.modes.front());
         Prompter::instance().inform(kAutoCheckBlocksDebug, kNoticeTitle);
         return;
     }
@@ -437,7 +437,7 @@ void PanelWindow::enterMode(const PanelMode& mode) {
     if (auto* option = control<QRadioButton>(mode.option)) {
         option->setChecked(true);
     }
-    for (const PanelMode& other : m_spec.modes) {
+    for (const PanelMode& other : m_definition.modes) {
         for (const QString& name : other.enables) {
             if (QWidget* w = control(name)) {
                 w->setEnabled(false);
@@ -466,20 +466,20 @@ void PanelWindow::applyPolling() {
 // ---- the poll tick
 
 void PanelWindow::runTick(std::function<void()> done) {
-    m_cells.resize(m_spec.blocks.size());
+    m_cells.resize(m_definition.blocks.size());
     beforeTick();
-    if (m_spec.clearEchoEachTick && m_echo) {
+    if (m_definition.clearEchoEachTick && m_echo) {
         m_echo->clear();
     }
     runBlock(0, std::move(done));
 }
 
 void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
-    if (index >= m_spec.blocks.size()) {
+    if (index >= m_definition.blocks.size()) {
         m_held->serve([this, done = std::move(done)]() mutable { endTick(std::move(done)); });
         return;
     }
-    const ReadBlock& block = m_spec.blocks[index];
+    const ReadBlock& block = m_definition.blocks[index];
     if (block.when && !block.when()) {
         runBlock(index + 1, std::move(done));
         return;
@@ -494,7 +494,7 @@ void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
 }
 
 void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
-    const ReadBlock& block = m_spec.blocks[index];
+    const ReadBlock& block = m_definition.blocks[index];
     if (block.clearEchoBefore && m_echo) {
         m_echo->clear();
     }
@@ -511,7 +511,7 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
 
 void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
                               std::function<void()> done) {
-    const ReadBlock& block = m_spec.blocks[index];
+    const ReadBlock& block = m_definition.blocks[index];
     if (result.reply.size() >= block.awaitedBytes()) {
         m_cells[index] = readReplyData(result.reply, block.count);
     }
@@ -542,7 +542,7 @@ void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
         block.onReply(reply);
     }
     if (!accepted && block.onFail == OnFail::EndTick) {
-        runBlock(m_spec.blocks.size(), std::move(done));
+        runBlock(m_definition.blocks.size(), std::move(done));
         return;
     }
     if (block.serveHeldAfter) {
@@ -575,8 +575,8 @@ void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, boo
 }
 
 void PanelWindow::endTick(std::function<void()> done) {
-    if (m_spec.counters == CounterLayout::B) {
-        bumpCounter(QStringLiteral("Label16"), m_spec.tickCount);
+    if (m_definition.counters == CounterLayout::B) {
+        bumpCounter(QStringLiteral("Label16"), m_definition.tickCount);
     }
     afterTick();
     done();
@@ -602,7 +602,7 @@ void PanelWindow::onSendPeriodClicked() {
 
 void PanelWindow::resetCounters() {
     setTextOf(QStringLiteral("LabErr"), QStringLiteral("0"));
-    if (m_spec.resetErrorsOnly) {
+    if (m_definition.resetErrorsOnly) {
         return;
     }
     for (const char* name : {"LabTX", "Label16", "Labtx1"}) {
@@ -611,7 +611,7 @@ void PanelWindow::resetCounters() {
 }
 
 void PanelWindow::togglePort() {
-    const bool closing = textOf(m_spec.portToggle) == kClosePort;
+    const bool closing = textOf(m_definition.portToggle) == kClosePort;
     auto apply = [this, closing] {
         if (closing) {
             m_bench.link->close();
@@ -620,11 +620,11 @@ void PanelWindow::togglePort() {
         }
         setPortCaption();
     };
-    if (m_spec.portToggleStyle != PortToggleStyle::SwitchModeFirst) {
+    if (m_definition.portToggleStyle != PortToggleStyle::SwitchModeFirst) {
         apply();
         return;
     }
-    for (const PanelMode& mode : m_spec.modes) {
+    for (const PanelMode& mode : m_definition.modes) {
         if (mode.reading != closing) {
             selectMode(mode.option);
             break;
@@ -636,8 +636,8 @@ void PanelWindow::togglePort() {
 void PanelWindow::setPortCaption() {
     // The caption follows what the line really did: a port that failed to open stays "打开串口".
     const bool open = m_bench.link->isOpen();
-    setTextOf(m_spec.portToggle, open ? kClosePort : kOpenPort);
-    switch (m_spec.portToggleStyle) {
+    setTextOf(m_definition.portToggle, open ? kClosePort : kOpenPort);
+    switch (m_definition.portToggleStyle) {
     case PortToggleStyle::Plain:
         break;
     case PortToggleStyle::GateReading:
@@ -646,7 +646,7 @@ void PanelWindow::setPortCaption() {
         }
         break;
     case PortToggleStyle::SwitchModeFirst:
-        for (const PanelMode& mode : m_spec.modes) {
+        for (const PanelMode& mode : m_definition.modes) {
             if (QWidget* option = control(mode.option)) {
                 option->setEnabled(open);
             }

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "link/exchange.h"
-#include "panels/framework/panel_spec.h"
+#include "panels/framework/panel_definition.h"
 
 class Clock;
 class EchoBox;
@@ -37,7 +37,8 @@ struct ChannelButton {
 // toggle.
 //
 // How a panel is declared:
-//  1. Derive from PanelWindow and pass a PanelSpec: title, poll interval, counter layout, mode
+//  1. Derive from PanelWindow and pass a PanelDefinition: title, poll interval, counter layout,
+//  mode
 //     word and the controls debug mode enables, port toggle, range boxes filled at opening, and
 //     the poll blocks (ReadBlock: start, count, wait, length test, failure policy, counters, and
 //     the Fields it shows: register, form, scale, display, target box).
@@ -58,10 +59,10 @@ struct ChannelButton {
 class PanelWindow : public QWidget {
     Q_OBJECT
 public:
-    PanelWindow(Workbench& bench, PanelSpec spec, QWidget* parent = nullptr);
+    PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* parent = nullptr);
     ~PanelWindow() override;
 
-    const PanelSpec& spec() const { return m_spec; }
+    const PanelDefinition& definition() const { return m_definition; }
     std::uint8_t address() const { return m_address; }
 
     // The mode whose option is selected, "" before open().
@@ -158,7 +159,7 @@ private:
     void stop();
 
     Workbench& m_bench;
-    PanelSpec m_spec;
+    PanelDefinition m_definition;
     std::uint8_t m_address = 0;
     QString m_mode;
     int m_suspended = 0;

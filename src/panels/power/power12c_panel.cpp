@@ -21,8 +21,8 @@ const QString kToggle = QStringLiteral("Command5");
 const QString kHideDebug = QStringLiteral("隐藏调试窗口");
 const QString kShowDebug = QStringLiteral("打开调试窗口");
 
-PanelSpec panelSpec() {
-    PanelSpec s;
+PanelDefinition panelDefinition() {
+    PanelDefinition s;
     s.name = QStringLiteral("Power12CPanel");
     s.title = Power12CPanel::kTitle;
     s.clearEchoEachTick = true;
@@ -84,7 +84,8 @@ std::vector<ChannelButton> channelButtons() {
 
 } // namespace
 
-Power12CPanel::Power12CPanel(Workbench& bench) : PowerPanel(bench, panelSpec(), panelDesign()) {
+Power12CPanel::Power12CPanel(Workbench& bench)
+    : PowerPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(pollBlock());
 
     CalCommand second =

@@ -46,8 +46,8 @@ const QString kNotAnswered = QStringLiteral("无应答");
 const QString kNotAtSixtyNote = QStringLiteral("功率因数不在60度");
 const QString kOutOfRangeNote = QStringLiteral("超出可校准范围");
 
-PanelSpec panelSpec() {
-    PanelSpec s;
+PanelDefinition panelDefinition() {
+    PanelDefinition s;
     s.name = QStringLiteral("Power7Panel");
     s.title = Power7Panel::kTitle;
     s.pollIntervalMs = 100;
@@ -137,7 +137,7 @@ CalCommand phaseCommand(int awaited, int timeoutMs) {
 
 } // namespace
 
-Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelSpec(), panelDesign()) {
+Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(pollBlock());
 
     CalCommand second =

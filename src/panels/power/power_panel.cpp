@@ -20,8 +20,8 @@ const QString kWidestValue = QStringLiteral("-00000.00000");
 
 } // namespace
 
-PowerPanel::PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign& design)
-    : PanelWindow(bench, std::move(spec)) {
+PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design)
+    : PanelWindow(bench, std::move(definition)) {
     QGroupBox* values =
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QGridLayout;

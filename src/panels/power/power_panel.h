@@ -32,7 +32,7 @@ public:
                          const QString& labelFormat);
 
 protected:
-    PowerPanel(Workbench& bench, PanelSpec spec, const PowerPanelDesign& design);
+    PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design);
 
     // The next place in the debug box's button rows.
     void addCommand(QWidget* button);

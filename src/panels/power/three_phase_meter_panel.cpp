@@ -12,8 +12,8 @@ namespace {
 
 const QString kPhasesAbOnly = QStringLiteral("Chk_75537");
 
-PanelSpec meterSpec(const ThreePhaseMeterDesign& design) {
-    PanelSpec s;
+PanelDefinition meterDefinition(const ThreePhaseMeterDesign& design) {
+    PanelDefinition s;
     s.name = design.name;
     s.title = design.title;
     s.counters = CounterLayout::B;
@@ -40,7 +40,7 @@ PowerPanelDesign withSummary(PowerPanelDesign design) {
 } // namespace
 
 ThreePhaseMeterPanel::ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMeterDesign& design)
-    : PowerPanel(bench, meterSpec(design), withSummary(design.panel)) {
+    : PowerPanel(bench, meterDefinition(design), withSummary(design.panel)) {
     m_calibrationSet = new ThreePhaseCalibration(
         this, {design.boxes, 6, 500, 6, 500, design.phasesAbOnlyBox ? kPhasesAbOnly : QString()});
 

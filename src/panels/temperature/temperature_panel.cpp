@@ -87,8 +87,9 @@ ExchangeRequest readRequest(std::uint8_t address, std::uint16_t start, std::uint
 
 } // namespace
 
-TemperaturePanel::TemperaturePanel(Workbench& bench, PanelSpec spec, TemperatureDesign design)
-    : PanelWindow(bench, std::move(spec)), m_design(std::move(design)) {
+TemperaturePanel::TemperaturePanel(Workbench& bench, PanelDefinition definition,
+                                   TemperatureDesign design)
+    : PanelWindow(bench, std::move(definition)), m_design(std::move(design)) {
     addBlocks();
     holdRequest(kReadTypesRequest, [this](Done done) { readTypes(std::move(done)); });
     holdRequest(kWriteTypesRequest, [this](Done done) { writeTypes(std::move(done)); });

@@ -33,7 +33,7 @@ public:
     static constexpr int kChannels = 16;
 
 protected:
-    TemperaturePanel(Workbench& bench, PanelSpec spec, TemperatureDesign design);
+    TemperaturePanel(Workbench& bench, PanelDefinition definition, TemperatureDesign design);
 
     // The grid below the values where a panel adds its own commands.
     QGridLayout* extraGrid() const { return m_extra; }

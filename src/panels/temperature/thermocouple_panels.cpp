@@ -46,13 +46,13 @@ void addInertChannelButtons(PanelWindow* panel, QGridLayout* grid) {
     grid->addWidget(frame, grid->rowCount(), 0, 1, 4);
 }
 
-PanelSpec settingsSpec(const QString& name, const QString& title) {
-    PanelSpec spec;
-    spec.name = name;
-    spec.title = title;
-    spec.modeWord = panel_text::kSettingsWord;
-    spec.debugControls = {kChannelSelector};
-    return spec;
+PanelDefinition settingsDefinition(const QString& name, const QString& title) {
+    PanelDefinition definition;
+    definition.name = name;
+    definition.title = title;
+    definition.modeWord = panel_text::kSettingsWord;
+    definition.debugControls = {kChannelSelector};
+    return definition;
 }
 
 TemperatureDesign thermocoupleDesign() {
@@ -73,14 +73,15 @@ TemperatureDesign rtdDesign() {
     return design;
 }
 
-PanelSpec calibratingSpec() {
-    PanelSpec spec = settingsSpec(QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle);
-    spec.commandBox = true;
-    spec.debugControls << QStringLiteral("comi") << QStringLiteral("Comfzjz")
-                       << QStringLiteral("comzbzj") << QStringLiteral("Command10");
-    spec.neverEnabled = {QStringLiteral("Comv")};
-    spec.portToggle = QStringLiteral("Command11");
-    return spec;
+PanelDefinition calibratingDefinition() {
+    PanelDefinition definition =
+        settingsDefinition(QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle);
+    definition.commandBox = true;
+    definition.debugControls << QStringLiteral("comi") << QStringLiteral("Comfzjz")
+                             << QStringLiteral("comzbzj") << QStringLiteral("Command10");
+    definition.neverEnabled = {QStringLiteral("Comv")};
+    definition.portToggle = QStringLiteral("Command11");
+    return definition;
 }
 
 TemperatureDesign twosComplementDesign() {
@@ -97,20 +98,20 @@ TemperatureDesign twosComplementDesign() {
 } // namespace
 
 ThermocouplePanel::ThermocouplePanel(Workbench& bench)
-    : TemperaturePanel(bench, settingsSpec(QStringLiteral("ThermocouplePanel"), kTitle),
+    : TemperaturePanel(bench, settingsDefinition(QStringLiteral("ThermocouplePanel"), kTitle),
                        thermocoupleDesign()) {
     addInertChannelButtons(this, extraGrid());
     openWithSettings();
 }
 
 RtdPanel::RtdPanel(Workbench& bench)
-    : TemperaturePanel(bench, settingsSpec(QStringLiteral("RtdPanel"), kTitle), rtdDesign()) {
+    : TemperaturePanel(bench, settingsDefinition(QStringLiteral("RtdPanel"), kTitle), rtdDesign()) {
     addInertChannelButtons(this, extraGrid());
     openWithSettings();
 }
 
 ThermocoupleIPanel::ThermocoupleIPanel(Workbench& bench)
-    : TemperaturePanel(bench, calibratingSpec(), twosComplementDesign()) {
+    : TemperaturePanel(bench, calibratingDefinition(), twosComplementDesign()) {
     QGridLayout* grid = extraGrid();
     grid->addWidget(channelSelector(channelButtons(), 8), 0, 0, 1, 4);
     // These buttons are on the window, but the modules take no zero or rated-value command

@@ -3,7 +3,7 @@
 #include <QString>
 
 #include "link/modbus_frame.h"
-#include "panels/special/analog_out_lock.h"
+#include "panels/analog_out/analog_out_lock.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 #include "sim/responder.h"

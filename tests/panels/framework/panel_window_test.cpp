@@ -25,8 +25,9 @@ const QByteArray kSecondRead = modbus::readRegisters(kAddress, 0x0010, 1);
 
 class TestPanel : public PanelWindow {
 public:
-    TestPanel(Workbench& bench, PanelSpec spec, const std::function<void(TestPanel&)>& extra = {})
-        : PanelWindow(bench, std::move(spec)) {
+    TestPanel(Workbench& bench, PanelDefinition definition,
+              const std::function<void(TestPanel&)>& extra = {})
+        : PanelWindow(bench, std::move(definition)) {
         auto* page = new QVBoxLayout(this);
         for (const char* frame : {"Frame1", "Frame2", "Frame5", "Frame3"}) {
             if (auto* f = control<QGroupBox>(QLatin1String(frame))) {
@@ -69,14 +70,14 @@ ReadBlock mainBlock() {
     return block;
 }
 
-PanelSpec basicSpec(CounterLayout counters = CounterLayout::A) {
-    PanelSpec spec;
-    spec.name = QStringLiteral("TestPanel");
-    spec.title = QStringLiteral("test");
-    spec.counters = counters;
-    spec.debugControls = {QStringLiteral("Command8")};
-    spec.blocks.push_back(mainBlock());
-    return spec;
+PanelDefinition basicDefinition(CounterLayout counters = CounterLayout::A) {
+    PanelDefinition definition;
+    definition.name = QStringLiteral("TestPanel");
+    definition.title = QStringLiteral("test");
+    definition.counters = counters;
+    definition.debugControls = {QStringLiteral("Command8")};
+    definition.blocks.push_back(mainBlock());
+    return definition;
 }
 
 class PanelWindowTest : public ::testing::Test {
@@ -91,8 +92,8 @@ protected:
             PanelBench::closePanel(panel);
         }
     }
-    TestPanel* make(PanelSpec spec, const std::function<void(TestPanel&)>& extra = {}) {
-        panel = new TestPanel(bench.bench, std::move(spec), extra);
+    TestPanel* make(PanelDefinition definition, const std::function<void(TestPanel&)>& extra = {}) {
+        panel = new TestPanel(bench.bench, std::move(definition), extra);
         return panel;
     }
     // Ticks the send period box with `typed` in Text6.
@@ -108,7 +109,7 @@ protected:
 };
 
 TEST_F(PanelWindowTest, ClockTextAfter3725SecondsInReadMode) {
-    make(basicSpec());
+    make(basicDefinition());
     setPeriod(QStringLiteral("abc")); // a period without a number stops the poll
     EXPECT_EQ(panel->pollInterval(), 0);
     bench.run(3725 * 1000);
@@ -117,7 +118,7 @@ TEST_F(PanelWindowTest, ClockTextAfter3725SecondsInReadMode) {
 }
 
 TEST_F(PanelWindowTest, ReadModeRestartsAStoppedClock) {
-    make(basicSpec());
+    make(basicDefinition());
     bench.run(2000);
     click(panel, QStringLiteral("Command3"));
     EXPECT_FALSE(enabled(panel, QStringLiteral("Command3")));
@@ -137,7 +138,7 @@ TEST_F(PanelWindowTest, ReadModeRestartsAStoppedClock) {
 }
 
 TEST_F(PanelWindowTest, SendPeriodParsing) {
-    make(basicSpec());
+    make(basicDefinition());
     setPeriod(QStringLiteral("350ms"));
     EXPECT_EQ(panel->pollInterval(), 350);
     bench.clearFrames();
@@ -166,7 +167,7 @@ struct CountCase {
 TEST_F(PanelWindowTest, LayoutACountsAcceptedBlocksLayoutBCountsTicks) {
     const CountCase cases[] = {{CounterLayout::A, "LabTX"}, {CounterLayout::B, "Label16"}};
     for (const CountCase& c : cases) {
-        make(basicSpec(c.layout));
+        make(basicDefinition(c.layout));
         bench.run(210);
         EXPECT_EQ(textOf(panel, QLatin1String(c.exchanged)), QStringLiteral("1"));
         bench.bus.queueFault(sim::FaultKind::Short);
@@ -185,15 +186,15 @@ TEST_F(PanelWindowTest, LayoutACountsAcceptedBlocksLayoutBCountsTicks) {
 }
 
 TEST_F(PanelWindowTest, SecondCounterAndErrorOnlyReset) {
-    PanelSpec spec = basicSpec();
-    spec.secondCounter = true;
-    spec.resetErrorsOnly = true;
+    PanelDefinition definition = basicDefinition();
+    definition.secondCounter = true;
+    definition.resetErrorsOnly = true;
     ReadBlock second;
     second.start = 0x0010;
     second.count = 1;
     second.successCounter = QStringLiteral("Labtx1");
-    spec.blocks.push_back(second);
-    make(spec);
+    definition.blocks.push_back(second);
+    make(definition);
     bench.run(210);
     EXPECT_EQ(textOf(panel, QStringLiteral("LabTX")), QStringLiteral("1"));
     EXPECT_EQ(textOf(panel, QStringLiteral("Labtx1")), QStringLiteral("1"));
@@ -203,7 +204,7 @@ TEST_F(PanelWindowTest, SecondCounterAndErrorOnlyReset) {
 }
 
 TEST_F(PanelWindowTest, StickyFieldsFollowTheCellsOfALongReply) {
-    make(basicSpec());
+    make(basicDefinition());
     bench.run(210);
     ASSERT_EQ(textOf(panel, QStringLiteral("Text3(1)")), QStringLiteral("11"));
     module->setReg(0x0000, 33);
@@ -216,7 +217,7 @@ TEST_F(PanelWindowTest, StickyFieldsFollowTheCellsOfALongReply) {
 }
 
 TEST_F(PanelWindowTest, AutoCheckBlocksDebugModeWithOneMessage) {
-    make(basicSpec(), [](TestPanel& p) {
+    make(basicDefinition(), [](TestPanel& p) {
         p.layout()->addWidget(
             widgets::check(&p, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据")));
     });
@@ -236,10 +237,10 @@ TEST_F(PanelWindowTest, AutoCheckBlocksDebugModeWithOneMessage) {
 }
 
 TEST_F(PanelWindowTest, PortToggleThatSwitchesModeFirst) {
-    PanelSpec spec = basicSpec();
-    spec.portToggle = QStringLiteral("Command30");
-    spec.portToggleStyle = PortToggleStyle::SwitchModeFirst;
-    make(spec);
+    PanelDefinition definition = basicDefinition();
+    definition.portToggle = QStringLiteral("Command30");
+    definition.portToggleStyle = PortToggleStyle::SwitchModeFirst;
+    make(definition);
     EXPECT_FALSE(enabled(panel, QStringLiteral("Command30")));
     click(panel, QStringLiteral("Option1"));
     click(panel, QStringLiteral("Command30"));
@@ -258,9 +259,9 @@ TEST_F(PanelWindowTest, PortToggleThatSwitchesModeFirst) {
 }
 
 TEST_F(PanelWindowTest, PortThatFailsToOpenKeepsItsCaption) {
-    PanelSpec spec = basicSpec();
-    spec.portToggle = QStringLiteral("Command4");
-    make(spec);
+    PanelDefinition definition = basicDefinition();
+    definition.portToggle = QStringLiteral("Command4");
+    make(definition);
     click(panel, QStringLiteral("Option1"));
     click(panel, QStringLiteral("Command4"));
     bench.port().setPresent(false);
@@ -270,7 +271,7 @@ TEST_F(PanelWindowTest, PortThatFailsToOpenKeepsItsCaption) {
 }
 
 TEST_F(PanelWindowTest, HeldRequestsAreServedAfterTheReadsInTheirOrder) {
-    make(basicSpec(), [](TestPanel& p) {
+    make(basicDefinition(), [](TestPanel& p) {
         for (std::uint16_t reg : {0x0020, 0x0021}) {
             p.holdRequest(QString::number(reg), [&p, reg](std::function<void()> done) {
                 ExchangeRequest request;
@@ -299,13 +300,13 @@ TEST_F(PanelWindowTest, HeldRequestsAreServedAfterTheReadsInTheirOrder) {
 }
 
 TEST_F(PanelWindowTest, APauseBeforeABlockIsATimer) {
-    PanelSpec spec = basicSpec();
+    PanelDefinition definition = basicDefinition();
     ReadBlock second;
     second.start = 0x0010;
     second.count = 1;
     second.pauseBeforeMs = 50;
-    spec.blocks.push_back(second);
-    make(spec);
+    definition.blocks.push_back(second);
+    make(definition);
     bench.run(230);
     EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{kRead});
     bench.run(40);
@@ -313,13 +314,13 @@ TEST_F(PanelWindowTest, APauseBeforeABlockIsATimer) {
 }
 
 TEST_F(PanelWindowTest, ClosedDuringAPauseOrAWait) {
-    PanelSpec spec = basicSpec();
+    PanelDefinition definition = basicDefinition();
     ReadBlock second;
     second.start = 0x0010;
     second.count = 1;
     second.pauseBeforeMs = 50;
-    spec.blocks.push_back(second);
-    make(spec);
+    definition.blocks.push_back(second);
+    make(definition);
     bench.run(230);
     PanelBench::closePanel(panel);
     bench.run(1000);
@@ -346,7 +347,7 @@ void threeChannels(SequenceRunner::Step& step) {
 }
 
 TEST_F(PanelWindowTest, SequencesAreBoundedAndReportPerChannel) {
-    make(basicSpec());
+    make(basicDefinition());
     click(panel, QStringLiteral("Option1"));
     std::optional<SequenceReport> report;
     panel->sequences()->start({QStringLiteral("1路"), QStringLiteral("2路"), QStringLiteral("3路")},
@@ -361,7 +362,7 @@ TEST_F(PanelWindowTest, SequencesAreBoundedAndReportPerChannel) {
 }
 
 TEST_F(PanelWindowTest, SequencesCancelAndStopWithTheirWindow) {
-    make(basicSpec());
+    make(basicDefinition());
     click(panel, QStringLiteral("Option1"));
     std::optional<SequenceReport> report;
     const QStringList items = {QStringLiteral("1路"), QStringLiteral("2路")};

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "panels/special/analog_out_types.h"
+#include "panels/analog_out/analog_out_types.h"
 
 using namespace analog_out;
 

@@ -96,7 +96,7 @@ enum class PortToggleStyle {
     SwitchModeFirst, // enters debug (closing) or read (opening) mode first, waits 50 ms
 };
 
-struct PanelSpec {
+struct PanelDefinition {
     QString name;  // "Ac24Panel"
     QString title; // window caption
     int pollIntervalMs = 200;

@@ -1,4 +1,4 @@
-#include "panels/special/analog_out_lock.h"
+#include "panels/analog_out/analog_out_lock.h"
 
 #include <QSettings>
 

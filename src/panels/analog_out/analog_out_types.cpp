@@ -1,4 +1,4 @@
-#include "panels/special/analog_out_types.h"
+#include "panels/analog_out/analog_out_types.h"
 
 #include <cmath>
 

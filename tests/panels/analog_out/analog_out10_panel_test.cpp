@@ -4,9 +4,9 @@
 #include <QComboBox>
 
 #include "link/modbus_frame.h"
+#include "panels/analog_out/analog_out10_panel.h"
+#include "panels/analog_out/analog_out_lock.h"
 #include "panels/panel_catalog.h"
-#include "panels/special/analog_out10_panel.h"
-#include "panels/special/analog_out_lock.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"

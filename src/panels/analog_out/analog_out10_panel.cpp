@@ -1,4 +1,4 @@
-#include "panels/special/analog_out10_panel.h"
+#include "panels/analog_out/analog_out10_panel.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -13,12 +13,12 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "panels/analog_out/analog_out_lock.h"
+#include "panels/analog_out/analog_out_texts.h"
+#include "panels/analog_out/analog_out_types.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_widgets.h"
-#include "panels/special/analog_out_lock.h"
-#include "panels/special/analog_out_texts.h"
-#include "panels/special/analog_out_types.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
 #include "shell/workbench.h"
@@ -82,11 +82,11 @@ void refuse(const QString& text) {
 AnalogOut10Panel::AnalogOut10Panel(Workbench& bench)
     : PanelWindow(bench,
                   [] {
-                      PanelSpec spec;
-                      spec.name = QStringLiteral("AnalogOut10Panel");
-                      spec.title = AnalogOut10Panel::kTitle;
-                      spec.modeWord.clear();
-                      return spec;
+                      PanelDefinition definition;
+                      definition.name = QStringLiteral("AnalogOut10Panel");
+                      definition.title = AnalogOut10Panel::kTitle;
+                      definition.modeWord.clear();
+                      return definition;
                   }()),
       m_unlockValue(analogOutUnlockValue()) {
     addBlocks();
