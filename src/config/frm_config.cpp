@@ -20,7 +20,10 @@
 #include "shell/app_state.h"
 #include "shell/prompter.h"
 #include "shell/register_bank.h"
+#include "shell/shared_texts.h"
 #include "shell/workbench.h"
+
+using namespace shared_text;
 
 namespace {
 
@@ -39,15 +42,10 @@ const QStringList kSpeeds = {QStringLiteral("115200"), QStringLiteral("9600"),
                              QStringLiteral("2400"),   QStringLiteral("4800"),
                              QStringLiteral("9600"),   QStringLiteral("19200"),
                              QStringLiteral("38400"),  QStringLiteral("57600")};
-const QString kSuccessTitle = QStringLiteral("成功!");
-const QString kFailureTitle = QStringLiteral("失败!");
-const QString kAddressDone = QStringLiteral("模块配置成功!");
-const QString kAddressFailed = QStringLiteral("模块配置失败!");
 const QString kParityDone = QStringLiteral("奇偶校验配置成功!");
 const QString kParityFailed = QStringLiteral("奇偶校验配置失败!");
 const QString kBroadcastSent = QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！");
 const QString kBroadcastTitle = QStringLiteral("提示!");
-const QString kNotice = QStringLiteral("提示");
 const QString kBadAddress = QStringLiteral("地址应为0到254之间的整数！");
 const QString kNoSpeed = QStringLiteral("请选择波特率！");
 const QString kNoParity = QStringLiteral("请选择校验方式！");
@@ -243,10 +241,11 @@ void frmConfig::sendAddress() {
     setBusy(true);
     m_bench.link->exchange()->submit(request, this, [this, address](const ExchangeResult& r) {
         if (r.ok()) {
-            Prompter::instance().inform(kAddressDone, kSuccessTitle);
+            Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
             emit addressAssigned(static_cast<int>(*address));
         } else {
-            Prompter::instance().inform(kAddressFailed, kFailureTitle, Prompter::Icon::Critical);
+            Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,
+                                        Prompter::Icon::Critical);
         }
         close();
     });

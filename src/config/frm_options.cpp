@@ -17,7 +17,10 @@
 #include "shell/app_state.h"
 #include "shell/prompter.h"
 #include "shell/register_bank.h"
+#include "shell/shared_texts.h"
 #include "shell/workbench.h"
+
+using namespace shared_text;
 
 namespace {
 
@@ -39,17 +42,11 @@ const QStringList kUpperResponseCaptions = {QStringLiteral("400ms"), QStringLite
                                             QStringLiteral("80ms"),  QStringLiteral("100ms"),
                                             QStringLiteral("800ms"), QStringLiteral("200ms")};
 
-const QString kNotice = QStringLiteral("提示");
-const QString kSuccessTitle = QStringLiteral("成功!");
-const QString kFailureTitle = QStringLiteral("失败!");
-const QString kDone = QStringLiteral("模块配置成功!");
-const QString kFailed = QStringLiteral("模块配置失败!");
 const QString kRenameWarning =
     QStringLiteral("请勿随意更改模块名,否则有可能会导致在本软件上无法正常"
                    "测试！按确定执行修改否则按取消");
 const QString kLengthError = QStringLiteral("长度错误，6个字符长度!");
 const QString kModelCharacters = QStringLiteral("型号只能由英文字母、数字等ASCII字符组成!");
-const QString kRangeTooLarge = QStringLiteral("数据超范围，应小于65536!");
 const QString kZeroMaskBound = QStringLiteral("请输入小于101的值(最大屏蔽零点值为1%)!");
 const QString kNoMode = QStringLiteral("请选择测量方式!");
 const QString kIntervalBound = QStringLiteral("数据超范围，时间应小于36000");
@@ -362,7 +359,7 @@ void frmOptions::write(const QByteArray& frame, int awaited, int timeoutMs, cons
              if (r.ok()) {
                  inform(done, kSuccessTitle, Prompter::Icon::Information);
              } else {
-                 inform(kFailed, kFailureTitle, Prompter::Icon::Critical);
+                 inform(kModuleNotConfigured, kFailureTitle, Prompter::Icon::Critical);
              }
          });
 }
@@ -391,7 +388,7 @@ void frmOptions::writeModelCode() {
     }
     const std::uint16_t start = code.size() == 6 ? bank() + kModelOffset : kShortModelRegister;
     write(modbus::writeRegisters(address(), start, characterRegisters(code)), kWriteReplyLength,
-          100, kDone);
+          100, kModuleConfigured);
 }
 
 void frmOptions::writeRanges() {
@@ -408,14 +405,14 @@ void frmOptions::writeRanges() {
     write(modbus::writeRegisters(
               address(), bank() + kRangesOffset,
               {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)}),
-          kWriteReplyLength, 200, kDone);
+          kWriteReplyLength, 200, kModuleConfigured);
 }
 
 void frmOptions::writeResponseTime() {
     const int code = std::max(0, m_response->checkedId());
     write(modbus::writeRegisters(address(), bank() + kResponseOffset,
                                  {static_cast<std::uint16_t>(code)}),
-          kWriteReplyLength, 100, kDone);
+          kWriteReplyLength, 100, kModuleConfigured);
 }
 
 void frmOptions::writeMeasurementMode() {
@@ -432,7 +429,7 @@ void frmOptions::writeMeasurementMode() {
                          (m_fourWire->isChecked() ? QStringLiteral("7") : QStringLiteral("9")) +
                          QStringLiteral("897");
     write(modbus::writeRegisters(address(), kModeModelRegister, characterRegisters(code)),
-          kWriteReplyLength, 100, kDone);
+          kWriteReplyLength, 100, kModuleConfigured);
 }
 
 void frmOptions::writeZeroMask() {
@@ -445,7 +442,7 @@ void frmOptions::writeZeroMask() {
     }
     write(modbus::writeRegisters(address(), bank() + kZeroMaskOffset,
                                  {static_cast<std::uint16_t>(*value)}),
-          kWriteReplyLength, 100, kDone);
+          kWriteReplyLength, 100, kModuleConfigured);
 }
 
 void frmOptions::writeUploadInterval() {

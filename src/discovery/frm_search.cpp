@@ -12,7 +12,10 @@
 #include "shell/app_state.h"
 #include "shell/clickable_label.h"
 #include "shell/prompter.h"
+#include "shell/shared_texts.h"
 #include "shell/workbench.h"
+
+using namespace shared_text;
 
 namespace {
 
@@ -30,7 +33,6 @@ const QString kBaudCaption = QStringLiteral("波特率：");
 const QString kTo = QStringLiteral("到");
 const QString kBadRange =
     QStringLiteral("搜索地址范围错误：起始地址不能大于结束地址，地址应在0到255之间！");
-const QString kNotice = QStringLiteral("提示");
 
 // Battery instruments sit from this address on.
 const QString kBatteryFirstAddress = QStringLiteral("110");

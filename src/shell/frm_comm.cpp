@@ -27,12 +27,14 @@
 #include "shell/model_table.h"
 #include "shell/panel_placeholder.h"
 #include "shell/prompter.h"
+#include "shell/shared_texts.h"
+
+using namespace shared_text;
 
 namespace {
 
 const QString kCaption =
     QStringLiteral("QX系列采集器通用测试软件(V%1)-Korvel").arg(QLatin1String(kAppVersion));
-const QString kNotice = QStringLiteral("提示");
 const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
 

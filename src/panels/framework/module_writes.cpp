@@ -7,17 +7,15 @@
 #include "panels/framework/panel_window.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
+#include "shell/shared_texts.h"
 #include "shell/workbench.h"
+
+using namespace shared_text;
 
 namespace module_writes {
 
 namespace {
 
-const QString kSuccessTitle = QStringLiteral("成功!");
-const QString kFailureTitle = QStringLiteral("失败!");
-const QString kConfigured = QStringLiteral("模块配置成功!");
-const QString kNotConfigured = QStringLiteral("模块配置失败!");
-const QString kRangeTooLarge = QStringLiteral("数据超范围，应小于65536!");
 // The process-wide ranges are signed 16-bit, as the scan reads them back from the module.
 const QString kRangeNotWhole = QStringLiteral("量程值须为0到32767之间的整数！");
 
@@ -73,9 +71,10 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
     panel.submit(request, [panel = &panel](const ExchangeResult& result) {
         panel->resumePolling();
         if (result.verdict == Verdict::Accepted) {
-            Prompter::instance().inform(kConfigured, kSuccessTitle);
+            Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
         } else {
-            Prompter::instance().inform(kNotConfigured, kFailureTitle, Prompter::Icon::Critical);
+            Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,
+                                        Prompter::Icon::Critical);
         }
     });
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "shell/shared_texts.h"
+
 // The user-facing texts every panel shares, in one place.
 namespace panel_text {
 
@@ -42,7 +44,7 @@ inline const QString kOpenPort = QStringLiteral("打开串口");
 inline const QString kAutoCheck = QStringLiteral("执行自动检验数据");
 inline const QString kAutoCheckBlocksDebug = QStringLiteral("请先停止'自动检验数据'再进行调试！");
 inline const QString kNoticeTitle = QStringLiteral("提示！");
-inline const QString kNotice = QStringLiteral("提示");
+using shared_text::kNotice;
 
 inline const QString kCalibrationTitle = QStringLiteral("产品校准");
 inline const QString kConfirmRated = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
