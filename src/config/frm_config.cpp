@@ -86,7 +86,7 @@ QString modelLabel(const QString& model) {
 } // namespace
 
 frmConfig::frmConfig(Workbench& bench, Mode mode, QWidget* parent)
-    : QDialog(parent), m_bench(bench), m_mode(mode) {
+    : ModuleDialog(bench, parent), m_mode(mode) {
     setObjectName(QStringLiteral("frmConfig"));
     setWindowTitle(kCaption);
     m_oldAddress = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
@@ -312,20 +312,9 @@ void frmConfig::sendBroadcast() {
     });
 }
 
-void frmConfig::leave() {
-    m_bench.link->exchange()->dropRequestsOf(this);
+void frmConfig::leaving() {
     // Leaving the module dialog in any way asks for a fresh row click, as its buttons do.
     if (m_mode == Mode::Module) {
         m_bench.state->SelectedRow = 0;
     }
-}
-
-void frmConfig::done(int result) {
-    leave();
-    QDialog::done(result);
-}
-
-void frmConfig::closeEvent(QCloseEvent* event) {
-    leave();
-    QDialog::closeEvent(event);
 }

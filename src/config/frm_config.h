@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <optional>
+
+#include "config/module_dialog.h"
 
 class QButtonGroup;
 class QComboBox;
@@ -13,7 +14,7 @@ struct Workbench;
 
 // The address dialog: gives the selected module a new address and baud rate, or a new parity;
 // in its broadcast form it gives whatever module listens a new address.
-class frmConfig : public QDialog {
+class frmConfig : public ModuleDialog {
     Q_OBJECT
 public:
     enum class Mode { Module, Broadcast };
@@ -25,9 +26,7 @@ signals:
     void addressAssigned(int address);
 
 protected:
-    // Escape ends in done(), the close box in closeEvent(); both leave the dialog.
-    void done(int result) override;
-    void closeEvent(QCloseEvent* event) override;
+    void leaving() override;
 
 private:
     void buildModuleGroup();
@@ -38,9 +37,7 @@ private:
     void sendParity();
     void sendBroadcast();
     void setBusy(bool busy);
-    void leave();
 
-    Workbench& m_bench;
     Mode m_mode;
     // The module's address when the dialog opened; the commands talk to it.
     std::optional<qint64> m_oldAddress;

@@ -129,7 +129,7 @@ void inform(const QString& text, const QString& title, Prompter::Icon icon) {
 
 } // namespace
 
-frmOptions::frmOptions(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {
+frmOptions::frmOptions(Workbench& bench, QWidget* parent) : ModuleDialog(bench, parent) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(kCaption);
     m_address = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
@@ -498,17 +498,6 @@ void frmOptions::readResponseTime() {
          });
 }
 
-void frmOptions::leave() {
-    m_bench.link->exchange()->dropRequestsOf(this);
+void frmOptions::leaving() {
     m_bench.state->SelectedRow = 0;
-}
-
-void frmOptions::done(int result) {
-    leave();
-    QDialog::done(result);
-}
-
-void frmOptions::closeEvent(QCloseEvent* event) {
-    leave();
-    QDialog::closeEvent(event);
 }

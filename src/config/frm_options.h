@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QDialog>
 #include <QList>
 #include <functional>
 #include <optional>
+
+#include "config/module_dialog.h"
 
 #include "link/exchange.h"
 
@@ -17,15 +18,13 @@ struct Workbench;
 
 // The options dialog: model code, ranges, response time, zero mask, measurement mode, upload
 // parameters and software version of the module selected when it opened.
-class frmOptions : public QDialog {
+class frmOptions : public ModuleDialog {
     Q_OBJECT
 public:
     explicit frmOptions(Workbench& bench, QWidget* parent = nullptr);
 
 protected:
-    // Escape ends in done(), the close box in closeEvent(); both leave the dialog.
-    void done(int result) override;
-    void closeEvent(QCloseEvent* event) override;
+    void leaving() override;
 
 private:
     QGroupBox* buildModelGroup();
@@ -54,9 +53,7 @@ private:
     // A write whose reply decides between the success box `done` and the failure box.
     void write(const QByteArray& frame, int awaited, int timeoutMs, const QString& done);
     void refreshCommands();
-    void leave();
 
-    Workbench& m_bench;
     std::optional<qint64> m_address;
     int m_pending = 0;
     QList<QPushButton*> m_commands;
