@@ -13,6 +13,7 @@
 
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "link/standard_requests.h"
 #include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
@@ -78,8 +79,6 @@ constexpr int kZeroMaskOffset = -2;
 constexpr int kResponseOffset = -1;
 
 constexpr int kWriteReplyLength = 8;
-constexpr int kOneRegisterReply = 7;
-constexpr int kTwoRegisterReply = 9;
 constexpr int kHighestZeroMask = 100;
 constexpr int kHighestInterval = 35999;
 constexpr int kHighestCount = 47;
@@ -303,34 +302,26 @@ void frmOptions::load() {
     refreshCommands();
 
     if (model.size() == 4) {
-        send({.frame = modbus::readRegisters(address(), kShortModelRanges, 2),
-              .awaited = kTwoRegisterReply,
-              .timeoutMs = 500},
-             [this](const ExchangeResult& r) {
-                 if (r.ok()) {
-                     m_voltage->setText(QString::number(replyWord(r.reply, 4)));
-                     m_current->setText(QString::number(replyWord(r.reply, 6)));
-                 }
-             });
+        send(registerRead(address(), kShortModelRanges, 2, 500), [this](const ExchangeResult& r) {
+            if (r.ok()) {
+                m_voltage->setText(QString::number(replyWord(r.reply, 4)));
+                m_current->setText(QString::number(replyWord(r.reply, 6)));
+            }
+        });
     }
-    send({.frame = modbus::readRegisters(address(), bank() + kZeroMaskOffset, 1),
-          .awaited = kOneRegisterReply,
-          .timeoutMs = 300},
+    send(registerRead(address(), bank() + kZeroMaskOffset, 1, 300),
          [this](const ExchangeResult& r) {
              if (r.ok()) {
                  m_zeroMask->setText(QString::number(replyByte(r.reply, 5)));
              }
          });
     if (kWirelessFamilies.contains(family)) {
-        send({.frame = modbus::readRegisters(address(), kUploadInterval, 2),
-              .awaited = kTwoRegisterReply,
-              .timeoutMs = 300},
-             [this](const ExchangeResult& r) {
-                 if (r.ok()) {
-                     m_interval->setText(QString::number(replyWord(r.reply, 4)));
-                     m_count->setText(QString::number(replyWord(r.reply, 6)));
-                 }
-             });
+        send(registerRead(address(), kUploadInterval, 2, 300), [this](const ExchangeResult& r) {
+            if (r.ok()) {
+                m_interval->setText(QString::number(replyWord(r.reply, 4)));
+                m_count->setText(QString::number(replyWord(r.reply, 6)));
+            }
+        });
     }
 }
 
@@ -468,22 +459,17 @@ void frmOptions::writeUploadCount() {
 }
 
 void frmOptions::readVersion() {
-    send({.frame = modbus::readRegisters(address(), bank() + kVersionOffset, 1),
-          .awaited = kOneRegisterReply,
-          .timeoutMs = 300},
-         [this](const ExchangeResult& r) {
-             if (r.ok()) {
-                 m_version->setText(
-                     QStringLiteral("%1.%2").arg(replyByte(r.reply, 4)).arg(replyByte(r.reply, 5)) +
-                     kVersionSuffix);
-             }
-         });
+    send(registerRead(address(), bank() + kVersionOffset, 1, 300), [this](const ExchangeResult& r) {
+        if (r.ok()) {
+            m_version->setText(
+                QStringLiteral("%1.%2").arg(replyByte(r.reply, 4)).arg(replyByte(r.reply, 5)) +
+                kVersionSuffix);
+        }
+    });
 }
 
 void frmOptions::readResponseTime() {
-    send({.frame = modbus::readRegisters(address(), bank() + kResponseOffset, 1),
-          .awaited = kOneRegisterReply,
-          .timeoutMs = 2000},
+    send(registerRead(address(), bank() + kResponseOffset, 1, 2000),
          [this](const ExchangeResult& r) {
              if (!r.ok()) {
                  return;

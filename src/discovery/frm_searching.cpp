@@ -8,6 +8,7 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "link/standard_requests.h"
 #include "panels/framework/number_format.h"
 #include "shell/app_state.h"
 #include "shell/prompter.h"
@@ -82,15 +83,12 @@ void frmSearching::start() {
 void frmSearching::askCurrent() {
     const AppState& state = *m_bench.state;
     m_address->setText(QString::number(m_current));
-    ExchangeRequest request;
-    request.frame = modbus::readRegisters(static_cast<std::uint8_t>(m_current),
-                                          identificationStart(state.BatteryFlag, state.UpperBank),
-                                          kIdentificationRegisters);
-    request.awaited = kIdentificationReplyLength;
-    request.timeoutMs = kIdentificationTimeoutMs;
-    request.test = LengthTest::Exactly;
-    // A late reply of the previous address must not be taken for this one.
-    request.discardFirst = true;
+    // The read discards waiting input first: a late reply of the previous address must not be
+    // taken for this one.
+    const ExchangeRequest request =
+        registerRead(static_cast<std::uint8_t>(m_current),
+                     identificationStart(state.BatteryFlag, state.UpperBank),
+                     kIdentificationRegisters, kIdentificationTimeoutMs);
     m_bench.link->exchange()->submit(request, this,
                                      [this](const ExchangeResult& result) { onReply(result); });
 }

@@ -6,7 +6,6 @@
 #include <deque>
 #include <functional>
 #include <optional>
-#include <utility>
 
 #include "link/reply_check.h"
 
@@ -22,11 +21,6 @@ struct ExchangeRequest {
     bool discardFirst = true;
     bool expectReply = true; // false: broadcast; send, pause timeoutMs, read nothing
 };
-
-// A write (function 5, 6, 15 or 16) that the module answers with its 8-byte echo.
-inline ExchangeRequest echoedWrite(QByteArray frame, int timeoutMs) {
-    return {.frame = std::move(frame), .awaited = 8, .timeoutMs = timeoutMs};
-}
 
 struct ExchangeResult {
     QByteArray reply;

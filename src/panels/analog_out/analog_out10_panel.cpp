@@ -1,4 +1,5 @@
 #include "panels/analog_out/analog_out10_panel.h"
+#include "link/standard_requests.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -528,10 +529,7 @@ void AnalogOut10Panel::writeType(Done done) {
 // follows the type the module reports.
 void AnalogOut10Panel::readType(Done done) {
     clock()->after(kRequestPauseMs, this, [this, done = std::move(done)] {
-        ExchangeRequest request;
-        request.frame = modbus::readRegisters(address(), kType, 1);
-        request.awaited = 7;
-        request.timeoutMs = 1000;
+        ExchangeRequest request = registerRead(address(), kType, 1, 1000);
         request.test = LengthTest::AtLeast;
         submit(request, [this, done](const ExchangeResult& result) {
             if (result.verdict == Verdict::Accepted) {

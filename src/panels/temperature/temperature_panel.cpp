@@ -1,4 +1,5 @@
 #include "panels/temperature/temperature_panel.h"
+#include "link/standard_requests.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -74,15 +75,6 @@ QString requestEcho(const QString& caption, const QByteArray& frame) {
 QString replyDump(const QByteArray& reply, int count) {
     return numfmt::hexBytes(QByteArrayView(reply).first(std::min<qsizetype>(count, reply.size())),
                             numfmt::HexSeparator::After);
-}
-
-ExchangeRequest readRequest(std::uint8_t address, std::uint16_t start, std::uint16_t count,
-                            int timeoutMs) {
-    ExchangeRequest request;
-    request.frame = modbus::readRegisters(address, start, count);
-    request.awaited = 5 + 2 * count;
-    request.timeoutMs = timeoutMs;
-    return request;
 }
 
 } // namespace
@@ -299,7 +291,7 @@ void TemperaturePanel::fileSpeedWrite() {
 }
 
 void TemperaturePanel::readTypes(Done done) {
-    const ExchangeRequest request = readRequest(address(), kTypeRegisters, kChannels, 1000);
+    const ExchangeRequest request = registerRead(address(), kTypeRegisters, kChannels, 1000);
     echo()->append(requestEcho(kReadTypesEcho, request.frame));
     submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
         if (result.verdict != Verdict::Accepted) {
@@ -349,7 +341,7 @@ void TemperaturePanel::writeTypes(Done done) {
 
 void TemperaturePanel::readSpeed(Done done) {
     echo()->clear();
-    submit(readRequest(address(), kSpeedRegister, 1, 500),
+    submit(registerRead(address(), kSpeedRegister, 1, 500),
            [this, done = std::move(done)](const ExchangeResult& result) {
                if (result.verdict != Verdict::Accepted) {
                    setTextOf(kSpeedStatusLabel, kSpeedReadFailed);
