@@ -6,9 +6,9 @@
 
 #include "link/clock.h"
 #include "link/link.h"
-#include "shell/app_state.h"
+#include "workbench/app_state.h"
 #include "shell/frm_comm.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 struct ProbeOptions;
 

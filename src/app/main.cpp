@@ -5,8 +5,8 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "link/serial_settings_store.h"
-#include "shell/app_info.h"
-#include "shell/app_state.h"
+#include "workbench/app_info.h"
+#include "workbench/app_state.h"
 #include "shell/command_line.h"
 #include "shell/frm_comm.h"
 

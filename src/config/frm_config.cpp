@@ -17,11 +17,11 @@
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "panels/framework/number_format.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/register_bank.h"
-#include "shell/shared_texts.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/register_bank.h"
+#include "workbench/shared_texts.h"
+#include "workbench/workbench.h"
 
 using namespace shared_text;
 

@@ -2,7 +2,7 @@
 
 #include "link/exchange.h"
 #include "link/link.h"
-#include "shell/workbench.h"
+#include "workbench/workbench.h"
 
 ModuleDialog::ModuleDialog(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {}
 

@@ -9,11 +9,11 @@
 
 #include "link/link.h"
 #include "panels/framework/number_format.h"
-#include "shell/app_state.h"
-#include "shell/clickable_label.h"
-#include "shell/prompter.h"
-#include "shell/shared_texts.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/clickable_label.h"
+#include "workbench/prompter.h"
+#include "workbench/shared_texts.h"
+#include "workbench/workbench.h"
 
 using namespace shared_text;
 

@@ -10,9 +10,9 @@
 #include "link/modbus_frame.h"
 #include "link/standard_requests.h"
 #include "panels/framework/number_format.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/workbench.h"
 
 namespace {
 

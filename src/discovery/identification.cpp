@@ -1,6 +1,6 @@
 #include "discovery/identification.h"
 
-#include "shell/register_bank.h"
+#include "workbench/register_bank.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
-#include "shell/workbench.h"
+#include "workbench/workbench.h"
 
 class ChildWindows;
 class QMenu;

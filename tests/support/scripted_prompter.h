@@ -4,7 +4,7 @@
 #include <QStringList>
 #include <deque>
 
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 // Records every prompt and answers from a script; with the script empty, message boxes get
 // Ok (or Yes / Retry where those are the first button) and input boxes are cancelled.

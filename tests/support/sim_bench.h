@@ -5,8 +5,8 @@
 
 #include "link/clock.h"
 #include "link/link.h"
-#include "shell/app_state.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/workbench.h"
 #include "sim/bus.h"
 #include "support/scripted_prompter.h"
 

@@ -20,9 +20,9 @@
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_widgets.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/workbench.h"
 
 using namespace analog_out_text;
 using analog_out::kChannels;

@@ -4,7 +4,7 @@
 #include "panels/framework/calibration_guard.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_window.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 CalibrationRunner::CalibrationRunner(PanelWindow* panel) : QObject(panel), m_panel(panel) {}
 

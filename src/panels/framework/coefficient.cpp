@@ -4,7 +4,7 @@
 
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_texts.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 namespace {
 

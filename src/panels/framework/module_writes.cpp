@@ -5,10 +5,10 @@
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_window.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/shared_texts.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/shared_texts.h"
+#include "workbench/workbench.h"
 
 using namespace shared_text;
 

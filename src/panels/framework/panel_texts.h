@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "shell/shared_texts.h"
+#include "workbench/shared_texts.h"
 
 // The user-facing texts every panel shares, in one place.
 namespace panel_text {

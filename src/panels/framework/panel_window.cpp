@@ -27,9 +27,9 @@
 #include "panels/framework/poll_timer.h"
 #include "panels/framework/send_period.h"
 #include "panels/framework/sequence_runner.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/workbench.h"
 
 using namespace panel_text;
 

@@ -15,7 +15,7 @@
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
 #include "panels/framework/phase_code.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "panels/framework/module_writes.h"
 #include "panels/framework/three_phase_check.h"
 #include "panels/power/power_fields.h"
-#include "shell/workbench.h"
+#include "workbench/workbench.h"
 
 using namespace power_fields;
 

@@ -15,7 +15,7 @@
 #include "panels/framework/number_format.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 using namespace power_fields;
 

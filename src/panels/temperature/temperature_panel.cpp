@@ -16,7 +16,7 @@
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/temperature/temperature_texts.h"
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 using namespace temperature_text;
 

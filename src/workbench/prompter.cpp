@@ -1,4 +1,4 @@
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 #include <QApplication>
 #include <QInputDialog>

@@ -1,4 +1,4 @@
-#include "link/frm_proper.h"
+#include "link_windows/frm_proper.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -15,9 +15,9 @@
 #include "link/link_texts.h"
 #include "link/port_names.h"
 #include "link/serial_settings_store.h"
-#include "shell/app_state.h"
-#include "shell/prompter.h"
-#include "shell/workbench.h"
+#include "workbench/app_state.h"
+#include "workbench/prompter.h"
+#include "workbench/workbench.h"
 
 namespace {
 

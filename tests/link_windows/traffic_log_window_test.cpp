@@ -5,7 +5,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "link/traffic_log_window.h"
+#include "link_windows/traffic_log_window.h"
 #include "support/scripted_prompter.h"
 
 namespace {

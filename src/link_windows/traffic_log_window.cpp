@@ -1,4 +1,4 @@
-#include "link/traffic_log_window.h"
+#include "link_windows/traffic_log_window.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "shell/prompter.h"
+#include "workbench/prompter.h"
 
 namespace {
 

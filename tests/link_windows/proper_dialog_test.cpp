@@ -8,7 +8,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "link/frm_proper.h"
+#include "link_windows/frm_proper.h"
 #include "link/port.h"
 #include "link/serial_settings_store.h"
 #include "support/sim_bench.h"
