@@ -5,6 +5,7 @@
 #include "panels/ac/ac24_quick_panel.h"
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/power/meter3p3w_panel.h"
+#include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power3ch_panel.h"
@@ -28,6 +29,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Meter3pPanel(b); }},
         {QStringLiteral("Meter3p3wPanel"), Meter3p3wPanel::kTitle,
          [](Workbench& b) { return new Meter3p3wPanel(b); }},
+        {QStringLiteral("Meter3pAlarmPanel"), Meter3pAlarmPanel::kTitle,
+         [](Workbench& b) { return new Meter3pAlarmPanel(b); }},
         {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
          [](Workbench& b) { return new Power3chPanel(b); }},
         {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,

@@ -46,6 +46,8 @@ enum class Quantity {
     TotalWatts,
     TotalVars,
     TotalFactor,
+    LineVolts, // magnitude only, voltage range: between the channel's phase and the next one
+    DeciHertz, // magnitude only, tenths
 };
 
 struct Field {
@@ -83,6 +85,9 @@ struct PowerModel {
     std::vector<Field> fields = {};
     std::vector<Counter> counters = {};
     std::map<std::pair<std::uint8_t, std::uint8_t>, int> vendorReplyLengths = {};
+    // Settings beside the readings (alarm parameters), with their values at power-up.
+    std::vector<RegisterBlock> settingBlocks = {};
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -166,6 +171,14 @@ std::uint16_t fieldCounts(Module& module, const PowerModel& model, const Field& 
         return counts(totalWatts, totalScale, false);
     case Quantity::TotalVars:
         return counts(totalVars, totalScale, false);
+    case Quantity::LineVolts: {
+        // Phases 120 degrees apart.
+        const Reading next = readingOf(module, model, (field.channel + 1) % 3);
+        return counts(std::sqrt(r.volts * r.volts + next.volts * next.volts + r.volts * next.volts),
+                      vr, true);
+    }
+    case Quantity::DeciHertz:
+        return static_cast<std::uint16_t>(std::lround(model.hertz * 10));
     case Quantity::TotalFactor: {
         const double voltAmps = std::hypot(totalWatts, totalVars);
         return counts(voltAmps > 0 ? totalWatts / voltAmps : 1.0, 1, false);
@@ -283,8 +296,14 @@ Profile makeProfile(const PowerModel& description) {
     if (model->clearRegister != 0) {
         profile.blocks.push_back({model->clearRegister, 1});
     }
+    for (const RegisterBlock& block : model->settingBlocks) {
+        profile.blocks.push_back(block);
+    }
     profile.vendorReplyLengths = model->vendorReplyLengths;
     profile.init = [model](Module& module) {
+        for (const auto& [reg, value] : model->settings) {
+            module.setReg(reg, value);
+        }
         setTrimErrors(module, *model, false);
         refreshReadings(module, *model);
         for (const Counter& counter : model->counters) {
@@ -445,6 +464,41 @@ PowerModel meter3p() {
     return m;
 }
 
+// Three-phase four-wire meter with an alarm relay, the panel of every unknown model code: an
+// inductive load, line voltages and a second frequency beside the readings, and its alarm
+// parameters (parameter, two thresholds, function, relay state, hysteresis).
+PowerModel meter3pAlarm() {
+    PowerModel m{QStringLiteral("meter3p-alarm"),
+                 QStringLiteral("757897"),
+                 {QStringLiteral("757887")},
+                 250,
+                 5,
+                 48,
+                 0x0080,
+                 3,
+                 49.99,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{230.2, 3.2, 30, 0.05}, {229.7, 3.1, 30, -0.03}, {230.5, 3.3, 30, 0.04}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::Factor, 9, 3);
+    addTotal(m, Quantity::TotalWatts, 12);
+    addTotal(m, Quantity::TotalVars, 13);
+    addTotal(m, Quantity::TotalFactor, 14);
+    addTotal(m, Quantity::Hertz, 15);
+    addRun(m, Quantity::LineVolts, 31, 3);
+    addTotal(m, Quantity::DeciHertz, 47);
+    m.counters = {{16, 12, false, 86.5, 3},
+                  {18, 13, false, 41.25, 3},
+                  {20, 12, true, 0.5, 3},
+                  {22, 13, true, 0.125, 3}};
+    m.settingBlocks = {{0x012C, 6}};
+    m.settings = {{0x012C, 1}, {0x012D, 10}, {0x012E, 80}, {0x012F, 1}, {0x0130, 0}, {0x0131, 1}};
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
 // Three-phase three-wire meter on a capacitive load: reactive power runs backwards.
 PowerModel meter3p3w() {
     PowerModel m{QStringLiteral("meter3p3w"),
@@ -495,8 +549,8 @@ PowerModel power3ch() {
 } // namespace
 
 std::vector<Profile> powerProfiles() {
-    return {makeProfile(power7()), makeProfile(power12c()), makeProfile(meter3p()),
-            makeProfile(meter3p3w()), makeProfile(power3ch())};
+    return {makeProfile(power7()),    makeProfile(power12c()), makeProfile(meter3p()),
+            makeProfile(meter3p3w()), makeProfile(power3ch()), makeProfile(meter3pAlarm())};
 }
 
 } // namespace sim
