@@ -7,6 +7,7 @@
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
+#include "panels/power/power12a_panel.h"
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
@@ -23,6 +24,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
         {QStringLiteral("Power7Panel"), Power7Panel::kTitle,
          [](Workbench& b) { return new Power7Panel(b); }},
+        {QStringLiteral("Power12APanel"), Power12APanel::kTitle,
+         [](Workbench& b) { return new Power12APanel(b); }},
         {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
          [](Workbench& b) { return new Power12CPanel(b); }},
         {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,

@@ -18,8 +18,8 @@ constexpr int kEchoLength = 8;
 
 RangeSwitch::RangeSwitch(PanelWindow& panel, QWidget* parent, RangeSwitchDesign design)
     : QObject(&panel), m_panel(panel), m_design(std::move(design)) {
-    QPushButton* b = widgets::button(parent, m_design.button, m_design.caption);
-    connect(b, &QPushButton::clicked, this, &RangeSwitch::run);
+    m_button = widgets::button(parent, m_design.button, m_design.caption);
+    connect(m_button, &QPushButton::clicked, this, &RangeSwitch::run);
 }
 
 void RangeSwitch::run() {

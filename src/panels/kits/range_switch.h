@@ -5,6 +5,7 @@
 #include <cstdint>
 
 class PanelWindow;
+class QPushButton;
 class QWidget;
 
 // The current-range switch of the twelve-channel power modules: 1 in the value box switches the
@@ -26,9 +27,11 @@ class RangeSwitch : public QObject {
 public:
     RangeSwitch(PanelWindow& panel, QWidget* parent, RangeSwitchDesign design);
     void run();
+    QPushButton* button() const { return m_button; }
 
 private:
     PanelWindow& m_panel;
     RangeSwitchDesign m_design;
+    QPushButton* m_button = nullptr;
     bool m_small = false; // the module was last switched to its small range
 };

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "link/guard_pattern.h"
 #include "link/modbus_frame.h"
 #include "sim/identity.h"
 #include "sim/module.h"
@@ -88,6 +89,8 @@ struct PowerModel {
     // Settings beside the readings (alarm parameters), with their values at power-up.
     std::vector<RegisterBlock> settingBlocks = {};
     std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
+    // Vendor frames of the module's own calibration set, answered before the standard handling.
+    std::function<std::optional<QByteArray>(const Module&, const QByteArray&)> ownFrames = {};
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -323,6 +326,11 @@ Profile makeProfile(const PowerModel& description) {
         }
     };
     profile.custom = [model](Module& module, const QByteArray& frame) -> std::optional<QByteArray> {
+        if (model->ownFrames) {
+            if (auto reply = model->ownFrames(module, frame)) {
+                return reply;
+            }
+        }
         if (model->wideAddressReset) {
             if (auto reply = wideAddressReset(module, frame)) {
                 return reply;
@@ -464,6 +472,78 @@ PowerModel meter3p() {
     return m;
 }
 
+// The twelve-channel modules calibrated per voltage phase answer their seven-byte frames
+// [address, 0xCE, b1, b2, b3] with the address, 0xCE, the three bytes and readings, as long as
+// the panel awaits: the phase voltages 12 bytes (phase C and the all-rated-values pattern a full
+// report of 160), a channel or its phase 4, the initial phase 8. The extension currents use the
+// frames of channels 3, 7, 11 and 15 and get the longer answer.
+std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray& frame) {
+    if (frame.size() != 7 || byteAt(frame, 1) != modbus::kVendor) {
+        return std::nullopt;
+    }
+    const QByteArray body = frame.mid(2, 3);
+    const QByteArray pattern(reinterpret_cast<const char*>(kGuardPattern.data()), 3);
+    int length = 0;
+    if (body == pattern) {
+        length = 160;
+    } else if (byteAt(body, 0) == 0x55) {
+        const std::uint8_t command = byteAt(body, 1);
+        const std::uint8_t argument = byteAt(body, 2);
+        if (command == 0x01) {
+            length = argument == 0x02 ? 160 : 12;
+        } else if (command == 0x02) {
+            length = (argument & 0x03) == 0x03 ? 12 : 4;
+        } else if (command == 0x03) {
+            length = 4;
+        } else if (command == 0x04) {
+            length = 8;
+        }
+    }
+    if (length == 0) {
+        return std::nullopt;
+    }
+    QByteArray reply = frame.left(5);
+    for (std::uint16_t reg = 1; reply.size() < length - 2; ++reg) {
+        reply.append(static_cast<char>(module.reg(reg) >> 8));
+        reply.append(static_cast<char>(module.reg(reg) & 0xFF));
+    }
+    reply.truncate(std::max(length - 2, 4));
+    return length > 4 ? modbus::closed(reply) : reply;
+}
+
+// Twelve single-phase loads on one voltage, with four extension currents; registers 0 and 1
+// hold frequency and voltage in the order of the model code.
+PowerModel power12a(bool voltageFirst) {
+    PowerModel m{voltageFirst ? QStringLiteral("power12a-v") : QStringLiteral("power12a"),
+                 voltageFirst ? QStringLiteral("75897A") : QStringLiteral("75837A"),
+                 {},
+                 250,
+                 10,
+                 162,
+                 0x00DF,
+                 1,
+                 50.01,
+                 PhaseTrim::SixtyDegreeChannels};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({230.4, 1.5 + 0.6 * c, c == 5 ? 185.0 : 3.0 * c});
+    }
+    addTotal(m, Quantity::Hertz, voltageFirst ? 1 : 0);
+    m.fields.push_back({Quantity::Volts, 0, static_cast<std::uint16_t>(voltageFirst ? 0 : 1)});
+    addRun(m, Quantity::Amps, 2, 12);
+    addRun(m, Quantity::Watts, 14, 12);
+    addRun(m, Quantity::Factor, 26, 12);
+    addRun(m, Quantity::Vars, 134, 12);
+    addRun(m, Quantity::VoltAmps, 146, 12);
+    addRun(m, Quantity::Amps, 158, 4);
+    addCounters(m, 38, 14, 12, false, 2.5);
+    addCounters(m, 62, 14, 12, true, 0.25);
+    addCounters(m, 86, 134, 12, false, 1.0);
+    addCounters(m, 110, 134, 12, true, 0.125);
+    m.settingBlocks = {{0x004F, 1}, {0x0082, 1}};
+    m.ownFrames = phaseGroupReply;
+    return m;
+}
+
 // Three-phase four-wire meter with an alarm relay, the panel of every unknown model code: an
 // inductive load, line voltages and a second frequency beside the readings, and its alarm
 // parameters (parameter, two thresholds, function, relay state, hysteresis).
@@ -549,8 +629,9 @@ PowerModel power3ch() {
 } // namespace
 
 std::vector<Profile> powerProfiles() {
-    return {makeProfile(power7()),    makeProfile(power12c()), makeProfile(meter3p()),
-            makeProfile(meter3p3w()), makeProfile(power3ch()), makeProfile(meter3pAlarm())};
+    return {makeProfile(power7()),        makeProfile(power12c()),    makeProfile(meter3p()),
+            makeProfile(meter3p3w()),     makeProfile(power3ch()),    makeProfile(meter3pAlarm()),
+            makeProfile(power12a(false)), makeProfile(power12a(true))};
 }
 
 } // namespace sim
