@@ -69,6 +69,9 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         const int column = i / rows * 2;
         const int row = i % rows;
+        if (boxes[i].box.isEmpty()) {
+            continue;
+        }
         grid->addWidget(caption(group, boxes[i].label), row, column, Qt::AlignRight);
         grid->addWidget(lineEdit(group, boxes[i].box, boxes[i].text), row, column + 1);
     }
