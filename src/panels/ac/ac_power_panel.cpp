@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QPushButton>
 
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/command_runner.h"

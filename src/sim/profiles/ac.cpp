@@ -193,32 +193,10 @@ Profile ac16() {
                    {16, 3, 8, 0x002B, 0x00E0, 48});
 }
 
-// Three voltages, three currents and the frequency; calibrated by host-computed coefficients
-// per quantity (1A 6C ... 1A 7B) and the three-phase phase trims (2A, any bytes).
-Profile ac6() {
-    Profile p = baseProfile(QStringLiteral("ac6"), QStringLiteral("755138"), IdBank::Lower, 250, 5);
-    p.otherCodes = {QStringLiteral("755188"), QStringLiteral("755198")};
-    p.blocks = {{0x0000, 7}};
-    p.animate = together({
-        wander(0x0000, 3, 8800, 6, 20000),
-        wander(0x0003, 3, 5000, 6, 27000),
-        wander(0x0006, 1, 5000, 2, 15000),
-    });
-    p.vendorReplyLengths = {{{kZero, 0x30}, 16}, {{kZero, 0x31}, 22}, {{kRated, 0x31}, 16}};
-    for (std::uint8_t quantity : {0x6C, 0x6F, 0x72, 0x75, 0x78, 0x7B}) {
-        p.vendorReplyLengths[{kRated, quantity}] = 6;
-    }
-    p.defaultVendorReplyLength = 6; // the phase trims
-    p.custom = [](Module& module, const QByteArray& frame) {
-        return coefficientReply(module, frame);
-    };
-    return p;
-}
-
 } // namespace
 
 std::vector<Profile> acProfiles() {
-    return {ac24(), ac14(), ac24h(), ac16a(), ac16(), ac6()};
+    return {ac24(), ac14(), ac24h(), ac16a(), ac16()};
 }
 
 } // namespace sim
