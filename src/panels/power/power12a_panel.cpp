@@ -160,11 +160,11 @@ Power12APanel::Power12APanel(Workbench& bench)
     for (const WriteCommand& c : power12_commands::calibrationSet({})) {
         addCommand(commands::button(*this, debugFrame(), c));
     }
-    QGroupBox* channels = channelSelector(channelButtons(), 6);
+    QGroupBox* channels = channelSelector(channelButtons(), 4);
     auto* grid = static_cast<QGridLayout*>(channels->layout());
     int column = 0;
     for (const WriteCommand& c : power12_commands::extensionCurrents()) {
-        grid->addWidget(commands::button(*this, channels, c), 2, column++);
+        grid->addWidget(commands::button(*this, channels, c), 3, column++);
     }
     addCommand(commands::button(
         *this, debugFrame(),

@@ -243,11 +243,11 @@ Power12DPanel::Power12DPanel(Workbench& bench)
     for (const WriteCommand& c : power12_commands::calibrationSet(differences)) {
         addCommand(commands::button(*this, debugFrame(), c));
     }
-    QGroupBox* channels = channelSelector(channelButtons(), 6);
+    QGroupBox* channels = channelSelector(channelButtons(), 4);
     auto* grid = static_cast<QGridLayout*>(channels->layout());
     int column = 0;
     for (const WriteCommand& c : power12_commands::extensionCurrents()) {
-        grid->addWidget(commands::button(*this, channels, c), 2, column++);
+        grid->addWidget(commands::button(*this, channels, c), 3, column++);
     }
     // 55 03 00 is also the phase command of channel 0: the module's own frame, kept as it is.
     addCommand(commands::button(

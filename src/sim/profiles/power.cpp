@@ -91,6 +91,8 @@ struct PowerModel {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
     // Vendor frames of the module's own calibration set, answered before the standard handling.
     std::function<std::optional<QByteArray>(const Module&, const QByteArray&)> ownFrames = {};
+    // Modules whose poll block covers 0x0050 keep their identification in the upper bank.
+    IdBank bank = IdBank::Lower;
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -292,7 +294,7 @@ std::optional<QByteArray> wideAddressReset(const Module& module, const QByteArra
 
 Profile makeProfile(const PowerModel& description) {
     const auto model = std::make_shared<const PowerModel>(description);
-    Profile profile = baseProfile(model->name, model->modelCode, IdBank::Lower, model->voltageRange,
+    Profile profile = baseProfile(model->name, model->modelCode, model->bank, model->voltageRange,
                                   model->currentRange);
     profile.otherCodes = model->otherCodes;
     profile.blocks = {{0, model->liveRegisters}};
@@ -545,6 +547,7 @@ PowerModel power12a(bool voltageFirst) {
     m.ownFrames = [](const Module& module, const QByteArray& frame) {
         return phaseGroupReply(module, frame, false);
     };
+    m.bank = IdBank::Upper;
     return m;
 }
 
@@ -601,6 +604,7 @@ PowerModel power12d() {
     m.ownFrames = [](const Module& module, const QByteArray& frame) {
         return phaseGroupReply(module, frame, true);
     };
+    m.bank = IdBank::Upper;
     return m;
 }
 
