@@ -184,7 +184,9 @@ TEST_P(AcHarmonicPanelTest, EveryModelCodeOpensThePanel) {
         PanelBench other;
         other.addModule(1, code);
         other.selectModule(1);
-        QPointer<QWidget> p = findPanel(panelForModel(code))->make(other.bench);
+        const PanelEntry* entry = findPanel(panelForModel(code));
+        ASSERT_NE(entry, nullptr) << code.toStdString();
+        QPointer<QWidget> p = entry->make(other.bench);
         ASSERT_TRUE(other.runUntil(
             [&] { return textOf(p, QStringLiteral("LabTX")) == QStringLiteral("4"); }, 5000))
             << code.toStdString();

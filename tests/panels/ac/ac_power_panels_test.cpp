@@ -255,7 +255,9 @@ TEST_P(AcPowerPanelTest, EveryModelCodeOpensThePanelAndItsModuleAnswers) {
         PanelBench other;
         other.addModule(1, code);
         other.selectModule(1);
-        QPointer<QWidget> p = findPanel(panelForModel(code))->make(other.bench);
+        const PanelEntry* entry = findPanel(panelForModel(code));
+        ASSERT_NE(entry, nullptr) << code.toStdString();
+        QPointer<QWidget> p = entry->make(other.bench);
         ASSERT_TRUE(other.runUntil(
             [&] { return textOf(p, QStringLiteral("LabTX")) == QStringLiteral("4"); }, 5000))
             << code.toStdString();
@@ -274,7 +276,9 @@ TEST_P(AcPowerPanelTest, CommandsRunOverALineAtItsSpeed) {
     enterDebug();
     click(panel, QStringLiteral("comzbzj"));
     ASSERT_TRUE(bench.runUntil(
-        [&] { return text(QStringLiteral("Labfhzj")) == QStringLiteral("48"); }, 3000));
+        [&] { return text(QStringLiteral("Labfhzj")) == QStringLiteral("48"); }, 3000))
+        << text(QStringLiteral("Labfhzj")).toStdString() << " "
+        << text(QStringLiteral("Text4")).toStdString();
     EXPECT_TRUE(text(QStringLiteral("Text4")).contains(QStringLiteral(" 2路=>")));
     click(panel, QStringLiteral("Command5"));
     ASSERT_TRUE(bench.runUntil(

@@ -158,7 +158,9 @@ TEST(AcSixChannelModels, EveryCodeOpensItsPanelOnItsModule) {
         PanelBench bench;
         bench.addModule(1, code);
         bench.selectModule(1);
-        QPointer<QWidget> p = findPanel(panelForModel(code))->make(bench.bench);
+        const PanelEntry* entry = findPanel(panelForModel(code));
+        ASSERT_NE(entry, nullptr) << code.toStdString();
+        QPointer<QWidget> p = entry->make(bench.bench);
         ASSERT_TRUE(bench.runUntil(
             [&] { return textOf(p, QStringLiteral("Label16")) == QStringLiteral("2"); }, 5000));
         EXPECT_EQ(textOf(p, QStringLiteral("LabErr")), QStringLiteral("0"));
