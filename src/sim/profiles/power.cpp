@@ -9,6 +9,7 @@
 
 #include "link/guard_pattern.h"
 #include "link/modbus_frame.h"
+#include "sim/calibration_frames.h"
 #include "sim/identity.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -246,32 +247,46 @@ void clearCounters(Module& module, const PowerModel& model) {
     }
 }
 
-void setTrimErrors(Module& module, const PowerModel& model, bool calibrated) {
+void restoreFactoryErrors(Module& module, const PowerModel& model) {
     for (int c = 0; c < static_cast<int>(model.channels.size()); ++c) {
-        module.vars()[errorKey(c)] = calibrated ? 0.0 : model.channels[c].trimError;
+        module.vars()[errorKey(c)] = model.channels[c].trimError;
     }
 }
 
-// A phase calibration takes out the module's phase error on the channels it names; the
+// A phase code corrects the module's phase by its half-steps of 0.000225 in power factor at
+// the calibration point: 60 degrees for the single-phase channels, 45 for the three phases.
+// Each channel's code is what the technician's program made of the power factor it read, so a
+// sound code takes the error out to within a half-step and a wrong one leaves it visible. The
 // three-phase "initial value" command (0x18 on every phase) puts the factory error back.
+constexpr double kHalfStep = 0.000225;
+
+double correctionDegrees(int halfSteps, double pointDegrees) {
+    const double radians = halfSteps * kHalfStep / std::sin(pointDegrees * std::numbers::pi / 180);
+    return radians * 180 / std::numbers::pi;
+}
+
 void applyPhaseTrim(Module& module, const PowerModel& model, const QByteArray& frame) {
     if (frame.size() < 8 || byteAt(frame, 1) != modbus::kVendor ||
         byteAt(frame, 2) != kPhaseSubFunction) {
         return;
     }
+    auto& vars = module.vars();
     if (model.trim == PhaseTrim::SixtyDegreeChannels) {
+        // These modules count their codes two lower than the three-phase ones.
         const int channel = byteAt(frame, 3) - kSingleChannelPhaseBase - 1;
         if (channel >= 0 && channel < static_cast<int>(model.channels.size())) {
-            module.vars()[errorKey(channel)] = 0.0;
+            const int steps = phaseHalfSteps(static_cast<std::uint8_t>(byteAt(frame, 4) + 2));
+            vars[errorKey(channel)] += correctionDegrees(steps, 60);
         }
     } else if (byteAt(frame, 3) == kThreePhaseNeutral && byteAt(frame, 4) == kThreePhaseNeutral &&
                byteAt(frame, 5) == kThreePhaseNeutral) {
-        setTrimErrors(module, model, false);
+        restoreFactoryErrors(module, model);
     } else {
+        // Phase A's code comes one above its even value.
+        const int codes[3] = {byteAt(frame, 3) - 1, byteAt(frame, 4), byteAt(frame, 5)};
         for (int phase = 0; phase < 3; ++phase) {
-            if (byteAt(frame, 3 + phase) != 0) {
-                module.vars()[errorKey(phase)] = 0.0;
-            }
+            vars[errorKey(phase)] +=
+                correctionDegrees(phaseHalfSteps(static_cast<std::uint8_t>(codes[phase])), 45);
         }
     }
     refreshReadings(module, model);
@@ -309,7 +324,7 @@ Profile makeProfile(const PowerModel& description) {
         for (const auto& [reg, value] : model->settings) {
             module.setReg(reg, value);
         }
-        setTrimErrors(module, *model, false);
+        restoreFactoryErrors(module, *model);
         refreshReadings(module, *model);
         for (const Counter& counter : model->counters) {
             setCounter(module, counter.reg,
@@ -338,7 +353,9 @@ Profile makeProfile(const PowerModel& description) {
                 return reply;
             }
         }
-        applyPhaseTrim(module, *model, frame);
+        if (takesCalibrationFrame(frame)) {
+            applyPhaseTrim(module, *model, frame);
+        }
         return std::nullopt;
     };
     return profile;
