@@ -10,30 +10,25 @@ std::vector<Profile> acProfiles();
 std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
 std::vector<Profile> analogOutProfiles();
+std::vector<Profile> dcProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 5> kFamilies = {
-    &acProfiles,
-    &powerProfiles,
-    &temperatureProfiles,
-    &analogOutProfiles,
-    &genericProfiles,
+constexpr std::array<Family, 6> kFamilies = {
+    &acProfiles,        &powerProfiles, &temperatureProfiles,
+    &analogOutProfiles, &dcProfiles,    &genericProfiles,
 };
 
 } // namespace
 
 std::vector<DemoModule> demoModules() {
     return {
-        {1, QStringLiteral("generic")},
-        {2, QStringLiteral("generic-short")},
-        {3, QStringLiteral("generic-upper")},
-        {4, QStringLiteral("battery")},
-        {5, QStringLiteral("ac24")},
-        {7, QStringLiteral("power7")},
-        {36, QStringLiteral("thermocouple")},
+        {1, QStringLiteral("generic")},       {2, QStringLiteral("generic-short")},
+        {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
+        {5, QStringLiteral("ac24")},          {7, QStringLiteral("power7")},
+        {36, QStringLiteral("thermocouple")}, {16, QStringLiteral("dc16")},
     };
 }
 
