@@ -69,7 +69,8 @@ bool passesLengthTest(int received, int awaited, LengthTest test) {
 }
 
 bool isExceptionReply(const QByteArray& request, const QByteArray& reply, int* code) {
-    if (request.size() < 2 || reply.size() != 5) {
+    // The vendor function's own code has bit 7 set: its replies are never exceptions.
+    if (request.size() < 2 || reply.size() != 5 || !isStandardFunction(byteAt(request, 1))) {
         return false;
     }
     if (byteAt(reply, 0) != byteAt(request, 0) || byteAt(reply, 1) != (byteAt(request, 1) | 0x80)) {
@@ -89,10 +90,13 @@ int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar) 
         return 0;
     }
     const std::uint8_t function = byteAt(request, 1);
+    if (!isStandardFunction(function)) {
+        return 0; // a vendor reply echoes 0xCE, which reads like an exception code
+    }
     if (byteAt(replySoFar, 1) == (function | 0x80)) {
         return 5;
     }
-    if (!isStandardFunction(function) || byteAt(replySoFar, 1) != function) {
+    if (byteAt(replySoFar, 1) != function) {
         return 0;
     }
     if (function == modbus::kReadHolding) {

@@ -113,6 +113,9 @@ TEST(ReplyCheck, VendorRepliesAreJudgedByLengthAlone) {
     EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 1, LengthTest::NotEmpty), Verdict::Accepted);
     EXPECT_EQ(judgeReply(request, QByteArray(4, 'z'), 8, LengthTest::Exactly),
               Verdict::WrongLength);
+    // The vendor code already has bit 7 set: a five-byte reply with a good CRC is no exception.
+    const QByteArray five = modbus::closed(bytes({1, 0xCE, 0x0A}));
+    EXPECT_EQ(judgeReply(request, five, 5, LengthTest::Exactly), Verdict::Accepted);
 }
 
 TEST(ReplyCheck, ImpliedLength) {
@@ -121,6 +124,8 @@ TEST(ReplyCheck, ImpliedLength) {
     EXPECT_EQ(impliedReplyLength(read, bytes({1, 3, 48})), 53);
     EXPECT_EQ(impliedReplyLength(read, bytes({1, 0x83})), 5);
     EXPECT_EQ(impliedReplyLength(modbus::writeRegister(1, 0, 0), bytes({1, 6})), 8);
+    // A vendor reply has no implied length, so a long one is not cut after five bytes.
+    EXPECT_EQ(impliedReplyLength(modbus::vendor(1, 0x1A, 0x37, 0, 0), bytes({1, 0xCE, 0x1A})), 0);
 }
 
 } // namespace

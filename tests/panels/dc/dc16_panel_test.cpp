@@ -1,5 +1,6 @@
 // Dc16Panel against a simulated 16-channel DC module.
 #include "dc_panel_fixture.h"
+#include "link/sim_port.h"
 #include "panels/dc/dc16_panel.h"
 
 namespace {
@@ -191,6 +192,24 @@ TEST_F(Dc16PanelTest, WithoutAModuleTheLaterBlocksCountErrors) {
     EXPECT_EQ(box(0), QStringLiteral("kept"));
     EXPECT_EQ(text(QStringLiteral("Labtx1")), QStringLiteral("0"));
     EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral("Error! 通讯错误 "));
+}
+
+TEST_F(Dc16PanelTest, PollAndCommandsOverALinePacedAtItsSpeed) {
+    bench.port().setPacing(SimPort::Pacing::LineSpeed);
+    setRegs(0x0000, {5000});
+    open();
+    pollOnce();
+    EXPECT_EQ(box(0), QStringLiteral("5.0000"));
+    EXPECT_EQ(text(QStringLiteral("LabErr")), QStringLiteral("0"));
+    enterDebug();
+    click(panel, QStringLiteral("Command12"));
+    click(panel, QStringLiteral("comi"));
+    bench.prompter.answerNext(Prompter::Answer::Ok);
+    click(panel, QStringLiteral("Command11"));
+    bench.run(3000);
+    EXPECT_EQ(bench.framesReceived().size(), 3);
+    EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("717")); // 358, then 359 added
+    EXPECT_EQ(module->reg(0x00D7), 4);
 }
 
 } // namespace

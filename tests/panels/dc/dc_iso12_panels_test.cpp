@@ -2,6 +2,7 @@
 #include <QComboBox>
 
 #include "dc_panel_fixture.h"
+#include "link/sim_port.h"
 #include "panels/dc/dc_iso12_panels.h"
 
 namespace {
@@ -170,6 +171,21 @@ TEST_F(DcIso12DPanelTest, ThePortToggleEntersDebugModeBeforeClosing) {
     bench.run(100);
     EXPECT_EQ(panel->currentMode(), QStringLiteral("Option4"));
     EXPECT_EQ(text(QStringLiteral("Command16")), QStringLiteral("关闭串口"));
+}
+
+TEST_F(DcIso12DPanelTest, AwaitedReadsEndAtTheCompleteReplyOnAPacedLine) {
+    bench.port().setPacing(SimPort::Pacing::LineSpeed);
+    setRegs(0x2000, {0x0ABC});
+    open();
+    bench.clearFrames();
+    pollOnce(2000); // 53 + 29 + 53 bytes at 9600 baud, not two 5 s limits
+    EXPECT_EQ(box(24), QStringLiteral("0ABC"));
+    EXPECT_EQ(text(QStringLiteral("LabErr")), QStringLiteral("0"));
+    enterDebug();
+    setText(panel, QStringLiteral("Texta"), QStringLiteral("20"));
+    click(panel, QStringLiteral("Command25"));
+    bench.run(1000);
+    EXPECT_EQ(module->reg(0x00EE), 20);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The DC meter panels against simulated DC meters.
 #include "dc_panel_fixture.h"
+#include "link/sim_port.h"
 #include "panels/dc/dc_meter_panels.h"
 
 namespace {
@@ -158,9 +159,28 @@ TEST_F(DcMeter2PanelTest, RelaysSwitchTheChosenCoil) {
     EXPECT_EQ(bench.framesReceived(), (QList<QByteArray>{modbus::writeCoil(kAddress, 2, true),
                                                          modbus::writeCoil(kAddress, 2, false)}));
     EXPECT_TRUE(module->coil(2) == false);
+    // This window awaits 22 bytes of its zero calibration; a meter that answers 18 is shown
+    // when the 10 s limit ends the wait.
     click(panel, QStringLiteral("comi"));
-    bench.run(100);
+    bench.run(10500);
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("18"));
+}
+
+TEST_F(DcMeterPanelTest, CommandsOverALinePacedAtItsSpeed) {
+    bench.port().setPacing(SimPort::Pacing::LineSpeed);
+    open();
+    pollOnce();
+    enterDebug();
+    click(panel, QStringLiteral("Com54"));
+    click(panel, QStringLiteral("Com40"));
+    click(panel, QStringLiteral("Comfzjz")); // the nine-byte frame with its CRC inside
+    bench.run(500);
+    EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
+    setText(panel, QStringLiteral("Text7(5)"), QStringLiteral("30"));
+    click(panel, QStringLiteral("Command8"));
+    bench.run(1500);
+    EXPECT_EQ(module->reg(0x0131), 30);
+    EXPECT_EQ(text(QStringLiteral("Text4")).size(), 5 * 8 * 3);
 }
 
 } // namespace
