@@ -28,7 +28,8 @@ std::vector<DemoModule> demoModules() {
         {1, QStringLiteral("generic")},       {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {7, QStringLiteral("power7")},
-        {36, QStringLiteral("thermocouple")}, {16, QStringLiteral("dc16")},
+        {8, QStringLiteral("meter3p-alarm")}, {36, QStringLiteral("thermocouple")},
+        {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
     };
 }
 
