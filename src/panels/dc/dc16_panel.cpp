@@ -8,9 +8,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "link/modbus_frame.h"
 #include "panels/dc/dc_commands.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/command_runner.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/field_maps.h"
 #include "panels/framework/module_writes.h"
@@ -162,16 +161,37 @@ void Dc16Panel::buildCommands() {
                     {"Command12", 0xD2, 4},
                     {"Command13", 0xD3, 8}};
     for (const auto& g : allGains) {
-        addCommand(QLatin1String(g.name), QString::number(g.gain),
-                   [this, reg = g.reg, gain = g.gain] { setGain(reg, gain); });
+        const auto reg = static_cast<std::uint16_t>(g.reg);
+        const auto gain = static_cast<std::uint8_t>(g.gain);
+        addCommand(commands::button(
+            *this, debugFrame(),
+            dc_commands::registerWrite(
+                QLatin1String(g.name), QString::number(g.gain), reg, CommandValue::fixed(gain),
+                25000,
+                QStringLiteral(" %1 %2 =>")
+                    .arg(numfmt::hexByte(static_cast<std::uint8_t>(reg)), numfmt::hexByte(gain)),
+                CountMode::Set)));
     }
     addCommand(QStringLiteral("Command7"), QStringLiteral("单路放大"),
                [this] { setChannelGain(); });
 
     addCommand(calibrationButton(dc_commands::zeroCalibration()));
     addCommand(calibrationButton(dc_commands::allRatedCalibration()));
-    addCommand(QStringLiteral("Command29"), QStringLiteral("单路校准"),
-               [this] { calibrateChannel(); });
+    WriteCommand channel;
+    channel.button = QStringLiteral("Command29");
+    channel.caption = QStringLiteral("单路校准");
+    channel.layout = FrameLayout::Vendor;
+    channel.values = {
+        CommandValue::fixed(0x1A), CommandValue::fixed(0x31), CommandValue::guardFirst(),
+        CommandValue::byte(kChannelBox, QStringLiteral("通道号"), 0, kLastGainRegister)};
+    channel.timeoutMs = 5000;
+    channel.lead = EchoLead::Address;
+    channel.echoText = QStringLiteral(" ce 1A 31 =>");
+    channel.echoFromBox = kChannelBox;
+    channel.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
+    channel.emptyReply = dc_commands::kNoReply;
+    channel.emptyReplaces = true;
+    addCommand(commands::button(*this, debugFrame(), channel));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
     });
@@ -260,18 +280,11 @@ void Dc16Panel::chooseChannel(int channel) {
     }
 }
 
-void Dc16Panel::setGain(int gainRegister, int gain) {
-    dc_commands::writeRegister(
-        *this, {static_cast<std::uint16_t>(gainRegister), static_cast<std::uint16_t>(gain), 25000,
-                QStringLiteral(" %1 %2 =>")
-                    .arg(numfmt::hexByte(static_cast<std::uint8_t>(gainRegister)),
-                         numfmt::hexByte(static_cast<std::uint8_t>(gain))),
-                CountMode::Set, QString(), QString()});
-}
-
+// The gain register of one channel, typed or chosen with a channel button, takes the gain of
+// the selected option (0 with none).
 void Dc16Panel::setChannelGain() {
-    const auto reg = dc_commands::typedNumber(*this, kChannelBox, 0, kLastGainRegister,
-                                              QStringLiteral("寄存器号"));
+    const auto reg = resolveValue(
+        *this, CommandValue::byte(kChannelBox, QStringLiteral("寄存器号"), 0, kLastGainRegister));
     if (!reg) {
         return;
     }
@@ -281,24 +294,11 @@ void Dc16Panel::setChannelGain() {
             gain = kGains[i];
         }
     }
-    dc_commands::send(*this, {modbus::writeRegister(address(), static_cast<std::uint16_t>(*reg),
-                                                    static_cast<std::uint16_t>(gain)),
-                              8, 5000, u' ' + QString::number(*reg), 8, CountMode::Add,
-                              dc_commands::kNoReply});
-}
-
-void Dc16Panel::calibrateChannel() {
-    const auto channel = dc_commands::typedNumber(*this, kChannelBox, 0, kLastGainRegister,
-                                                  QStringLiteral("通道号"));
-    if (!channel) {
-        return;
-    }
-    const GuardPair guard = calibrationGuard();
-    QByteArray body;
-    for (const int b : {0x1A, 0x31, int{guard.first}, *channel}) {
-        body.append(static_cast<char>(b));
-    }
-    dc_commands::send(*this, {modbus::vendorFrame(address(), body), 8, 5000,
-                              QStringLiteral(" ce 1A 31 =>") + QString::number(*channel), 8,
-                              CountMode::Add, dc_commands::kNoReply});
+    WriteCommand write = dc_commands::registerWrite(
+        QString(), QString(), *reg, CommandValue::fixed(static_cast<std::uint16_t>(gain)), 5000,
+        QStringLiteral(" "), CountMode::Add);
+    write.echoFromBox = kChannelBox;
+    write.emptyReply = dc_commands::kNoReply;
+    write.emptyReplaces = true;
+    commands::run(*this, write);
 }

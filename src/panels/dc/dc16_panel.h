@@ -19,9 +19,7 @@ private:
     void buildInputs();
     void buildCommands();
     void chooseChannel(int channel);
-    void setGain(int gainRegister, int gain);
     void setChannelGain();
-    void calibrateChannel();
     // The range value of channel k's group: VoltageRange for 1 to 8, CurrentRange for 9 to 16.
     int groupRange(int channel) const;
     // What the range classes of the first block's groups add to the counters.

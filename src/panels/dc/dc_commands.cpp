@@ -1,7 +1,5 @@
 #include "panels/dc/dc_commands.h"
 
-#include "link/exchange.h"
-#include "link/modbus_frame.h"
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/calibration_guard.h"
 #include "panels/framework/number_format.h"
@@ -13,40 +11,19 @@ namespace dc_commands {
 
 const QString kNoReply = QStringLiteral("数据无返回,请确认输入值是否正常");
 
-void send(PanelWindow& panel, const EchoedCommand& command) {
-    if (EchoBox* echo = panel.echo()) {
-        echo->setText(numfmt::signColumn(panel.address()) + command.label);
-    }
-    ExchangeRequest request;
-    request.frame = command.frame;
-    request.awaited = command.awaited;
-    request.timeoutMs = command.timeoutMs;
-    request.test = LengthTest::NotEmpty;
-    panel.submit(request, [echo = panel.echo(), command](const ExchangeResult& result) {
-        if (!echo) {
-            return;
-        }
-        if (result.reply.isEmpty()) {
-            if (!command.noReplyText.isEmpty()) {
-                echo->setText(command.noReplyText);
-            }
-            return;
-        }
-        echo->showReply(
-            result.reply, command.awaited,
-            {command.shown, ByteSpacing::After, DumpPlacement::Append, command.count, {}});
-    });
-}
-
-void writeRegister(PanelWindow& panel, const RegisterWrite& write) {
-    if (!write.confirm.isEmpty() &&
-        Prompter::instance().question(write.confirm, write.confirmTitle,
-                                      Prompter::Buttons::OkCancel,
-                                      Prompter::Icon::Warning) != Prompter::Answer::Ok) {
-        return;
-    }
-    send(panel, {modbus::writeRegister(panel.address(), write.reg, write.value), 8, write.timeoutMs,
-                 write.label, 8, write.count, QString()});
+WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
+                           CommandValue value, int timeoutMs, const QString& label,
+                           CountMode count) {
+    WriteCommand c;
+    c.button = button;
+    c.caption = caption;
+    c.reg = reg;
+    c.values = {std::move(value)};
+    c.timeoutMs = timeoutMs;
+    c.lead = EchoLead::Address;
+    c.echoText = label;
+    c.dump = {8, ByteSpacing::After, DumpPlacement::Append, count, {}};
+    return c;
 }
 
 CalCommand zeroCalibration() {
@@ -85,18 +62,6 @@ std::optional<int> comboCode(PanelWindow& panel, const QString& combo, int max) 
         return std::nullopt;
     }
     return static_cast<int>(*code);
-}
-
-std::optional<int> typedNumber(PanelWindow& panel, const QString& box, int min, int max,
-                               const QString& what) {
-    const auto value = numfmt::parseInteger(panel.textOf(box), min, max);
-    if (!value) {
-        Prompter::instance().inform(
-            QStringLiteral("%1应为%2至%3的整数,未发送任何命令！").arg(what).arg(min).arg(max),
-            panel_text::kInputTitle, Prompter::Icon::Warning);
-        return std::nullopt;
-    }
-    return static_cast<int>(*value);
 }
 
 } // namespace dc_commands

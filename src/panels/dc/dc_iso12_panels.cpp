@@ -9,9 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/modbus_frame.h"
 #include "panels/dc/dc_commands.h"
 #include "panels/framework/calibration_guard.h"
+#include "panels/framework/command_runner.h"
 #include "panels/framework/module_writes.h"
 #include "panels/framework/number_format.h"
 
@@ -113,20 +113,13 @@ Field DcIso12Base::channelField(int reg, int channel, const QString& box, Regist
 void DcIso12Base::addZeroMask() {
     addCommand(widgets::caption(debugFrame(), QStringLiteral("零点值写入值:")));
     addCommand(widgets::lineEdit(debugFrame(), kZeroMaskBox, QStringLiteral("10")));
-    addCommand(QStringLiteral("Command25"), QStringLiteral("零点屏蔽设定"),
-               [this] { writeZeroMask(); });
-}
-
-void DcIso12Base::writeZeroMask() {
-    const auto mask = dc_commands::typedNumber(*this, kZeroMaskBox, 0, kZeroMaskMax,
-                                               QStringLiteral("零点屏蔽值"));
-    if (!mask) {
-        return;
-    }
-    dc_commands::writeRegister(*this, {0x00EE, static_cast<std::uint16_t>(*mask), kSettingTimeoutMs,
-                                       QStringLiteral(" 00 EE=>"), CountMode::Add,
-                                       QStringLiteral("你确定要更新零点屏蔽值吗？按ENTER确认"),
-                                       kSettingsTitle});
+    WriteCommand mask = dc_commands::registerWrite(
+        QStringLiteral("Command25"), QStringLiteral("零点屏蔽设定"), 0x00EE,
+        CommandValue::word(kZeroMaskBox, QStringLiteral("零点屏蔽值"), 0, kZeroMaskMax),
+        kSettingTimeoutMs, QStringLiteral(" 00 EE=>"), CountMode::Add);
+    mask.confirm = QStringLiteral("你确定要更新零点屏蔽值吗？按ENTER确认");
+    mask.confirmTitle = kSettingsTitle;
+    addCommand(commands::button(*this, debugFrame(), mask));
 }
 
 void DcIso12Base::addEnergyClear() {
@@ -250,15 +243,13 @@ void DcIso12Panel::addSettings() {
                  {"Command14", "64", 6, " E8 40=>"}, {"Command15", "复位", 0, " E8 00=>"}};
     int column = 0;
     for (const auto& g : gains) {
-        QPushButton* button =
-            widgets::button(frame, QLatin1String(g.name), QString::fromUtf8(g.caption));
-        connect(button, &QPushButton::clicked, this,
-                [this, code = g.code, echo = QLatin1String(g.echo)] {
-                    dc_commands::writeRegister(*this,
-                                               {0x00E8, static_cast<std::uint16_t>(code), 25000,
-                                                echo, CountMode::Set, QString(), QString()});
-                });
-        grid->addWidget(button, 1, column++);
+        grid->addWidget(
+            commands::button(*this, frame,
+                             dc_commands::registerWrite(
+                                 QLatin1String(g.name), QString::fromUtf8(g.caption), 0x00E8,
+                                 CommandValue::fixed(static_cast<std::uint16_t>(g.code)), 25000,
+                                 QLatin1String(g.echo), CountMode::Set)),
+            1, column++);
     }
     int row = 2;
     for (const Setting& s : settings()) {
@@ -272,10 +263,12 @@ void DcIso12Panel::addSettings() {
             if (!code) {
                 return;
             }
-            dc_commands::writeRegister(*this,
-                                       {s.reg, static_cast<std::uint16_t>(*code), kSettingTimeoutMs,
-                                        QLatin1String(s.echo), CountMode::Add,
-                                        QString::fromUtf8(s.confirm), kSettingsTitle});
+            WriteCommand write = dc_commands::registerWrite(
+                QString(), QString(), s.reg, CommandValue::fixed(static_cast<std::uint16_t>(*code)),
+                kSettingTimeoutMs, QLatin1String(s.echo), CountMode::Add);
+            write.confirm = QString::fromUtf8(s.confirm);
+            write.confirmTitle = kSettingsTitle;
+            commands::run(*this, write);
         });
         grid->addWidget(widgets::caption(frame, QString::fromUtf8(s.label)), row, 0);
         grid->addWidget(combo, row, 1, 1, 2);

@@ -19,9 +19,6 @@ protected:
                               double counts, DisplayForm display);
     void addZeroMask();
     void addEnergyClear();
-
-private:
-    void writeZeroMask();
 };
 
 class DcIso12Panel : public DcIso12Base {

@@ -10,15 +10,16 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "link/modbus_frame.h"
-#include "panels/dc/dc_commands.h"
 #include "panels/framework/address_box.h"
 #include "panels/framework/calibration_guard.h"
 #include "panels/framework/coefficient_kit.h"
+#include "panels/framework/command_runner.h"
 #include "panels/framework/module_writes.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_texts.h"
+#include "panels/framework/pending_command.h"
 #include "panels/framework/quantity_check.h"
+#include "panels/kits/relay_alarm.h"
 #include "workbench/prompter.h"
 
 namespace {
@@ -26,16 +27,9 @@ namespace {
 const QString kVoltageRange = QStringLiteral("Text1");
 const QString kCurrentRange = QStringLiteral("Text2");
 const QString kPulseBox = QStringLiteral("Txtmc");
-const QString kPulse = QStringLiteral("pulse");
 const QString kSentCounter = QStringLiteral("LabTX");
 const QString kErrorCounter = QStringLiteral("Laberr");
-constexpr std::uint16_t kAlarmBlock = 0x012C;
-constexpr std::uint16_t kRelayRegister = 0x0130;
-constexpr std::uint16_t kDelayRegister = 0x0132;
 constexpr int kAlarmFields = 7; // Text7(0) .. Text7(6)
-// The pulse value the relay takes as its "on" command.
-constexpr int kPulseOnValue = 62580;
-constexpr std::uint16_t kPulseOnWord = 0xFF00;
 constexpr int kWriteReply = 8;
 
 QString text3(int i) {
@@ -160,7 +154,6 @@ DcMeterPanel::DcMeterPanel(Workbench& bench, const DcMeterVariant& variant)
     buildAlarms();
     buildCommands();
     addBlocks();
-    holdRequest(kPulse, [this](std::function<void()> done) { sendPulse(std::move(done)); });
     open();
 }
 
@@ -205,9 +198,12 @@ void DcMeterPanel::buildAlarms() {
     const int row = grid->rowCount();
     grid->addWidget(widgets::caption(alarms, QStringLiteral("脉冲值")), row, 0);
     grid->addWidget(widgets::lineEdit(alarms, kPulseBox, QStringLiteral("20")), row, 1);
+    // The pulse is checked when it is asked for and sent after the next poll's reads.
+    auto* pending =
+        new PendingCommand(*this, QStringLiteral("pulse"), relay_alarm::relayPulse(kPulseBox));
     QPushButton* pulse =
         widgets::button(alarms, QStringLiteral("Command9"), QStringLiteral("继电器脉冲输出"));
-    connect(pulse, &QPushButton::clicked, this, &DcMeterPanel::filePulse);
+    connect(pulse, &QPushButton::clicked, pending, &PendingCommand::request);
     grid->addWidget(pulse, row, 2);
     grid->addWidget(
         widgets::caption(
@@ -241,13 +237,28 @@ void DcMeterPanel::buildCommands() {
 
     addCommand(QStringLiteral("Command8"), QStringLiteral("参数设置"), [this] { writeAlarms(); });
     if (m_variant.delayWrite) {
-        addCommand(QStringLiteral("Command5"), QStringLiteral("延时设置"),
-                   [this] { writeDelay(); });
+        WriteCommand delay;
+        delay.button = QStringLiteral("Command5");
+        delay.caption = QStringLiteral("延时设置");
+        delay.reg = 0x0132;
+        delay.values = {CommandValue::word(text7(6), QStringLiteral("报警延时"))};
+        delay.timeoutMs = 10000;
+        delay.echoText = QStringLiteral("06 01 32>");
+        delay.dump = {kWriteReply, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}};
+        addCommand(commands::button(*this, debugFrame(), delay));
     }
     addCommand(QStringLiteral("Command7"), QStringLiteral("量程写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank); });
-    addCommand(QStringLiteral("Command10"), QStringLiteral("7388写入"),
-               [this] { writeModelCode(); });
+    // Characters 3 and 4 of the model code become "88": a 7339 module answers as a 7388.
+    WriteCommand model;
+    model.button = QStringLiteral("Command10");
+    model.caption = QStringLiteral("7388写入");
+    model.layout = FrameLayout::WriteRegisters;
+    model.reg = 0x0056;
+    model.values = {CommandValue::fixed(std::uint16_t{'8' << 8 | '8'})};
+    model.dump = {kWriteReply, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
+    model.dumpWhen = DumpWhen::CompleteReply;
+    addCommand(commands::button(*this, debugFrame(), model));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, kWriteReply, 500, kWriteReply});
     });
@@ -322,21 +333,11 @@ void DcMeterPanel::addBlocks() {
     values.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
     addBlock(values);
 
-    ReadBlock alarms;
-    alarms.start = kAlarmBlock;
-    alarms.count = static_cast<std::uint16_t>(m_variant.alarmRegisters);
-    alarms.timeoutMs = 300;
-    alarms.test = LengthTest::AtLeast;
-    alarms.onFail = OnFail::Continue;
-    alarms.silent = true;
-    alarms.successCounter.clear();
+    QStringList alarmBoxes;
     for (int i = 0; i < m_variant.alarmRegisters; ++i) {
-        Field f;
-        f.reg = i + 1;
-        f.form = RegisterForm::MagnitudeOnly;
-        f.box = text7(i);
-        alarms.fields.push_back(f);
+        alarmBoxes << text7(i);
     }
+    ReadBlock alarms = relay_alarm::alarmReads(relay_alarm::kAlarmBlock, alarmBoxes, 300);
     addBlock(alarms);
 }
 
@@ -346,100 +347,24 @@ void DcMeterPanel::modeEntered(const PanelMode& mode) {
     }
 }
 
-// The pulse is checked when it is asked for and sent after the next poll's reads.
-void DcMeterPanel::filePulse() {
-    const auto value =
-        dc_commands::typedNumber(*this, kPulseBox, 0, 0xFFFF, QStringLiteral("脉冲值"));
-    if (!value) {
-        return;
-    }
-    m_pulse = *value == kPulseOnValue ? kPulseOnWord : static_cast<std::uint16_t>(*value);
-    fileRequest(kPulse);
-}
-
-void DcMeterPanel::sendPulse(std::function<void()> done) {
-    ExchangeRequest request;
-    request.frame = modbus::writeRegister(address(), kRelayRegister, m_pulse);
-    request.awaited = kWriteReply;
-    request.timeoutMs = 500;
-    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
-        echo()->setByteCount(static_cast<int>(result.reply.size()));
-        if (result.reply.size() == kWriteReply) {
-            echo()->setText(dumpText(result.reply, kWriteReply, ByteSpacing::Before));
-        }
-        done();
-    });
-}
-
-// The alarm fields go out one write after another (the line takes them in turn); a field that
-// does not fit its register stops everything before the first write.
+// The plain meters write five fields, thresholds as words; the H meters the first four, each
+// as one byte behind a zero. A field that does not fit stops everything before the first write.
 void DcMeterPanel::writeAlarms() {
-    std::vector<std::pair<std::uint16_t, std::uint16_t>> writes;
+    std::vector<relay_alarm::AlarmParameter> parameters;
     for (int i = 0; i < kAlarmFields; ++i) {
-        const auto reg = static_cast<std::uint16_t>(kAlarmBlock + i);
+        const auto reg = static_cast<std::uint16_t>(relay_alarm::kAlarmBlock + i);
         const bool written = m_variant.alarmWordsWide
-                                 ? reg != kRelayRegister && reg != kDelayRegister
+                                 ? reg != relay_alarm::kRelayRegister && i != kAlarmFields - 1
                                  : i < m_variant.alarmRegisters - 1;
         if (!written) {
             continue;
         }
-        const bool wide = m_variant.alarmWordsWide && kAlarmFieldsShown[i].wide;
-        const auto value = dc_commands::typedNumber(*this, text7(i), 0, wide ? 0xFFFF : 0xFF,
-                                                    QStringLiteral("报警参数"));
-        if (!value) {
-            return;
-        }
-        writes.emplace_back(reg, static_cast<std::uint16_t>(*value));
+        const QString what = QStringLiteral("报警参数");
+        parameters.push_back({reg, m_variant.alarmWordsWide && kAlarmFieldsShown[i].wide
+                                       ? CommandValue::word(text7(i), what)
+                                       : CommandValue::byte(text7(i), what)});
     }
-    for (std::size_t i = 0; i < writes.size(); ++i) {
-        ExchangeRequest request;
-        request.frame = modbus::writeRegister(address(), writes[i].first, writes[i].second);
-        request.awaited = kWriteReply;
-        request.timeoutMs = 500;
-        request.test = LengthTest::NotEmpty;
-        submit(request, [echo = echo(), first = i == 0](const ExchangeResult& result) {
-            echo->setByteCount(static_cast<int>(result.reply.size()));
-            if (result.reply.size() == kWriteReply) {
-                const QString dump = dumpText(result.reply, kWriteReply, ByteSpacing::Before);
-                first ? echo->setText(dump) : echo->append(dump);
-            }
-        });
-    }
-}
-
-void DcMeterPanel::writeDelay() {
-    const auto delay =
-        dc_commands::typedNumber(*this, text7(6), 0, 0xFFFF, QStringLiteral("报警延时"));
-    if (!delay) {
-        return;
-    }
-    echo()->setText(QStringLiteral("06 01 32>"));
-    ExchangeRequest request;
-    request.frame =
-        modbus::writeRegister(address(), kDelayRegister, static_cast<std::uint16_t>(*delay));
-    request.awaited = kWriteReply;
-    request.timeoutMs = 10000;
-    request.test = LengthTest::NotEmpty;
-    submit(request, [echo = echo()](const ExchangeResult& result) {
-        echo->showReply(
-            result.reply, kWriteReply,
-            {kWriteReply, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}});
-    });
-}
-
-// Characters 3 and 4 of the model code become "88": a 7339 module answers as a 7388.
-void DcMeterPanel::writeModelCode() {
-    ExchangeRequest request;
-    request.frame = modbus::writeRegisters(address(), 0x0056, {std::uint16_t{'8' << 8 | '8'}});
-    request.awaited = kWriteReply;
-    request.timeoutMs = 500;
-    request.test = LengthTest::NotEmpty;
-    submit(request, [echo = echo()](const ExchangeResult& result) {
-        echo->setByteCount(static_cast<int>(result.reply.size()));
-        if (result.reply.size() == kWriteReply) {
-            echo->setText(dumpText(result.reply, kWriteReply, ByteSpacing::Before));
-        }
-    });
+    relay_alarm::writeAlarmParameters(*this, parameters);
 }
 
 void DcMeterPanel::switchRelay(bool on) {
@@ -449,15 +374,15 @@ void DcMeterPanel::switchRelay(bool on) {
             coil = i;
         }
     }
-    echo()->setText(on ? QStringLiteral("FF 00>") : QString());
-    ExchangeRequest request;
-    request.frame = modbus::writeCoil(address(), static_cast<std::uint16_t>(coil), on);
-    request.awaited = kWriteReply;
-    request.timeoutMs = 10000;
-    request.test = LengthTest::NotEmpty;
-    submit(request, [echo = echo()](const ExchangeResult& result) {
-        echo->showReply(
-            result.reply, kWriteReply,
-            {kWriteReply, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}});
-    });
+    WriteCommand relay;
+    relay.layout = FrameLayout::WriteCoil;
+    relay.reg = static_cast<std::uint16_t>(coil);
+    relay.values = {CommandValue::fixed(on ? 1 : 0)};
+    relay.timeoutMs = 10000;
+    relay.echoText = on ? QStringLiteral("FF 00>") : QString();
+    relay.dump = {kWriteReply, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}};
+    if (!on) {
+        echo()->clear();
+    }
+    commands::run(*this, relay);
 }

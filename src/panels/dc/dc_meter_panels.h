@@ -41,16 +41,11 @@ private:
     void buildAlarms();
     void buildCommands();
     void addBlocks();
-    void filePulse();
-    void sendPulse(std::function<void()> done);
     void writeAlarms();
-    void writeDelay();
-    void writeModelCode();
     void switchRelay(bool on);
 
     DcMeterVariant m_variant;
     CoefficientKit* m_coefficients = nullptr;
-    std::uint16_t m_pulse = 0;
 };
 
 class DcMeterHPanel : public DcMeterPanel {
