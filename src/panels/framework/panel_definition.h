@@ -28,7 +28,8 @@ struct Field {
     int decimals = 4;
     QString box; // target control, e.g. "Text3(5)"
     // Decoded from the block's last cells even when the exchange failed its length test (the
-    // cells are refreshed whenever at least the awaited bytes arrived).
+    // cells are refreshed whenever at least the awaited bytes arrived in a frame with a good CRC,
+    // address and function).
     bool sticky = false;
     // Replaces scale and display where the text is not a plain scaled number (a code shown as a
     // word, a scale or range a control chooses; see field_maps.h): the text for a decoded value,

@@ -84,7 +84,10 @@ void ThreePhaseCalibration::leaveDebug() {
 
 void ThreePhaseCalibration::choosePhase() {
     m_panel->control(kCoefficientButton)->setEnabled(false);
-    m_panel->control(kPhaseButton)->setEnabled(true);
+    // A panel without phase calibration only gets the note.
+    if (QWidget* phase = m_panel->control(kPhaseButton)) {
+        phase->setEnabled(true);
+    }
     if (EchoBox* echo = m_panel->echo()) {
         echo->setText(kPhaseNote);
     }
