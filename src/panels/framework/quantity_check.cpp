@@ -22,11 +22,11 @@ const QString kPhaseList = QStringLiteral("Comphase");
 const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 const char* const kPhaseTags[] = {"A", "B", "C"};
 
-// The rules' power tolerances assume totals of three phases; a panel whose totals count in
-// another multiple of U-range x I-range scales the totals' expected value and every power
-// deviation alike.
-Tolerance scaled(Tolerance t, double expectedScale, double deviationScale) {
-    return {t.expected * expectedScale, t.deviation * deviationScale};
+// The rules' expected totals assume three phases; a panel whose totals count in another
+// multiple of U-range x I-range scales the expected value. The allowed deviation of every power
+// stays 3 x U x I x 0.3 / 100, whatever the panel's totals count in.
+Tolerance withExpectedScaled(Tolerance t, double expectedScale) {
+    return {t.expected * expectedScale, t.deviation};
 }
 
 } // namespace
@@ -197,7 +197,7 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         if (box.isEmpty()) {
             return;
         }
-        if (!scaled(totalPower(uRange, iRange, vp, ip, factor), k, k)
+        if (!withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k)
                  .passes(m_panel->numberIn(box))) {
             summarise(failure, true);
             fail(box);
@@ -217,7 +217,7 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
     }
 
     for (const CheckedBox& p : l.phaseActive) {
-        const Tolerance t = scaled(phasePower(uRange, iRange, vp, ip, point.cosFactor), 1, k);
+        const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
         if (!t.passes(m_panel->numberIn(p.box))) {
             summarise(p.name, true);
             fail(p.box);
