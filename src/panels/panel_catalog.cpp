@@ -7,6 +7,9 @@
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/ac/ac_harmonic_panels.h"
 #include "panels/analog_out/analog_out10_panel.h"
+#include "panels/dc/dc16_panel.h"
+#include "panels/dc/dc_iso12_panels.h"
+#include "panels/dc/dc_meter_panels.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -61,6 +64,18 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new RtdPanel(b); }},
         {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
          [](Workbench& b) { return new AnalogOut10Panel(b); }},
+        {QStringLiteral("Dc16Panel"), Dc16Panel::kTitle,
+         [](Workbench& b) { return new Dc16Panel(b); }},
+        {QStringLiteral("DcIso12Panel"), DcIso12Panel::kTitle,
+         [](Workbench& b) { return new DcIso12Panel(b); }},
+        {QStringLiteral("DcIso12DPanel"), DcIso12DPanel::kTitle,
+         [](Workbench& b) { return new DcIso12DPanel(b); }},
+        {QStringLiteral("DcMeterPanel"), DcMeterPanel::kPlain.title,
+         [](Workbench& b) { return new DcMeterPanel(b); }},
+        {QStringLiteral("DcMeterHPanel"), DcMeterPanel::kHigh.title,
+         [](Workbench& b) { return new DcMeterHPanel(b); }},
+        {QStringLiteral("DcMeter2Panel"), DcMeterPanel::kSecond.title,
+         [](Workbench& b) { return new DcMeter2Panel(b); }},
     };
     return entries;
 }

@@ -10,13 +10,15 @@ std::vector<Profile> acProfiles();
 std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
 std::vector<Profile> analogOutProfiles();
+std::vector<Profile> dcProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 5> kFamilies = {
-    &acProfiles, &powerProfiles, &temperatureProfiles, &analogOutProfiles, &genericProfiles,
+constexpr std::array<Family, 6> kFamilies = {
+    &acProfiles,        &powerProfiles, &temperatureProfiles,
+    &analogOutProfiles, &dcProfiles,    &genericProfiles,
 };
 
 } // namespace
@@ -27,6 +29,7 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
+        {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
         {36, QStringLiteral("thermocouple")},
     };
 }

@@ -65,6 +65,27 @@ int currentPoint(double ratio) {
     return startsWithOne(text) || p >= QLatin1String("98") ? 0 : 6;
 }
 
+int dcMeterVoltagePoint(double ratio) {
+    const QString text = numfmt::signColumn(ratio);
+    const QString c = text.mid(2, 1);
+    if (c == QLatin1String("5") || c == QLatin1String("6")) {
+        return 1;
+    }
+    if (c == QLatin1String("1") || c == QLatin1String("2")) {
+        return 2;
+    }
+    return c == QLatin1String("9") || startsWithOne(text) ? 0 : 3;
+}
+
+Tolerance dcMeterCurrent(double i, double ip, int pointIndex) {
+    constexpr int kTenPercentPoint = 4;
+    return {i * ip / 100, i * (pointIndex == kTenPercentPoint ? 0.6 : 0.9) / 100};
+}
+
+Tolerance dcMeterPower(double u, double i, double vp, double ip) {
+    return {u * i * ip / 100 * vp / 100, u * i * 0.9 / 100};
+}
+
 PhasePoint phasePoint(const QString& powerFactorText, bool reactiveNegative) {
     const QString head = powerFactorText.left(4);
     int index = -1;

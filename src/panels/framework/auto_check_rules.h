@@ -51,6 +51,13 @@ Tolerance phaseCurrent(double i, double ip);
 Tolerance totalPower(double u, double i, double vp, double ip, double factor);
 Tolerance phasePower(double u, double i, double vp, double ip, double factor);
 
+// The DC meters' own variant: the voltage point from the first decimal of the ratio (5 or 6,
+// 1 or 2, 9), currents within 0.9 % of the range (0.6 % at the 10 % point) and the power of
+// one channel within 0.9 % of U x I.
+int dcMeterVoltagePoint(double ratio);
+Tolerance dcMeterCurrent(double i, double ip, int pointIndex);
+Tolerance dcMeterPower(double u, double i, double vp, double ip);
+
 bool powerFactorPasses(double powerFactor, const PhasePoint& point);
 bool frequencyNormal(double hertz);
 

@@ -29,8 +29,8 @@ struct CalByte {
     static CalByte channel(const QString& box) { return {Source::Channel, 0, box, {}}; }
 };
 
-// What the request echo starts with: nothing, the module address or the sub-function byte,
-// written as a sign column (" 1", " 26").
+// What the request echo starts with: nothing (the echo is the fixed text alone, none when that
+// is empty), the module address or the sub-function byte, written as a sign column (" 1", " 26").
 enum class EchoLead { None, Address, SubFunction };
 
 // One button of the vendor calibration family: the frame

@@ -75,9 +75,10 @@ void CalibrationRunner::send(const CalCommand& command, std::uint8_t commandByte
     request.test = LengthTest::NotEmpty;
 
     EchoBox* echo = m_panel->echo();
-    if (echo && command.lead != EchoLead::None) {
+    if (echo && (command.lead != EchoLead::None || !command.echoText.isEmpty())) {
         const int lead = command.lead == EchoLead::Address ? m_panel->address() : command.sub;
-        QString text = numfmt::signColumn(lead) + command.echoText;
+        QString text = (command.lead == EchoLead::None ? QString() : numfmt::signColumn(lead)) +
+                       command.echoText;
         if (!command.echoFromBox.isEmpty()) {
             text += m_panel->textOf(command.echoFromBox);
         }

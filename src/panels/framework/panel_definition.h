@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "link/reply_check.h"
@@ -30,6 +31,17 @@ struct Field {
     // cells are refreshed whenever at least the awaited bytes arrived in a frame with a good CRC,
     // address and function).
     bool sticky = false;
+    // Replaces scale and display where the text is not a plain scaled number (a code shown as a
+    // word, a scale or range a control chooses; see field_maps.h): the text for a decoded value,
+    // or nullopt to leave the box as it is.
+    std::function<std::optional<QString>(const RegisterValue&)> shown;
+};
+
+// What a failed read leaves in the boxes of its fields.
+enum class FailMark {
+    Keep,  // their last texts
+    RedX,  // "X" in red
+    Blank, // a blank
 };
 
 // What a failed block does to the rest of its tick.
@@ -66,8 +78,16 @@ struct ReadBlock {
     // A start register that follows a selector; unset: `start`.
     std::function<std::uint16_t()> startFrom;
     bool serveHeldAfter = false; // filed requests are served right after this block too
+    FailMark failMark = FailMark::Keep;
+    // A label that shows "通讯正常!" in black after an accepted reply and "通讯错误!" in red after
+    // a failed one; empty: none.
+    QString statusLabel;
+    // A reply of at least this many bytes passes although `awaited` are awaited (a module
+    // that answers fewer registers than asked); 0: the awaited count.
+    int acceptFrom = 0;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
+    int passingBytes() const { return acceptFrom > 0 ? acceptFrom : awaitedBytes(); }
 };
 
 // What a block's exchange brought.

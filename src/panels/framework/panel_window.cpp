@@ -21,6 +21,7 @@
 #include "panels/framework/calibration_runner.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/elapsed_clock.h"
+#include "panels/framework/failure_marks.h"
 #include "panels/framework/held_requests.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_page.h"
@@ -378,6 +379,30 @@ QGroupBox* PanelWindow::channelSelector(const std::vector<ChannelButton>& button
     return frame;
 }
 
+QCheckBox* PanelWindow::autoCheckBox(QWidget* parent) {
+    if (auto* existing = control<QCheckBox>(kAutoCheckBox)) {
+        return existing;
+    }
+    QCheckBox* box = widgets::check(parent ? parent : this, kAutoCheckBox, kAutoCheck);
+    connect(box, &QCheckBox::toggled, this, [this](bool ticked) {
+        for (const char* frame : {"Fraline", "Fravolt", "Fraphase"}) {
+            if (QWidget* w = control(QLatin1String(frame))) {
+                w->setEnabled(ticked);
+            }
+        }
+    });
+    return box;
+}
+
+bool PanelWindow::autoChecking() const {
+    auto* box = control<QCheckBox>(kAutoCheckBox);
+    return box && box->isChecked();
+}
+
+void PanelWindow::setAddress(std::uint8_t address) {
+    m_address = address;
+}
+
 QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
     QPushButton* button = widgets::button(this, command.button, command.caption);
     connect(button, &QPushButton::clicked, this, [this, command] { m_calibration->run(command); });
@@ -533,6 +558,14 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
     exchange()->submit(request, this,
                        [this, index, frame = request.frame,
                         done = std::move(done)](const ExchangeResult& result) mutable {
+                           const ReadBlock& sent = m_definition.blocks[index];
+                           if (sent.acceptFrom > 0 && result.verdict == Verdict::WrongLength) {
+                               ExchangeResult shorter = result;
+                               shorter.verdict = judgeReply(frame, result.reply, sent.acceptFrom,
+                                                            LengthTest::AtLeast);
+                               handleBlock(index, frame, shorter, std::move(done));
+                               return;
+                           }
                            handleBlock(index, frame, result, std::move(done));
                        });
 }
@@ -540,7 +573,7 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
 void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
                               const ExchangeResult& result, std::function<void()> done) {
     const ReadBlock& block = m_definition.blocks[index];
-    if (soundAtLeast(frame, result.reply, block.awaitedBytes())) {
+    if (soundAtLeast(frame, result.reply, block.passingBytes())) {
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
@@ -555,6 +588,7 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
         if (!m_cells[index].isEmpty()) {
             showFields(block, m_cells[index], true);
         }
+        markFailedBlock(*this, block);
         if (!block.silent) {
             if (m_echo) {
                 if (block.appendFailText) {
@@ -566,6 +600,7 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
             bumpCounter(block.failCounter);
         }
     }
+    showBlockStatus(*this, block, accepted);
     if (block.onReply) {
         block.onReply(reply);
     }
@@ -591,9 +626,18 @@ void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, boo
         if (!value) {
             continue;
         }
-        const double scaled = field.scale.apply(static_cast<double>(value->magnitude),
-                                                numberIn(field.range), numberIn(field.secondRange));
-        setTextOf(field.box, displayText(*value, scaled, field.display, field.decimals));
+        if (field.shown) {
+            if (const auto text = field.shown(*value)) {
+                setTextOf(field.box, *text);
+            } else {
+                continue;
+            }
+        } else {
+            const double scaled =
+                field.scale.apply(static_cast<double>(value->magnitude), numberIn(field.range),
+                                  numberIn(field.secondRange));
+            setTextOf(field.box, displayText(*value, scaled, field.display, field.decimals));
+        }
         if (block.blackOnSuccess && !stickyOnly) {
             if (QWidget* w = control(field.box)) {
                 widgets::setTextColour(w, Qt::black);

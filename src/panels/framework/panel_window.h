@@ -16,6 +16,7 @@ class HeldRequests;
 class CalibrationRunner;
 class PanelPage;
 class PollTimer;
+class QCheckBox;
 class QPushButton;
 class QGroupBox;
 class QGridLayout;
@@ -68,10 +69,14 @@ public:
 
     const PanelDefinition& definition() const { return m_definition; }
     std::uint8_t address() const { return m_address; }
+    // Retargets every later request of this panel (a panel with an address box).
+    void setAddress(std::uint8_t address);
 
     // The mode whose option is selected, "" before open().
     QString currentMode() const { return m_mode; }
     bool isReading() const;
+    // CheAutodata is there and ticked.
+    bool autoChecking() const;
     int pollInterval() const;
     bool tickRunning() const;
     // Selects a mode as if its option were clicked (refusals included).
@@ -136,6 +141,9 @@ protected:
     // FraOrder: buttons that only fill `target` with their value.
     QGroupBox* channelSelector(const std::vector<ChannelButton>& buttons, int columns,
                                const QString& target = QStringLiteral("checkoutsendtxt"));
+    // CheAutodata "执行自动检验数据": ticking it enables the point list frames, unticking
+    // disables them; debug mode is refused while it is ticked. Built once, on first use.
+    QCheckBox* autoCheckBox(QWidget* parent = nullptr);
     // A button that runs `command` (see calibration_catalog.h).
     QPushButton* calibrationButton(const CalCommand& command);
     void addBlock(ReadBlock block);

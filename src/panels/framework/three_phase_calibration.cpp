@@ -8,7 +8,7 @@
 
 #include "link/modbus_frame.h"
 #include "panels/framework/calibration_runner.h"
-#include "panels/framework/coefficient.h"
+#include "panels/framework/coefficient_kit.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_texts.h"
@@ -23,11 +23,7 @@ const QString kCommandBox = QStringLiteral("checkoutsendtxt");
 const QString kCoefficientButton = QStringLiteral("Comfzjz");
 const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
 const QString kManualPhase = QStringLiteral("Check_Phase");
-const QString kUnity = QStringLiteral("4000");
 
-const QString kBadQuantity = QStringLiteral("请在校验值栏内输入准确的校验值！");
-const QString kBadQuantityTitle = QStringLiteral("错误提示");
-const QString kUnityTwice = QStringLiteral("文本框中字符有错或已经输入“4000”！");
 const QString kPhaseNote = QStringLiteral(
     "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
     "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
@@ -36,63 +32,41 @@ const QString kPhaseOutOfRange =
 const QString kBadManualPhase =
     QStringLiteral("相位手动时请在调试命令发送框中输入6位十六进制相位值(A相B相C相)！");
 
-constexpr std::uint8_t kCoefficientSub = 0x1A;
 constexpr std::uint8_t kPhaseSub = 0x2A;
 
-// Quantity buttons: which phase voltage or current each calibrates, by its quantity code.
-struct Quantity {
-    const char* button;
-    const char* caption;
-    const char* code;
-    bool current;
-    int phase;
-};
-constexpr Quantity kQuantities[] = {
-    {"Com6C", "Ua", "6C", false, 0}, {"Com6F", "Ub", "6F", false, 1},
-    {"Com72", "Uc", "72", false, 2}, {"Com75", "Ia", "75", true, 0},
-    {"Com78", "Ib", "78", true, 1},  {"Com7B", "Ic", "7B", true, 2},
-};
-
-const Quantity* quantityOf(const QString& code) {
-    for (const Quantity& q : kQuantities) {
-        if (code.compare(QLatin1String(q.code), Qt::CaseInsensitive) == 0) {
-            return &q;
-        }
-    }
-    return nullptr;
+CoefficientKitDesign coefficientDesign(const ThreePhaseCalibrationDesign& design) {
+    const ThreePhaseBoxes& b = design.boxes;
+    CoefficientKitDesign d;
+    d.quantities = coefficient_quantities::threePhase({b.voltages[0], b.voltages[1], b.voltages[2]},
+                                                      {b.currents[0], b.currents[1], b.currents[2]},
+                                                      b.voltageRange, b.currentRange);
+    d.awaited = design.coefficientAwaited;
+    d.timeoutMs = design.coefficientTimeoutMs;
+    d.disabledByQuantity = {kPhaseButton};
+    return d;
 }
 
 } // namespace
 
 ThreePhaseCalibration::ThreePhaseCalibration(PanelWindow* panel, ThreePhaseCalibrationDesign design)
-    : QObject(panel), m_panel(panel), m_design(std::move(design)) {}
+    : QObject(panel), m_panel(panel), m_design(std::move(design)),
+      m_coefficients(new CoefficientKit(panel, coefficientDesign(m_design))) {}
 
 QGroupBox* ThreePhaseCalibration::quantityFrame(QWidget* parent) {
     QGroupBox* frame =
         widgets::frame(parent, QStringLiteral("FraOrder"), panel_text::kChannelFrame);
     auto* grid = new QGridLayout(frame);
-    int i = 0;
-    for (const Quantity& q : kQuantities) {
-        QPushButton* button =
-            widgets::button(frame, QLatin1String(q.button), QLatin1String(q.caption));
-        connect(button, &QPushButton::clicked, this,
-                [this, code = QString::fromLatin1(q.code)] { chooseQuantity(code); });
-        grid->addWidget(button, i / 3, i % 3);
-        ++i;
-    }
-    QPushButton* unity = widgets::button(frame, QStringLiteral("Com40"), QStringLiteral("400000"));
-    connect(unity, &QPushButton::clicked, this, &ThreePhaseCalibration::appendUnity);
+    const int row = m_coefficients->addQuantityButtons(frame, grid, 3);
+    QPushButton* unity = m_coefficients->unityButton(frame);
     QPushButton* phase = widgets::button(frame, QStringLiteral("ComN"), QStringLiteral("相位"));
     connect(phase, &QPushButton::clicked, this, &ThreePhaseCalibration::choosePhase);
-    grid->addWidget(unity, 2, 0);
-    grid->addWidget(phase, 2, 1);
+    grid->addWidget(unity, row, 0);
+    grid->addWidget(phase, row, 1);
     return frame;
 }
 
 QPushButton* ThreePhaseCalibration::coefficientButton(QWidget* parent) {
-    QPushButton* button = widgets::button(parent, kCoefficientButton, QStringLiteral("单路校正"));
-    connect(button, &QPushButton::clicked, this, &ThreePhaseCalibration::writeCoefficient);
-    return button;
+    return m_coefficients->writeButton(parent);
 }
 
 QPushButton* ThreePhaseCalibration::phaseButton(QWidget* parent) {
@@ -102,28 +76,10 @@ QPushButton* ThreePhaseCalibration::phaseButton(QWidget* parent) {
 }
 
 void ThreePhaseCalibration::leaveDebug() {
-    for (const QString& name : {kCoefficientButton, kPhaseButton}) {
-        if (QWidget* w = m_panel->control(name)) {
-            w->setEnabled(false);
-        }
+    m_coefficients->leaveDebug();
+    if (QWidget* w = m_panel->control(kPhaseButton)) {
+        w->setEnabled(false);
     }
-}
-
-void ThreePhaseCalibration::chooseQuantity(const QString& code) {
-    m_panel->setTextOf(kCommandBox, code);
-    m_panel->control(kCoefficientButton)->setEnabled(true);
-    if (QWidget* phase = m_panel->control(kPhaseButton)) {
-        phase->setEnabled(false);
-    }
-}
-
-void ThreePhaseCalibration::appendUnity() {
-    const QString text = m_panel->textOf(kCommandBox);
-    if (text.size() != 2) {
-        Prompter::instance().inform(kUnityTwice, panel_text::kInputTitle);
-        return;
-    }
-    m_panel->setTextOf(kCommandBox, text + kUnity);
 }
 
 void ThreePhaseCalibration::choosePhase() {
@@ -138,53 +94,7 @@ void ThreePhaseCalibration::choosePhase() {
 }
 
 void ThreePhaseCalibration::writeCoefficient() {
-    const QString text = m_panel->textOf(kCommandBox).trimmed();
-    const Quantity* quantity = quantityOf(text.left(2));
-    const auto refuse = [] {
-        Prompter::instance().inform(kBadQuantity, kBadQuantityTitle, Prompter::Icon::Critical);
-    };
-    // Only a quantity code goes into the command byte: a channel number or other text would
-    // calibrate something the technician did not choose.
-    if ((text.size() != 2 && text.size() != 6) || !quantity) {
-        refuse();
-        return;
-    }
-    std::optional<std::pair<std::uint8_t, std::uint8_t>> bytes;
-    if (text.size() == 2) {
-        const auto& boxes = m_design.boxes;
-        const QString measuredBox =
-            quantity->current ? boxes.currents[quantity->phase] : boxes.voltages[quantity->phase];
-        const QString ratedBox = quantity->current ? boxes.currentRange : boxes.voltageRange;
-        const QString coefficient = VItoverifyhex(
-            m_panel->numberIn(measuredBox), m_panel->numberIn(ratedBox), Prompter::instance());
-        if (coefficient == QStringLiteral("0")) {
-            return;
-        }
-        bytes = wordBytes(coefficientWord(coefficient)); // its top 16 of 24 bits
-    } else {
-        bytes = wordBytes(text.mid(2)); // "4000" is unity
-        if (bytes) {
-            m_panel->setTextOf(kCommandBox, text.left(2));
-        }
-    }
-    if (!bytes) {
-        refuse();
-        return;
-    }
-    ExchangeRequest request;
-    request.frame = modbus::vendor(m_panel->address(), kCoefficientSub,
-                                   static_cast<std::uint8_t>(*numfmt::parseHex(text.left(2), 2)),
-                                   bytes->first, bytes->second);
-    request.awaited = m_design.coefficientAwaited;
-    request.timeoutMs = m_design.coefficientTimeoutMs;
-    request.test = LengthTest::NotEmpty;
-    const DumpStyle style{
-        request.awaited, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
-    m_panel->submit(request, [echo = m_panel->echo(), style](const ExchangeResult& result) {
-        if (echo) {
-            echo->showReply(result.reply, style.count, style);
-        }
-    });
+    m_coefficients->write();
 }
 
 void ThreePhaseCalibration::calibratePhases() {

@@ -4,14 +4,15 @@
 #include <QString>
 #include <array>
 
+class CoefficientKit;
 class PanelWindow;
 class QGroupBox;
 class QPushButton;
 
-// The host-computed calibration of the three-phase modules: the quantity buttons that choose a
-// phase voltage or current (Com6C ... Com7B), the unity coefficient (Com40), the switch to phase
-// calibration (ComN), the coefficient write (Comfzjz) and the three-phase phase calibration
-// (ComPhaseAngle) from the phases' power factors at 45 degrees.
+// The host-computed calibration of the three-phase modules: the coefficient kit with the quantity
+// buttons of the phase voltages and currents (Com6C ... Com7B), the switch to phase calibration
+// (ComN) and the three-phase phase calibration (ComPhaseAngle) from the phases' power factors
+// at 45 degrees.
 struct ThreePhaseBoxes {
     std::array<QString, 3> voltages;     // phase A, B, C
     std::array<QString, 3> currents;     // phase A, B, C
@@ -48,10 +49,9 @@ public:
     void calibratePhases();
 
 private:
-    void chooseQuantity(const QString& code);
-    void appendUnity();
     void choosePhase();
 
     PanelWindow* m_panel;
     ThreePhaseCalibrationDesign m_design;
+    CoefficientKit* m_coefficients;
 };

@@ -1,12 +1,10 @@
 #include "panels/power/meter3p3w_panel.h"
 
-#include <QCheckBox>
-
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/module_writes.h"
-#include "panels/framework/three_phase_check.h"
+#include "panels/framework/quantity_check.h"
 #include "panels/power/power_fields.h"
 #include "workbench/workbench.h"
 
@@ -16,7 +14,6 @@ const QString Meter3p3wPanel::kTitle = QStringLiteral("7598产品测试窗口");
 
 namespace {
 
-const QString kAutoCheck = QStringLiteral("CheAutodata");
 constexpr std::uint8_t kWideAddressPrefix = 0xFE;
 constexpr std::uint16_t kResetRegister = 0x0082;
 constexpr int kResetReplyLength = 8;
@@ -51,16 +48,17 @@ ThreePhaseMeterDesign design() {
 }
 
 // The check over this meter's own boxes; its totals count once U-range x I-range.
-ThreePhaseCheckLayout checkLayout() {
-    ThreePhaseCheckLayout l;
-    l.voltages = {box(0), box(1), box(2)};
-    l.currents = {box(3), box(4), box(5)};
-    l.phaseActive = {box(6), box(7), box(8)};
+QuantityCheckLayout checkLayout() {
+    QuantityCheckLayout l;
+    l.voltages = checklayout::phaseVoltages({box(0), box(1), box(2)});
+    l.currents = checklayout::phaseCurrents({box(3), box(4), box(5)});
+    l.phaseActive = checklayout::phasePowers({box(6), box(7), box(8)});
     l.totalActive = box(12);
     l.totalReactive = box(13);
     l.powerFactor = box(14);
     l.frequency = box(15);
     l.totalScale = 1;
+    l.phasePoints = true;
     return l;
 }
 
@@ -89,30 +87,15 @@ ReadBlock pollBlock() {
 } // namespace
 
 Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    m_check = new ThreePhaseCheck(this, checkLayout());
+    auto* check = new QuantityCheck(this, checkLayout());
     ReadBlock block = pollBlock();
-    block.onAccepted = [this](const BlockReply&) {
-        if (control<QCheckBox>(kAutoCheck)->isChecked()) {
-            m_check->run();
-        }
-    };
+    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
     addBlock(std::move(block));
-    connect(control<QCheckBox>(kAutoCheck), &QCheckBox::clicked, this,
-            &Meter3p3wPanel::autoCheckClicked);
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
     });
     addCommand(QStringLiteral("Command8"), QStringLiteral("复位"), [this] { reset(); });
     open();
-}
-
-void Meter3p3wPanel::autoCheckClicked(bool ticked) {
-    for (const char* frame : {"Fraline", "Fravolt", "Fraphase"}) {
-        control(QLatin1String(frame))->setEnabled(ticked);
-    }
-    if (!ticked) {
-        m_check->reset();
-    }
 }
 
 // The meter's reset travels with a two-byte address behind 0xFE, then a write of 0 to 0x0082.

@@ -2,8 +2,6 @@
 
 #include "panels/power/three_phase_meter_panel.h"
 
-class ThreePhaseCheck;
-
 // The three-phase three-wire meter: line and phase quantities, totals without the factor 3 and
 // four energy counters. It clears energies, takes a reset with a two-byte address, and runs the
 // automatic data check in its poll.
@@ -15,7 +13,4 @@ public:
 
 private:
     void reset();
-    void autoCheckClicked(bool ticked);
-
-    ThreePhaseCheck* m_check = nullptr;
 };

@@ -81,8 +81,7 @@ ThreePhaseMeterPanel::ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMet
         addCommand(widgets::check(debugFrame(), kPhasesAbOnly, QStringLiteral("75537选中调相位")));
     }
     setTextOf(QStringLiteral("Command9"), QStringLiteral("清零计数"));
-    side()->addWidget(
-        widgets::check(this, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据")));
+    side()->addWidget(autoCheckBox());
     side()->addWidget(m_calibrationSet->quantityFrame(this));
 }
 

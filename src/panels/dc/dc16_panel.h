@@ -1,0 +1,27 @@
+#pragma once
+
+#include "panels/dc/dc_panel.h"
+
+// The 16-channel DC acquisition module: every channel four ways (a 16-bit value, its maximum, a
+// 32-bit value and a signed 32-bit value), scaled by the range class of its group, and its
+// amplifier gain; gain, zero and rated-value commands in debug mode.
+class Dc16Panel : public DcPanel {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    explicit Dc16Panel(Workbench& bench);
+
+protected:
+    void beforeTick() override;
+
+private:
+    void addBlocks();
+    void buildInputs();
+    void buildCommands();
+    void chooseChannel(int channel);
+    void setChannelGain();
+    // The range value of channel k's group: VoltageRange for 1 to 8, CurrentRange for 9 to 16.
+    int groupRange(int channel) const;
+    // What the range classes of the first block's groups add to the counters.
+    void countRangeClasses();
+};

@@ -1,0 +1,67 @@
+#include "panels/dc/dc_commands.h"
+
+#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/calibration_guard.h"
+#include "panels/framework/number_format.h"
+#include "panels/framework/panel_texts.h"
+#include "panels/framework/panel_window.h"
+#include "workbench/prompter.h"
+
+namespace dc_commands {
+
+const QString kNoReply = QStringLiteral("数据无返回,请确认输入值是否正常");
+
+WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
+                           CommandValue value, int timeoutMs, const QString& label,
+                           CountMode count) {
+    WriteCommand c;
+    c.button = button;
+    c.caption = caption;
+    c.reg = reg;
+    c.values = {std::move(value)};
+    c.timeoutMs = timeoutMs;
+    c.lead = EchoLead::Address;
+    c.echoText = label;
+    c.dump = {8, ByteSpacing::After, DumpPlacement::Append, count, {}};
+    return c;
+}
+
+CalCommand zeroCalibration() {
+    CalCommand zero;
+    zero.button = QStringLiteral("comi");
+    zero.caption = QStringLiteral("零点调试");
+    zero.sub = 0x1A;
+    zero.command = CalByte::fixed(0x37);
+    zero.awaited = 358;
+    zero.timeoutMs = 25000;
+    zero.lead = EchoLead::Address;
+    zero.echoText = QStringLiteral(" 1A 37=>");
+    zero.dump = {256, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
+    return zero;
+}
+
+CalCommand allRatedCalibration() {
+    const GuardPair guard = calibrationGuard();
+    CalCommand rated =
+        cal::allRated(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), 359, 25000);
+    rated.lead = EchoLead::Address;
+    rated.echoText = QStringLiteral(" CE 1A 31 ") +
+                     numfmt::hexBytes(QByteArray{static_cast<char>(guard.first),
+                                                 static_cast<char>(guard.second)},
+                                      numfmt::HexSeparator::Between) +
+                     QStringLiteral(" =>");
+    rated.dump = {359, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
+    return rated;
+}
+
+std::optional<int> comboCode(PanelWindow& panel, const QString& combo, int max) {
+    const auto code = numfmt::leadingInteger(panel.textOf(combo));
+    if (!code || *code < 0 || *code > max) {
+        Prompter::instance().inform(QStringLiteral("请在列表中选择一项设置,未发送任何命令！"),
+                                    panel_text::kInputTitle, Prompter::Icon::Warning);
+        return std::nullopt;
+    }
+    return static_cast<int>(*code);
+}
+
+} // namespace dc_commands

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "panels/framework/calibration_command.h"
+#include "panels/framework/write_command.h"
+
+class PanelWindow;
+
+// What the DC acquisition panels' commands share: the echo line of the module address and a
+// label with the reply appended as two hexadecimal digits and a blank per byte, the zero and
+// rated-value calibrations, and the codes their combo boxes hold.
+namespace dc_commands {
+
+// A function-6 write of `value` to `reg` echoed that way; the reply dump sets or adds to the
+// byte count.
+WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
+                           CommandValue value, int timeoutMs, const QString& label,
+                           CountMode count);
+
+// The zero calibration 1A 37 (358 bytes, the first 256 shown) and the all-channel rated value
+// 1A 31 (359 bytes, asked first) of the DC acquisition modules.
+CalCommand zeroCalibration();
+CalCommand allRatedCalibration();
+
+// The code a combo box shows: its leading whole number when that lies within [0, max] (an
+// entry "9 500Hz" or the bare number a poll wrote); otherwise the technician is told and
+// nothing is returned.
+std::optional<int> comboCode(PanelWindow& panel, const QString& combo, int max);
+
+// "数据无返回,请确认输入值是否正常"
+extern const QString kNoReply;
+
+} // namespace dc_commands

@@ -1,0 +1,82 @@
+#include "panels/dc/dc_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kCommandColumns = 6;
+constexpr int kCommandRow = 3; // below the echo box, byte count and command box
+constexpr int kDebugColumns = 6;
+// Wide enough for a signed value at a ten-thousandth ("-0000.0000") or a 32-bit count.
+const QString kWidestValue = QStringLiteral("-00000.0000");
+
+} // namespace
+
+DcPanel::DcPanel(Workbench& bench, PanelDefinition definition)
+    : PanelWindow(bench, std::move(definition)) {
+    m_values = new QHBoxLayout;
+    m_inputs = new QVBoxLayout;
+    auto* left = new QVBoxLayout;
+    left->addLayout(m_values);
+    left->addLayout(m_inputs);
+    left->addStretch(1);
+
+    m_side = new QVBoxLayout;
+    if (!this->definition().modes.empty()) {
+        m_side->addWidget(modeFrame());
+    }
+    m_side->addWidget(clockFrame());
+    if (this->definition().counters != CounterLayout::None) {
+        m_side->addWidget(counterFrame());
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addLayout(left, 1);
+    top->addLayout(m_side);
+    QVBoxLayout* page = pageLayout();
+    page->addLayout(top);
+    page->addWidget(debugFrame());
+}
+
+std::vector<widgets::LabelledBox> DcPanel::channelBoxes(const QString& array, int first, int count,
+                                                        const QString& labelFormat) {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int i = 0; i < count; ++i) {
+        boxes.push_back({widgets::indexed(array, first + i), labelFormat.arg(i + 1), QString()});
+    }
+    return boxes;
+}
+
+QGroupBox* DcPanel::addValueFrame(const QString& name, const QString& title,
+                                  const std::vector<widgets::LabelledBox>& boxes, int rows) {
+    QGroupBox* frame = widgets::boxGrid(this, name, title, boxes, rows);
+    for (const widgets::LabelledBox& box : boxes) {
+        auto* edit = frame->findChild<QLineEdit*>(box.box);
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
+    }
+    m_values->addWidget(frame);
+    return frame;
+}
+
+void DcPanel::addCommand(QWidget* control) {
+    if (!m_commandGrid) {
+        m_commandGrid = new QGridLayout;
+        debugGrid()->addLayout(m_commandGrid, kCommandRow, 0, 1, kDebugColumns);
+    }
+    m_commandGrid->addWidget(control, m_commands / kCommandColumns, m_commands % kCommandColumns);
+    ++m_commands;
+}
+
+QPushButton* DcPanel::addCommand(const QString& name, const QString& caption,
+                                 std::function<void()> action) {
+    QPushButton* button = widgets::button(debugFrame(), name, caption);
+    connect(button, &QPushButton::clicked, this, std::move(action));
+    addCommand(button);
+    return button;
+}

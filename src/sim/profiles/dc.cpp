@@ -1,0 +1,184 @@
+// The DC acquisition modules: the 16-channel module with its four views of every channel and its
+// amplifier gains, and the 12-channel isolated modules with their settings registers.
+#include "link/modbus_frame.h"
+#include "sim/module.h"
+#include "sim/profile_kit.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint8_t kZero = 0x0A;
+constexpr std::uint8_t kRated = 0x1A;
+
+std::uint8_t byteAt(const QByteArray& bytes, int index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+
+void setLong(Module& m, std::uint16_t reg, std::uint32_t value) {
+    m.setReg(reg, static_cast<std::uint16_t>(value >> 16));
+    m.setReg(static_cast<std::uint16_t>(reg + 1), static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+// 16 channels at 1/10000 of range (bit 15 the sign), their maxima, the same values at 1/100000
+// (bit 31 the sign) and as signed 32-bit counts; channel 16 reads a small negative value.
+constexpr int kDc16Channels = 16;
+constexpr std::uint16_t kDc16Gains = 0x00D7;
+
+void dc16Views(Module& m, qint64) {
+    for (int c = 0; c < kDc16Channels; ++c) {
+        const auto reg = static_cast<std::uint16_t>(c);
+        const int counts = m.reg(reg) & 0x7FFF;
+        const int value = c == kDc16Channels - 1 ? -counts / 50 : counts;
+        m.setReg(reg, signMagnitude(value));
+        const auto maxReg = static_cast<std::uint16_t>(0x0010 + c);
+        m.setReg(maxReg,
+                 std::max<std::uint16_t>(m.reg(maxReg), static_cast<std::uint16_t>(counts)));
+        const std::uint32_t fine = static_cast<std::uint32_t>(std::abs(value)) * 10;
+        setLong(m, static_cast<std::uint16_t>(0x0020 + 2 * c),
+                value < 0 ? fine | 0x80000000U : fine);
+        setLong(m, static_cast<std::uint16_t>(0x0040 + 2 * c),
+                static_cast<std::uint32_t>(value * 10));
+    }
+}
+
+// The rated-value command with the guard pair answers the channel table; with a channel number
+// (1 to 16) in place of the second guard byte it calibrates that channel and answers eight
+// bytes.
+std::optional<QByteArray> dc16Vendor(Module&, const QByteArray& frame) {
+    constexpr int kAllChannels = 359;
+    constexpr int kOneChannel = 8;
+    constexpr int kLastChannel = 16;
+    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor || byteAt(frame, 2) != kRated ||
+        byteAt(frame, 3) != 0x31) {
+        return std::nullopt;
+    }
+    const int length =
+        byteAt(frame, 5) >= 1 && byteAt(frame, 5) <= kLastChannel ? kOneChannel : kAllChannels;
+    QByteArray reply = frame.left(4);
+    reply.append(QByteArray(length - 6, '\0'));
+    return modbus::closed(reply);
+}
+
+Profile dc16() {
+    Profile p =
+        baseProfile(QStringLiteral("dc16"), QStringLiteral("778135"), IdBank::Lower, 10, 20);
+    p.otherCodes = {QStringLiteral("778185"), QStringLiteral("778195"), QStringLiteral("778198"),
+                    QStringLiteral("778188"), QStringLiteral("778138")};
+    p.blocks = {{0x0000, 0x60}, {0x00D0, 0x17}};
+    p.init = [](Module& m) { fill(m, kDc16Gains, kDc16Channels, 1); };
+    p.animate = together({wander(0x0000, kDc16Channels, 6000, 40, 20000), &dc16Views});
+    // The four all-channel gain registers set every channel's gain.
+    p.onWrite = [](Module& m, std::uint16_t reg, std::uint16_t value) {
+        if (reg >= 0x00D0 && reg <= 0x00D3) {
+            fill(m, kDc16Gains, kDc16Channels, value);
+        }
+    };
+    p.vendorReplyLengths = {{{kRated, 0x37}, 358}};
+    p.custom = &dc16Vendor;
+    return p;
+}
+
+// The isolated 12-channel module: instantaneous values around zero (two's complement), RMS,
+// average, frequency and peak per channel, 32-bit values, and its settings registers.
+constexpr int kIsoChannels = 12;
+
+void isoViews(Module& m, qint64) {
+    for (int c = 0; c < kIsoChannels; ++c) {
+        const auto instant = static_cast<std::int16_t>(m.reg(static_cast<std::uint16_t>(c)));
+        const int magnitude = std::abs(int{instant});
+        m.setReg(static_cast<std::uint16_t>(0x000C + c), static_cast<std::uint16_t>(magnitude));
+        m.setReg(static_cast<std::uint16_t>(0x0018 + c), static_cast<std::uint16_t>(instant));
+        m.setReg(static_cast<std::uint16_t>(0x0030 + c),
+                 static_cast<std::uint16_t>(magnitude + magnitude / 20));
+        setLong(m, static_cast<std::uint16_t>(0x00B0 + 2 * c),
+                static_cast<std::uint32_t>(int{instant} * 10));
+    }
+}
+
+Profile dcIso12() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso12"), QStringLiteral("978386"), IdBank::Lower, 10, 10);
+    p.otherCodes = {QStringLiteral("978388")};
+    p.blocks = {{0x0000, 0x3C}, {0x00B0, 24}, {0x00E0, 16}};
+    p.init = [](Module& m) {
+        fill(m, 0x0024, kIsoChannels, 500); // 5.00 per unit of the range coefficient
+        m.setReg(0x00E8, 2);
+        m.setReg(0x00E5, kIsoChannels);
+        m.setReg(0x00E6, 1);
+        m.setReg(0x00EE, 10);
+        m.setReg(0x00EF, 6);
+    };
+    p.animate = together({wander(0x0000, kIsoChannels, 0, 4000, 30000), &isoViews});
+    p.vendorReplyLengths = {{{kRated, 0x37}, 358}, {{kRated, 0x31}, 359}};
+    return p;
+}
+
+// The reduced variant: signed values at 1/100000 from 0x0036, values at 1/10000 from 0x0000
+// and raw converter counts at 0x2000.
+Profile dcIso12D() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso12d"), QStringLiteral("77839D"), IdBank::Lower, 10, 10);
+    p.otherCodes = {QStringLiteral("77833D"), QStringLiteral("77838D"), QStringLiteral("778398"),
+                    QStringLiteral("778338"), QStringLiteral("778388")};
+    p.blocks = {{0x0000, 0x4E}, {0x00E0, 16}, {0x2000, 24}};
+    p.init = [](Module& m) { m.setReg(0x00EE, 10); };
+    p.animate = together({
+        wander(0x0036, kIsoChannels, 0, 30000, 30000),
+        wander(0x0000, kIsoChannels, 3000, 30, 20000),
+        wander(0x2000, kIsoChannels, 0x4000, 200, 25000),
+    });
+    p.vendorReplyLengths = {{{kZero, 0x30}, 8}, {{kRated, 0x32}, 8}};
+    return p;
+}
+
+// The DC meters: voltage, current and power (two's complement, or sign and magnitude on the H
+// models), forward and reverse energy counters with bit 31 the sign, the alarm block with the
+// relay state, and four relay coils.
+constexpr std::uint16_t kMeterAlarms = 0x012C;
+
+Animation meterValues(bool signMagnitudeValues) {
+    return [signMagnitudeValues](Module& m, qint64 nowMs) {
+        const int volts = m.reg(0x0000) & 0x7FFF;
+        const int amps = m.reg(0x0001) & 0x7FFF;
+        const int watts = volts * amps / 10000;
+        m.setReg(0x0002,
+                 signMagnitudeValues ? signMagnitude(watts) : static_cast<std::uint16_t>(watts));
+        const auto energy = static_cast<std::uint32_t>(nowMs / 100);
+        setLong(m, 0x0003, energy);
+        setLong(m, 0x0005, (energy / 10) | 0x80000000U);
+    };
+}
+
+Profile dcMeter(const QString& name, const QString& code, const QStringList& otherCodes,
+                std::int16_t voltageRange, bool signMagnitudeValues) {
+    Profile p = baseProfile(name, code, IdBank::Lower, voltageRange, 20);
+    p.otherCodes = otherCodes;
+    p.blocks = {{0x0000, 9}, {kMeterAlarms, 7}, {0x0080, 1}};
+    p.init = [](Module& m) {
+        const std::uint16_t alarms[] = {7, 10, 80, 1, 0, 20, 1};
+        for (int i = 0; i < 7; ++i) {
+            m.setReg(static_cast<std::uint16_t>(kMeterAlarms + i), alarms[i]);
+        }
+        for (std::uint16_t coil = 0; coil < 4; ++coil) {
+            m.setCoil(coil, false);
+        }
+    };
+    p.animate = together({wander(0x0000, 2, 5000, 30, 20000), meterValues(signMagnitudeValues)});
+    p.vendorReplyLengths = {{{kZero, 0x31}, 18}, {{kZero, 0x30}, 18}, {{kZero, 0x37}, 18}};
+    return p;
+}
+
+} // namespace
+
+std::vector<Profile> dcProfiles() {
+    return {dc16(), dcIso12(), dcIso12D(),
+            dcMeter(QStringLiteral("dcmeter"), QStringLiteral("733988"),
+                    {QStringLiteral("7339A8"), QStringLiteral("733987"), QStringLiteral("738887"),
+                     QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},
+                    500, false),
+            dcMeter(QStringLiteral("dcmeterh"), QStringLiteral("7339H8"),
+                    {QStringLiteral("7388H8")}, 200, true)};
+}
+
+} // namespace sim
