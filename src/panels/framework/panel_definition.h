@@ -29,6 +29,9 @@ struct Field {
     // Decoded from the block's last cells even when the exchange failed its length test (the
     // cells are refreshed whenever at least the awaited bytes arrived).
     bool sticky = false;
+    // The unit of the shown value where the window's labels do not give it (a value scaled by
+    // one range box is in the unit written beside that box).
+    QString unit;
 };
 
 // What a failed block does to the rest of its tick.
@@ -62,6 +65,8 @@ struct ReadBlock {
     // A start register that follows a selector; unset: `start`.
     std::function<std::uint16_t()> startFrom;
     bool serveHeldAfter = false; // filed requests are served right after this block too
+    // Boxes the particular (onAccepted) fills: readings of the block like the fields' boxes.
+    QStringList shows;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
 };
