@@ -1,6 +1,6 @@
 #include "panels/framework/command_outcome.h"
 
-#include "link/reply_check.h"
+#include "link/modbus_frame.h"
 
 namespace {
 
@@ -59,8 +59,10 @@ CommandOutcome CommandOutcome::of(const QString& caption, const ExchangeRequest&
     o.exceptionCode = result.exceptionCode;
     // A standard reply's own length wins over what the window awaited (some await more than a
     // complete reply holds); vendor replies are known only by the awaited count.
-    const int implied = impliedReplyLength(request.frame, result.reply);
-    o.expected = implied > 0 ? implied : request.awaited;
+    const int standard = modbus::standardReplyLength(request.frame);
+    o.expected = result.verdict == Verdict::Exception ? 5
+                 : standard > 0                       ? standard
+                                                      : request.awaited;
     const int received = static_cast<int>(result.reply.size());
     if (result.verdict == Verdict::NotSent) {
         o.kind = Kind::Sent;

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <algorithm>
 
+#include "link/clock.h"
 #include "panels/framework/box_caption.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
@@ -10,7 +11,8 @@
 #include "workbench/workbench.h"
 
 PanelReadings::PanelReadings(PanelWindow* panel)
-    : QObject(panel), m_panel(panel), m_model(panel->bench().state->CurrentModel) {}
+    : QObject(panel), m_panel(panel), m_model(panel->bench().state->CurrentModel),
+      m_openedAt(QDateTime::currentDateTime()), m_openedMs(panel->clock()->nowMs()) {}
 
 void PanelReadings::beginTick() {
     m_outcomes.assign(m_panel->definition().blocks.size(), Outcome::NotReached);
@@ -91,7 +93,7 @@ PollReadings PanelReadings::take() {
         plan();
     }
     PollReadings readings;
-    readings.time = QDateTime::currentDateTime();
+    readings.time = m_openedAt.addMSecs(m_panel->clock()->nowMs() - m_openedMs);
     readings.address = m_panel->address();
     readings.model = m_model;
     readings.panelTitle = m_panel->definition().title;

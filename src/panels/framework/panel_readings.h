@@ -43,6 +43,10 @@ private:
 
     PanelWindow* m_panel;
     QString m_model; // the module's code as the panel was opened for it
+    // Readings are timed on the link's clock from the wall time at opening: a series whose
+    // times never run backwards, and which a test's hand-driven clock moves.
+    QDateTime m_openedAt;
+    qint64 m_openedMs = 0;
     std::vector<Slot> m_slots;
     bool m_planned = false;
     std::vector<Outcome> m_outcomes;

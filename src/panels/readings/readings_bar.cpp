@@ -2,6 +2,7 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSettings>
@@ -22,8 +23,10 @@ const QString kStartRecording = QStringLiteral("开始记录");
 const QString kStopRecording = QStringLiteral("停止记录");
 const char* const kOperatorKey = "Report/Operator";
 
-QString ensureSuffix(QString path, const QString& suffix) {
-    return path.endsWith(suffix, Qt::CaseInsensitive) ? path : path + suffix;
+// A name typed without a suffix gets the file type's; a file the user picked keeps its name.
+QString withSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo info(path);
+    return info.suffix().isEmpty() && !info.exists() ? path + suffix : path;
 }
 
 } // namespace
@@ -103,7 +106,7 @@ void ReadingsBar::startRecording() {
     if (path.isEmpty()) {
         return;
     }
-    path = ensureSuffix(path, QStringLiteral(".csv"));
+    path = withSuffix(path, QStringLiteral(".csv"));
     FileDialogs::rememberFolderOf(path);
     QString error;
     if (!m_recorder.open(path, &error)) {
@@ -212,7 +215,7 @@ void ReadingsBar::makeReport() {
     if (path.isEmpty()) {
         return;
     }
-    path = ensureSuffix(path, QStringLiteral(".pdf"));
+    path = withSuffix(path, QStringLiteral(".pdf"));
     FileDialogs::rememberFolderOf(path);
     QString error;
     if (!writeReport(reportData(operatorName), path, &error)) {

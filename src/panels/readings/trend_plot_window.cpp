@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QDateTime>
 #include <QDateTimeAxis>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineSeries>
@@ -280,8 +281,13 @@ void TrendPlotWindow::setPaused(bool paused) {
 }
 
 int TrendPlotWindow::pointCount(const QString& control) const {
+    const QLineSeries* series = seriesOf(control);
+    return series ? static_cast<int>(series->count()) : 0;
+}
+
+QLineSeries* TrendPlotWindow::seriesOf(const QString& control) const {
     const auto it = m_traces.constFind(control);
-    return it == m_traces.constEnd() ? 0 : static_cast<int>(it->series->count());
+    return it == m_traces.constEnd() ? nullptr : it->series;
 }
 
 bool TrendPlotWindow::savePng(const QString& path) const {
@@ -298,7 +304,7 @@ void TrendPlotWindow::saveAsked() {
     if (path.isEmpty()) {
         return;
     }
-    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive)) {
+    if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".png");
     }
     FileDialogs::rememberFolderOf(path);

@@ -37,6 +37,8 @@ public:
     bool isPaused() const { return m_paused; }
     void setFieldShown(const QString& control, bool shown);
     int pointCount(const QString& control) const;
+    // The series drawn for a field; nullptr while it is not shown.
+    QLineSeries* seriesOf(const QString& control) const;
     bool savePng(const QString& path) const;
 
 private:

@@ -1,6 +1,9 @@
 #include "readings_panel.h"
 
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -18,7 +21,7 @@ Field field(int reg, const QString& box) {
     return f;
 }
 
-PanelDefinition definition() {
+PanelDefinition readingsDefinition() {
     PanelDefinition d;
     d.name = QStringLiteral("ReadingsPanel");
     d.title = QStringLiteral("读数面板");
@@ -41,7 +44,7 @@ PanelDefinition definition() {
 
 } // namespace
 
-ReadingsPanel::ReadingsPanel(Workbench& bench) : PanelWindow(bench, definition()) {
+ReadingsPanel::ReadingsPanel(Workbench& bench) : PanelWindow(bench, readingsDefinition()) {
     QVBoxLayout* page = pageLayout();
     page->addWidget(counterFrame());
     page->addWidget(modeFrame());
@@ -72,4 +75,5 @@ void setReadingsRegisters(sim::Module& module) {
     module.setReg(0x0000, 11);
     module.setReg(0x0001, 22);
     module.setReg(0x0010, 10000);
+    module.setReg(0x0020, 0);
 }

@@ -16,5 +16,5 @@ public:
     explicit ReadingsPanel(Workbench& bench);
 };
 
-// Registers 0, 1 and 0x10 read 11, 22 and full scale.
+// Registers 0, 1 and 0x10 read 11, 22 and full scale; 0x20 takes writes.
 void setReadingsRegisters(sim::Module& module);

@@ -32,7 +32,7 @@ TEST(TrendPlotTest, AppendsPointsAndStaysWithinItsSpan) {
     EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(1)")), 1) << "the first field shows at once";
     EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 0);
 
-    auto* series = plot.findChild<QLineSeries*>();
+    QLineSeries* series = plot.seriesOf(QStringLiteral("Text3(1)"));
     ASSERT_NE(series, nullptr);
     int added = 0;
     int replaced = 0;
