@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 
 #include "panels/framework/box_caption.h"
 #include "panels/framework/panel_window.h"
@@ -65,11 +66,14 @@ void ReadingsBar::onPolled(const PollReadings& readings) {
     if (m_recorder.isOpen()) {
         QString error;
         if (!m_recorder.append(readings, &error)) {
-            const QString path = m_recorder.path();
+            const QString message = QStringLiteral("写入记录文件失败，记录已停止:\n%1\n%2")
+                                        .arg(m_recorder.path(), error);
             stopRecording();
-            Prompter::instance().inform(
-                QStringLiteral("写入记录文件失败，记录已停止:\n%1\n%2").arg(path, error),
-                shared_text::kFailureTitle, Prompter::Icon::Warning);
+            // Told once the tick has ended: the message box must not hold the poll.
+            QTimer::singleShot(0, this, [message] {
+                Prompter::instance().inform(message, shared_text::kFailureTitle,
+                                            Prompter::Icon::Warning);
+            });
         }
     }
     if (m_plot) {

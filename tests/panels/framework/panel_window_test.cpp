@@ -57,7 +57,8 @@ ReadBlock mainBlock() {
                             DisplayForm::Plain,
                             4,
                             QStringLiteral("Text3(1)"),
-                            false});
+                            false,
+                            {}});
     block.fields.push_back({2,
                             RegisterForm::Unsigned,
                             Scale::unscaled(),
@@ -66,7 +67,8 @@ ReadBlock mainBlock() {
                             DisplayForm::Plain,
                             4,
                             QStringLiteral("Text3(2)"),
-                            true});
+                            true,
+                            {}});
     return block;
 }
 

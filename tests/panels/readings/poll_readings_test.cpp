@@ -3,6 +3,7 @@
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
+#include "panels/panel_catalog.h"
 #include "panels/framework/panel_window.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "readings_panel.h"
@@ -108,6 +109,27 @@ TEST_F(PollReadingsTest, RealPanelsCaptionTheirBoxesAsTheWindowDoes) {
     EXPECT_EQ(r.fields[0].control, QStringLiteral("Text3(1)"));
     EXPECT_EQ(r.fields[0].unit, QStringLiteral("V/A"));
     EXPECT_EQ(r.fields[23].caption, QStringLiteral("24路"));
+}
+
+TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReading) {
+    for (const PanelEntry& entry : panelCatalog()) {
+        auto* opened = qobject_cast<PanelWindow*>(entry.make(bench.bench));
+        ASSERT_NE(opened, nullptr) << entry.name.toStdString();
+        ticks.clear();
+        watch(opened);
+        ASSERT_TRUE(bench.runUntil([&] { return !ticks.empty(); }, 10000))
+            << entry.name.toStdString();
+        const PollReadings& r = ticks.front();
+        EXPECT_FALSE(r.fields.empty()) << entry.name.toStdString();
+        QStringList controls;
+        for (const FieldReading& f : r.fields) {
+            EXPECT_FALSE(f.caption.isEmpty())
+                << entry.name.toStdString() << " " << f.control.toStdString();
+            EXPECT_FALSE(controls.contains(f.control)) << f.control.toStdString();
+            controls << f.control;
+        }
+        PanelBench::closePanel(panel);
+    }
 }
 
 TEST_F(PollReadingsTest, TheAutomaticCheckMarksWhatItJudged) {

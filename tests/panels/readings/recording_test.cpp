@@ -99,6 +99,7 @@ TEST_F(RecordingTest, AWriteFailureStopsTheRecordingWithAMessageAndThePollGoesOn
     EXPECT_EQ(textOf(panel, QStringLiteral("ComRecord")), QStringLiteral("停止记录"));
     runTicks(1);
     EXPECT_EQ(textOf(panel, QStringLiteral("ComRecord")), QStringLiteral("开始记录"));
+    bench.run(1);
     ASSERT_EQ(bench.prompter.prompts().size(), 1);
     EXPECT_TRUE(bench.prompter.prompts()[0].text.contains(QStringLiteral("记录已停止")));
     const int sent = textOf(panel, QStringLiteral("LabTX")).toInt();
