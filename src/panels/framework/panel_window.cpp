@@ -142,6 +142,9 @@ void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult&
 void PanelWindow::trackCommandCaptions() {
     // pressed comes before clicked, so the caption is known before the click sends anything.
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (m_readingsBar->isAncestorOf(button)) {
+            continue; // recording, plot and report send nothing to the module
+        }
         connect(button, &QAbstractButton::pressed, this,
                 [this, button] { m_commandCaption = button->text(); });
     }
