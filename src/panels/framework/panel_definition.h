@@ -35,6 +35,9 @@ struct Field {
     // word, a scale or range a control chooses; see field_maps.h): the text for a decoded value,
     // or nullopt to leave the box as it is.
     std::function<std::optional<QString>(const RegisterValue&)> shown;
+    // The unit of the shown value where the window's labels do not give it (a value scaled by
+    // one range box is in the unit written beside that box).
+    QString unit;
 };
 
 // What a failed read leaves in the boxes of its fields.
@@ -85,6 +88,8 @@ struct ReadBlock {
     // A reply of at least this many bytes passes although `awaited` are awaited (a module
     // that answers fewer registers than asked); 0: the awaited count.
     int acceptFrom = 0;
+    // Boxes the particular (onAccepted) fills: readings of the block like the fields' boxes.
+    QStringList shows;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
     int passingBytes() const { return acceptFrom > 0 ? acceptFrom : awaitedBytes(); }

@@ -75,8 +75,10 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
         QLabel* text = boxes[i].labelName.isEmpty()
                            ? caption(group, boxes[i].label)
                            : label(group, boxes[i].labelName, boxes[i].label);
+        QLineEdit* box = lineEdit(group, boxes[i].box, boxes[i].text);
+        text->setBuddy(box); // the box's caption, for the readings taken from it
         grid->addWidget(text, row, column, Qt::AlignRight);
-        grid->addWidget(lineEdit(group, boxes[i].box, boxes[i].text), row, column + 1);
+        grid->addWidget(box, row, column + 1);
     }
     return group;
 }

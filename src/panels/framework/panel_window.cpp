@@ -25,10 +25,12 @@
 #include "panels/framework/held_requests.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_page.h"
+#include "panels/framework/panel_readings.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/poll_timer.h"
 #include "panels/framework/send_period.h"
 #include "panels/framework/sequence_runner.h"
+#include "panels/readings/readings_bar.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
 #include "workbench/workbench.h"
@@ -58,6 +60,8 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
+    m_readings = new PanelReadings(this);
+    connect(m_sequences, &SequenceRunner::exchanged, this, &PanelWindow::announce);
     m_commands = new CommandGuard([this] { return commandControls(); }, this);
     buildModes();
     if (!m_definition.modes.empty()) {
@@ -101,8 +105,11 @@ bool PanelWindow::tickRunning() const {
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
     exchange()->submit(request, this,
-                       [hold = m_commands->hold(),
-                        done = std::move(done)](const ExchangeResult& result) { done(result); });
+                       [this, request, hold = m_commands->hold(),
+                        done = std::move(done)](const ExchangeResult& result) {
+                           announce(request, result);
+                           done(result);
+                       });
 }
 
 CommandGuard::Hold PanelWindow::holdCommandControls() {
@@ -124,6 +131,35 @@ std::vector<QWidget*> PanelWindow::commandControls() const {
         }
     }
     return controls;
+}
+
+void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
+    const QString caption = m_commandCaption.isEmpty()
+                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
+                                : m_commandCaption;
+    emit commandDone(CommandOutcome::of(caption, request, result));
+}
+
+void PanelWindow::trackCommandCaptions() {
+    // pressed comes before clicked, so the caption is known before the click sends anything.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (m_readingsBar->isAncestorOf(button)) {
+            continue; // recording, plot and report send nothing to the module
+        }
+        connect(button, &QAbstractButton::pressed, this,
+                [this, button] { m_commandCaption = button->text(); });
+    }
+}
+
+void PanelWindow::addReadingsBar() {
+    m_readingsBar = new ReadingsBar(this);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        column->insertWidget(0, m_readingsBar);
+    }
+}
+
+void PanelWindow::recordCheck(const QString& box, bool passed) {
+    m_readings->judge(box, passed);
 }
 
 double PanelWindow::numberIn(const QString& name) const {
@@ -432,6 +468,8 @@ void PanelWindow::buildModes() {
 
 void PanelWindow::open() {
     m_cells.assign(m_definition.blocks.size(), QByteArray());
+    addReadingsBar();
+    trackCommandCaptions();
     for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {
             w->setEnabled(false);
@@ -518,6 +556,7 @@ void PanelWindow::applyPolling() {
 
 void PanelWindow::runTick(std::function<void()> done) {
     m_cells.resize(m_definition.blocks.size());
+    m_readings->beginTick();
     beforeTick();
     if (m_definition.clearEchoEachTick && m_echo) {
         m_echo->clear();
@@ -532,6 +571,7 @@ void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
     }
     const ReadBlock& block = m_definition.blocks[index];
     if (block.when && !block.when()) {
+        m_readings->blockSkipped(index);
         runBlock(index + 1, std::move(done));
         return;
     }
@@ -577,6 +617,7 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
+    m_readings->blockDone(index, accepted);
     const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
     if (accepted) {
         showFields(block, m_cells[index], block.decodeWhen && !block.decodeWhen());
@@ -651,6 +692,7 @@ void PanelWindow::endTick(std::function<void()> done) {
         bumpCounter(QStringLiteral("Label16"), m_definition.tickCount);
     }
     afterTick();
+    emit polled(m_readings->take());
     done();
 }
 

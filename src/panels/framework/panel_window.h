@@ -7,7 +7,9 @@
 
 #include "link/exchange.h"
 #include "panels/framework/command_guard.h"
+#include "panels/framework/command_outcome.h"
 #include "panels/framework/panel_definition.h"
+#include "panels/framework/poll_readings.h"
 
 class Clock;
 class EchoBox;
@@ -15,6 +17,8 @@ class ElapsedClock;
 class HeldRequests;
 class CalibrationRunner;
 class PanelPage;
+class PanelReadings;
+class ReadingsBar;
 class PollTimer;
 class QCheckBox;
 class QPushButton;
@@ -83,13 +87,17 @@ public:
     void selectMode(const QString& option);
 
     // Sends a command of this panel through the link's exchange: the panel's command controls
-    // stay disabled from now until the command has ended (see CommandGuard). The poll's own
+    // stay disabled from now until the command has ended (see CommandGuard), and its outcome is
+    // announced under the caption of the button last pressed in the panel. The poll's own
     // reads do not go through here.
     void submit(const ExchangeRequest& request, Exchange::Callback done);
     // For a command of several exchanges, or one that waits before it sends: hold the command
     // controls for as long as a copy of the returned hold lives.
     CommandGuard::Hold holdCommandControls();
     bool commandUnderWay() const;
+
+    // The automatic check's verdict on a box, for the readings of the running tick.
+    void recordCheck(const QString& box, bool passed);
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -123,6 +131,14 @@ public:
     // The runner of this panel's automatic procedures; it stops with the window.
     SequenceRunner* sequences() const { return m_sequences; }
     CalibrationRunner* calibration() const { return m_calibration; }
+    // Recording, trend plot and test report of this panel's readings.
+    ReadingsBar* readingsBar() const { return m_readingsBar; }
+
+signals:
+    // The end of every poll tick: what the window now shows.
+    void polled(const PollReadings& readings);
+    // A command (anything but the poll's reads) has ended.
+    void commandDone(const CommandOutcome& outcome);
 
 protected:
     // The layout of the panel's scrolling page, where it places its controls and frames.
@@ -177,6 +193,9 @@ private:
     const PanelMode* modeNamed(const QString& option) const;
     std::vector<QWidget*> commandControls() const;
     void stop();
+    void trackCommandCaptions();
+    void addReadingsBar();
+    void announce(const ExchangeRequest& request, const ExchangeResult& result);
 
     Workbench& m_bench;
     PanelDefinition m_definition;
@@ -193,6 +212,9 @@ private:
     CalibrationRunner* m_calibration = nullptr;
     CommandGuard* m_commands = nullptr;
     PanelPage* m_page = nullptr;
+    PanelReadings* m_readings = nullptr;
+    ReadingsBar* m_readingsBar = nullptr;
+    QString m_commandCaption; // of the button last pressed
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

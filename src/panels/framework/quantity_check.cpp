@@ -106,6 +106,11 @@ void QuantityCheck::summarise(const QString& text, bool reveal) {
     m_panel->setTextOf(kSummary, m_panel->textOf(kSummary) + text);
 }
 
+bool QuantityCheck::judge(const QString& box, bool passes) {
+    m_panel->recordCheck(box, passes);
+    return passes;
+}
+
 void QuantityCheck::runIfTicked() {
     if (m_panel->autoChecking()) {
         run();
@@ -135,7 +140,7 @@ void QuantityCheck::checkVoltages(double uRange) {
         m_panel->setTextOf(
             kVoltageList,
             kVoltagePoints[dcMeter ? dcMeterVoltagePoint(ratio) : voltagePoint(ratio)]);
-        if (!phaseVoltage(uRange, m_panel->numberIn(kVoltageList)).passes(value)) {
+        if (!judge(v.box, phaseVoltage(uRange, m_panel->numberIn(kVoltageList)).passes(value))) {
             summarise(v.name); // the summary was emptied when the tick began
             fail(v.box);
             failed = true;
@@ -155,7 +160,7 @@ void QuantityCheck::checkCurrents(double iRange) {
         m_panel->setTextOf(kCurrentList, kCurrentPoints[point]);
         const double ip = m_panel->numberIn(kCurrentList);
         const Tolerance t = dcMeter ? dcMeterCurrent(iRange, ip, point) : phaseCurrent(iRange, ip);
-        if (!t.passes(value)) {
+        if (!judge(c.box, t.passes(value))) {
             failures += c.name;
             fail(c.box);
         }
@@ -188,7 +193,7 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
     const double vp = m_panel->numberIn(kVoltageList);
     const double ip = m_panel->numberIn(kCurrentList);
     for (const QString& box : l.dcPowers) {
-        if (!dcMeterPower(uRange, iRange, vp, ip).passes(m_panel->numberIn(box))) {
+        if (!judge(box, dcMeterPower(uRange, iRange, vp, ip).passes(m_panel->numberIn(box)))) {
             fail(box);
         }
     }
@@ -197,8 +202,8 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         if (box.isEmpty()) {
             return;
         }
-        if (!withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k)
-                 .passes(m_panel->numberIn(box))) {
+        if (!judge(box, withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k)
+                            .passes(m_panel->numberIn(box)))) {
             summarise(failure, true);
             fail(box);
         }
@@ -210,7 +215,7 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         const bool negative = m_panel->textOf(l.powerFactor).startsWith(u'-');
         const double magnitude = std::abs(m_panel->numberIn(l.powerFactor));
         m_panel->setTextOf(l.powerFactor, numfmt::signedPlain(negative, magnitude));
-        if (!powerFactorPasses(negative ? -magnitude : magnitude, point)) {
+        if (!judge(l.powerFactor, powerFactorPasses(negative ? -magnitude : magnitude, point))) {
             summarise(QStringLiteral(" 功率因数超标"), true);
             fail(l.powerFactor);
         }
@@ -218,7 +223,7 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
 
     for (const CheckedBox& p : l.phaseActive) {
         const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
-        if (!t.passes(m_panel->numberIn(p.box))) {
+        if (!judge(p.box, t.passes(m_panel->numberIn(p.box)))) {
             summarise(p.name, true);
             fail(p.box);
         }
@@ -234,7 +239,7 @@ void QuantityCheck::checkFrequency() {
     if (!l.voltages.empty() && m_panel->textOf(l.voltages.front().box) == QStringLiteral("0")) {
         return;
     }
-    if (!frequencyNormal(m_panel->numberIn(l.frequency))) {
+    if (!judge(l.frequency, frequencyNormal(m_panel->numberIn(l.frequency)))) {
         fail(l.frequency, QStringLiteral("不正常"));
     }
 }

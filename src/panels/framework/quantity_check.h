@@ -67,6 +67,8 @@ public:
 
 private:
     double range(const QString& box);
+    // Notes the verdict with the panel's readings and passes it on.
+    bool judge(const QString& box, bool passes);
     void fail(const QString& box, const QString& suffix = QStringLiteral("超标"));
     void summarise(const QString& text, bool reveal = false);
     void checkVoltages(double uRange);
