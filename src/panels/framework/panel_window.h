@@ -69,6 +69,8 @@ public:
     QString currentMode() const { return m_mode; }
     bool isReading() const;
     int pollInterval() const;
+    // As a typed send period sets it; 0 stops the ticks.
+    void setPollInterval(int ms);
     bool tickRunning() const;
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);
