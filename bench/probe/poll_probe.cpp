@@ -9,8 +9,12 @@
 #include <cstdio>
 
 #include "link/traffic_log.h"
+#include "panels/framework/panel_window.h"
+#include "panels/readings/readings_bar.h"
+#include "panels/readings/trend_plot_window.h"
 #include "probe.h"
 #include "process_usage.h"
+#include "workbench/file_dialogs.h"
 #include "workstation.h"
 
 namespace {
@@ -58,6 +62,36 @@ struct Tally {
     }
 };
 
+// Answers the recorder's file dialog with the probe's file.
+class ProbeFileDialogs : public FileDialogs {
+public:
+    explicit ProbeFileDialogs(QString path) : m_path(std::move(path)) {}
+    QString saveFileName(const SaveRequest&) override { return m_path; }
+    void openExternally(const QString&) override {}
+
+private:
+    QString m_path;
+};
+
+// The readings tools as the user starts them: 开始记录 with the file chosen, 趋势图 with
+// every field ticked once the first readings have come.
+void startReadingsTools(PanelWindow* panel, const ProbeOptions& options) {
+    if (!options.recordPath.isEmpty()) {
+        panel->findChild<QAbstractButton*>(QStringLiteral("ComRecord"))->click();
+    }
+    if (!options.trend) {
+        return;
+    }
+    panel->findChild<QAbstractButton*>(QStringLiteral("ComTrend"))->click();
+    auto* once = new QObject(panel);
+    QObject::connect(panel, &PanelWindow::polled, once, [panel, once](const PollReadings& r) {
+        for (const FieldReading& field : r.fields) {
+            panel->readingsBar()->trendPlot()->setFieldShown(field.control, true);
+        }
+        once->deleteLater();
+    });
+}
+
 // As the user sets it: the period typed, then the check box ticked.
 void setSendPeriod(QWidget* panel, int ms) {
     panel->findChild<QLineEdit*>(QStringLiteral("Text6"))->setText(QString::number(ms));
@@ -67,6 +101,8 @@ void setSendPeriod(QWidget* panel, int ms) {
 } // namespace
 
 int runPollProbe(const ProbeOptions& options) {
+    ProbeFileDialogs files(options.recordPath);
+    FileDialogs::install(&files);
     Workstation workstation(options);
     Tally tally;
     bool measuring = false;
@@ -96,6 +132,9 @@ int runPollProbe(const ProbeOptions& options) {
         if (options.periodMs != kDesignPeriodMs) {
             setSendPeriod(panel, options.periodMs);
         }
+        if (auto* panelWindow = qobject_cast<PanelWindow*>(panel.data())) {
+            startReadingsTools(panelWindow, options);
+        }
         QTimer::singleShot(kWarmUpMs, &workstation, [&] {
             measuring = true;
             cpuAtStart = usage::cpuSeconds();
@@ -109,7 +148,9 @@ int runPollProbe(const ProbeOptions& options) {
             QApplication::quit();
         });
     });
-    if (QApplication::exec() != 0) {
+    const int status = QApplication::exec();
+    FileDialogs::install(nullptr);
+    if (status != 0) {
         return 1;
     }
     report({{"panel", panelName},

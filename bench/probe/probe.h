@@ -16,6 +16,8 @@ struct ProbeOptions {
     int first = 0;         // scan range
     int last = 250;
     bool hidden = false; // poll with the panel hidden: the cost of everything but painting
+    QString recordPath;  // poll while recording the readings to this CSV file
+    bool trend = false;  // poll with the trend plot open, every field shown
 };
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.

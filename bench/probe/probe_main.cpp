@@ -1,5 +1,6 @@
 // qxprobe: measurements of the workstation's own code on a real serial line, for bench/run.
 //   qxprobe poll --port DEV --baud B --address A --period MS --seconds S [--hidden]
+//                [--record FILE] [--trend]
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
@@ -50,7 +51,13 @@ int main(int argc, char** argv) {
                                   QStringLiteral("A"), QStringLiteral("250"));
     const QCommandLineOption hidden(
         QStringLiteral("hidden"), QStringLiteral("Poll with the panel hidden (nothing painted)."));
-    parser.addOptions({port, baud, address, period, seconds, timeout, first, last, hidden});
+    const QCommandLineOption record(QStringLiteral("record"),
+                                    QStringLiteral("Record the readings to this CSV file."),
+                                    QStringLiteral("FILE"));
+    const QCommandLineOption trend(QStringLiteral("trend"),
+                                   QStringLiteral("Poll with the trend plot of every field open."));
+    parser.addOptions(
+        {port, baud, address, period, seconds, timeout, first, last, hidden, record, trend});
     parser.process(app);
 
     ProbeOptions options;
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
     options.first = parser.value(first).toInt();
     options.last = parser.value(last).toInt();
     options.hidden = parser.isSet(hidden);
+    options.recordPath = parser.value(record);
+    options.trend = parser.isSet(trend);
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
         {"poll", runPollProbe},
         {"wait", runWaitProbe},

@@ -6,8 +6,8 @@
 
 #include "link/clock.h"
 #include "link/link.h"
-#include "workbench/app_state.h"
 #include "shell/frm_comm.h"
+#include "workbench/app_state.h"
 #include "workbench/prompter.h"
 
 struct ProbeOptions;

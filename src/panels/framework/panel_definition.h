@@ -29,6 +29,9 @@ struct Field {
     // Decoded from the block's last cells even when the exchange failed its length test (the
     // cells are refreshed whenever at least the awaited bytes arrived).
     bool sticky = false;
+    // The unit of the shown value where the window's labels do not give it (a value scaled by
+    // one range box is in the unit written beside that box).
+    QString unit;
 };
 
 // What a failed block does to the rest of its tick.
@@ -59,9 +62,14 @@ struct ReadBlock {
     std::function<void(const BlockReply&)> onReply;
     // A block runs only while this says so (a selector, an option); unset: always.
     std::function<bool()> when;
+    // While this says no, an accepted reply redraws only the sticky fields (a display the panel
+    // holds still); unset: always.
+    std::function<bool()> decodeWhen;
     // A start register that follows a selector; unset: `start`.
     std::function<std::uint16_t()> startFrom;
     bool serveHeldAfter = false; // filed requests are served right after this block too
+    // Boxes the particular (onAccepted) fills: readings of the block like the fields' boxes.
+    QStringList shows;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
 };
@@ -116,6 +124,11 @@ struct PanelDefinition {
     std::vector<PanelMode> modes; // replaces the pair built from modeWord and debugControls
     QString portToggle;           // objectName of the "关闭串口" button; empty: none
     PortToggleStyle portToggleStyle = PortToggleStyle::Plain;
+    // The toggle stays usable in read mode (with SwitchModeFirst, closing enters debug mode
+    // first, so the line never closes under a running poll).
+    bool portToggleInReadMode = false;
+    // Entering read mode opens the line again when it was closed.
+    bool readModeReopensPort = false;
     // Range boxes filled from VoltageRange / CurrentRange at opening; empty: none.
     QString voltageRangeBox;
     QString currentRangeBox;

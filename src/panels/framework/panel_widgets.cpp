@@ -69,8 +69,11 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         const int column = i / rows * 2;
         const int row = i % rows;
-        grid->addWidget(caption(group, boxes[i].label), row, column, Qt::AlignRight);
-        grid->addWidget(lineEdit(group, boxes[i].box, boxes[i].text), row, column + 1);
+        QLabel* label = caption(group, boxes[i].label);
+        QLineEdit* box = lineEdit(group, boxes[i].box, boxes[i].text);
+        label->setBuddy(box); // the box's caption, for the readings taken from it
+        grid->addWidget(label, row, column, Qt::AlignRight);
+        grid->addWidget(box, row, column + 1);
     }
     return group;
 }

@@ -23,10 +23,12 @@
 #include "panels/framework/held_requests.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_page.h"
+#include "panels/framework/panel_readings.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/poll_timer.h"
 #include "panels/framework/send_period.h"
 #include "panels/framework/sequence_runner.h"
+#include "panels/readings/readings_bar.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
 #include "workbench/workbench.h"
@@ -56,6 +58,8 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
+    m_readings = new PanelReadings(this);
+    connect(m_sequences, &SequenceRunner::exchanged, this, &PanelWindow::announce);
     buildModes();
     if (!m_definition.modes.empty()) {
         modeFrame();
@@ -101,7 +105,37 @@ bool PanelWindow::tickRunning() const {
 }
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
-    exchange()->submit(request, this, std::move(done));
+    exchange()->submit(request, this,
+                       [this, request, done = std::move(done)](const ExchangeResult& result) {
+                           announce(request, result);
+                           done(result);
+                       });
+}
+
+void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
+    const QString caption = m_commandCaption.isEmpty()
+                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
+                                : m_commandCaption;
+    emit commandDone(CommandOutcome::of(caption, request, result));
+}
+
+void PanelWindow::trackCommandCaptions() {
+    // pressed comes before clicked, so the caption is known before the click sends anything.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::pressed, this,
+                [this, button] { m_commandCaption = button->text(); });
+    }
+}
+
+void PanelWindow::addReadingsBar() {
+    m_readingsBar = new ReadingsBar(this);
+    if (auto* column = qobject_cast<QBoxLayout*>(layout())) {
+        column->insertWidget(0, m_readingsBar);
+    }
+}
+
+void PanelWindow::recordCheck(const QString& box, bool passed) {
+    m_readings->judge(box, passed);
 }
 
 double PanelWindow::numberIn(const QString& name) const {
@@ -374,7 +408,8 @@ void PanelWindow::buildModes() {
         return;
     }
     QStringList debug = m_definition.debugControls;
-    if (!m_definition.portToggle.isEmpty() && !debug.contains(m_definition.portToggle)) {
+    if (!m_definition.portToggle.isEmpty() && !m_definition.portToggleInReadMode &&
+        !debug.contains(m_definition.portToggle)) {
         debug << m_definition.portToggle;
     }
     m_definition.modes = {
@@ -385,6 +420,8 @@ void PanelWindow::buildModes() {
 
 void PanelWindow::open() {
     m_cells.assign(m_definition.blocks.size(), QByteArray());
+    addReadingsBar();
+    trackCommandCaptions();
     for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {
             w->setEnabled(false);
@@ -459,6 +496,10 @@ void PanelWindow::enterMode(const PanelMode& mode) {
     if (m_clock) {
         m_clock->setRunning(mode.reading);
     }
+    if (mode.reading && m_definition.readModeReopensPort && !m_bench.link->isOpen()) {
+        m_bench.link->ensureOpen();
+        setPortCaption();
+    }
     applyPolling();
     modeEntered(mode);
 }
@@ -471,6 +512,7 @@ void PanelWindow::applyPolling() {
 
 void PanelWindow::runTick(std::function<void()> done) {
     m_cells.resize(m_definition.blocks.size());
+    m_readings->beginTick();
     beforeTick();
     if (m_definition.clearEchoEachTick && m_echo) {
         m_echo->clear();
@@ -485,6 +527,7 @@ void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
     }
     const ReadBlock& block = m_definition.blocks[index];
     if (block.when && !block.when()) {
+        m_readings->blockSkipped(index);
         runBlock(index + 1, std::move(done));
         return;
     }
@@ -508,9 +551,10 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
     request.awaited = block.awaitedBytes();
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
-    submit(request, [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
-        handleBlock(index, result, std::move(done));
-    });
+    exchange()->submit(request, this,
+                       [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
+                           handleBlock(index, result, std::move(done));
+                       });
 }
 
 void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
@@ -520,9 +564,10 @@ void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
+    m_readings->blockDone(index, accepted);
     const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
     if (accepted) {
-        showFields(block, m_cells[index], false);
+        showFields(block, m_cells[index], block.decodeWhen && !block.decodeWhen());
         if (block.onAccepted) {
             block.onAccepted(reply);
         }
@@ -583,6 +628,7 @@ void PanelWindow::endTick(std::function<void()> done) {
         bumpCounter(QStringLiteral("Label16"), m_definition.tickCount);
     }
     afterTick();
+    emit polled(m_readings->take());
     done();
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 
 #include "link/exchange.h"
+#include "panels/framework/command_outcome.h"
 #include "panels/framework/panel_definition.h"
+#include "panels/framework/poll_readings.h"
 
 class Clock;
 class EchoBox;
@@ -14,6 +16,8 @@ class ElapsedClock;
 class HeldRequests;
 class CalibrationRunner;
 class PanelPage;
+class PanelReadings;
+class ReadingsBar;
 class PollTimer;
 class QPushButton;
 class QGroupBox;
@@ -75,8 +79,12 @@ public:
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);
 
-    // Sends through the link's exchange on behalf of this panel.
+    // Sends a command through the link's exchange on behalf of this panel; its outcome is
+    // announced under the caption of the button last pressed in the panel.
     void submit(const ExchangeRequest& request, Exchange::Callback done);
+
+    // The automatic check's verdict on a box, for the readings of the running tick.
+    void recordCheck(const QString& box, bool passed);
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -110,6 +118,14 @@ public:
     // The runner of this panel's automatic procedures; it stops with the window.
     SequenceRunner* sequences() const { return m_sequences; }
     CalibrationRunner* calibration() const { return m_calibration; }
+    // Recording, trend plot and test report of this panel's readings.
+    ReadingsBar* readingsBar() const { return m_readingsBar; }
+
+signals:
+    // The end of every poll tick: what the window now shows.
+    void polled(const PollReadings& readings);
+    // A command (anything but the poll's reads) has ended.
+    void commandDone(const CommandOutcome& outcome);
 
 protected:
     // The layout of the panel's scrolling page, where it places its controls and frames.
@@ -159,6 +175,9 @@ private:
     void resetCounters();
     const PanelMode* modeNamed(const QString& option) const;
     void stop();
+    void trackCommandCaptions();
+    void addReadingsBar();
+    void announce(const ExchangeRequest& request, const ExchangeResult& result);
 
     Workbench& m_bench;
     PanelDefinition m_definition;
@@ -174,6 +193,9 @@ private:
     SequenceRunner* m_sequences = nullptr;
     CalibrationRunner* m_calibration = nullptr;
     PanelPage* m_page = nullptr;
+    PanelReadings* m_readings = nullptr;
+    ReadingsBar* m_readingsBar = nullptr;
+    QString m_commandCaption; // of the button last pressed
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

@@ -44,7 +44,8 @@ void SequenceRunner::Step::exchange(const ExchangeRequest& request,
     SequenceRunner* runner = m_runner;
     const int generation = m_generation;
     runner->m_exchange->submit(request, runner,
-                               [runner, generation, done](const ExchangeResult& result) {
+                               [runner, generation, request, done](const ExchangeResult& result) {
+                                   emit runner->exchanged(request, result);
                                    if (runner->m_running && runner->m_generation == generation) {
                                        done(result);
                                    }

@@ -78,6 +78,8 @@ public:
 
 signals:
     void itemStarted(int index, const QString& item, int attempt);
+    // Every exchange a step made, as it ended (also those of a sequence cancelled meanwhile).
+    void exchanged(const ExchangeRequest& request, const ExchangeResult& result);
 
 private:
     void runItem(int index, int attempt);

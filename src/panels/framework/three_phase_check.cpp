@@ -43,6 +43,11 @@ double ThreePhaseCheck::range(const QString& box) {
     return m_panel->numberIn(box);
 }
 
+bool ThreePhaseCheck::judge(const QString& box, bool passes) {
+    m_panel->recordCheck(box, passes);
+    return passes;
+}
+
 void ThreePhaseCheck::fail(const QString& box, const QString& suffix) {
     m_panel->setTextOf(box, m_panel->textOf(box) + suffix);
     m_marked.insert(box);
@@ -65,7 +70,8 @@ void ThreePhaseCheck::run() {
     for (int p = 0; p < 3; ++p) {
         const double value = m_panel->numberIn(l.voltages[p]);
         m_panel->setTextOf(kVoltageList, kVoltagePoints[voltagePoint(value / uRange)]);
-        if (!phaseVoltage(uRange, m_panel->numberIn(kVoltageList)).passes(value)) {
+        if (!judge(l.voltages[p],
+                   phaseVoltage(uRange, m_panel->numberIn(kVoltageList)).passes(value))) {
             summarise(kPhaseNames[p]); // the summary was emptied when the tick began
             fail(l.voltages[p]);
             voltageFailed = true;
@@ -79,7 +85,8 @@ void ThreePhaseCheck::run() {
     for (int p = 0; p < 3; ++p) {
         const double value = m_panel->numberIn(l.currents[p]);
         m_panel->setTextOf(kCurrentList, kCurrentPoints[currentPoint(value / iRange)]);
-        if (!phaseCurrent(iRange, m_panel->numberIn(kCurrentList)).passes(value)) {
+        if (!judge(l.currents[p],
+                   phaseCurrent(iRange, m_panel->numberIn(kCurrentList)).passes(value))) {
             currentFailures += p == 0 ? QStringLiteral(" A相") : kPhaseNames[p];
             fail(l.currents[p]);
         }
@@ -108,8 +115,8 @@ void ThreePhaseCheck::run() {
     const double ip = m_panel->numberIn(kCurrentList);
     const double k = l.totalScale / 3;
     const auto judgeTotal = [&](const QString& box, double factor, const QString& failure) {
-        if (!scaled(totalPower(uRange, iRange, vp, ip, factor), k, k)
-                 .passes(m_panel->numberIn(box))) {
+        if (!judge(box, scaled(totalPower(uRange, iRange, vp, ip, factor), k, k)
+                            .passes(m_panel->numberIn(box)))) {
             m_panel->control(kSummary)->setVisible(true);
             summarise(failure);
             fail(box);
@@ -122,14 +129,14 @@ void ThreePhaseCheck::run() {
     const bool negative = factorText.startsWith(u'-');
     const double magnitude = std::abs(m_panel->numberIn(l.powerFactor));
     m_panel->setTextOf(l.powerFactor, numfmt::signedPlain(negative, magnitude));
-    if (!powerFactorPasses(negative ? -magnitude : magnitude, point)) {
+    if (!judge(l.powerFactor, powerFactorPasses(negative ? -magnitude : magnitude, point))) {
         m_panel->control(kSummary)->setVisible(true);
         summarise(QStringLiteral(" 功率因数超标"));
         fail(l.powerFactor);
     }
 
     if (m_panel->textOf(l.voltages[0]) != QStringLiteral("0") &&
-        !frequencyNormal(m_panel->numberIn(l.frequency))) {
+        !judge(l.frequency, frequencyNormal(m_panel->numberIn(l.frequency)))) {
         fail(l.frequency, QStringLiteral("不正常"));
     }
 
@@ -138,7 +145,7 @@ void ThreePhaseCheck::run() {
             continue;
         }
         const Tolerance t = scaled(phasePower(uRange, iRange, vp, ip, point.cosFactor), 1, k);
-        if (!t.passes(m_panel->numberIn(l.phaseActive[p]))) {
+        if (!judge(l.phaseActive[p], t.passes(m_panel->numberIn(l.phaseActive[p])))) {
             m_panel->control(kSummary)->setVisible(true);
             summarise(kPhasePowerFailures[p]);
             fail(l.phaseActive[p]);

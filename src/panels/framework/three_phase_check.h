@@ -39,6 +39,8 @@ public:
 
 private:
     double range(const QString& box);
+    // Hands the verdict on a box to the panel's readings and returns it.
+    bool judge(const QString& box, bool passes);
     void fail(const QString& box, const QString& suffix = QStringLiteral("超标"));
     void summarise(const QString& text);
 

@@ -70,7 +70,9 @@ Field powerFactor(int reg, int box) {
 }
 
 Field hertz(int reg, int box, RegisterForm form) {
-    return make(reg, box, form, Scale::divideBy(100), DisplayForm::Plain);
+    Field field = make(reg, box, form, Scale::divideBy(100), DisplayForm::Plain);
+    field.unit = QStringLiteral("Hz");
+    return field;
 }
 
 Field energy(int reg, int box, bool sticky) {

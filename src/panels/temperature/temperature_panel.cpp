@@ -119,6 +119,9 @@ void TemperaturePanel::addBlocks() {
     channels.timeoutMs = 1000;
     channels.onFail = OnFail::Continue;
     channels.failText = kChannelsFailed;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        channels.shows << valueBox(channel);
+    }
     channels.onAccepted = [this](const BlockReply& r) {
         showChannels(r.data);
         echo()->append(kReplyCaption + replyDump(r.reply, kChannelReplyBytes));
@@ -143,6 +146,7 @@ void TemperaturePanel::addBlocks() {
     cold.failText = kColdJunctionFailed;
     cold.appendFailText = true;
     cold.successCounter.clear();
+    cold.shows << valueBox(kChannels + 1);
     cold.onAccepted = [this](const BlockReply& r) {
         echo()->append(kColdJunctionCaption + kBlank + replyDump(r.reply, 7));
         setTextOf(valueBox(kChannels + 1), m_design.coldJunctionText(registerAt(r.data, 1)));

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// What the window says beside a box, found the way a reader finds it: no panel has to declare
+// its captions twice.
+namespace box_caption {
+
+// The text of the label whose buddy the box is, else of the label placed just before it in its
+// layout (the cell to its left in a grid); the trailing colon dropped. "" for none.
+QString captionOf(const QWidget* box);
+
+// The text of the label placed just after the box: the unit a range box carries ("V", "V/A").
+QString labelAfter(const QWidget* box);
+
+} // namespace box_caption

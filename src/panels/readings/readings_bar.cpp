@@ -1,0 +1,235 @@
+#include "panels/readings/readings_bar.h"
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSettings>
+#include <QTimer>
+
+#include "panels/framework/box_caption.h"
+#include "panels/framework/panel_window.h"
+#include "panels/readings/test_report.h"
+#include "panels/readings/trend_plot_window.h"
+#include "workbench/app_state.h"
+#include "workbench/file_dialogs.h"
+#include "workbench/prompter.h"
+#include "workbench/shared_texts.h"
+#include "workbench/workbench.h"
+
+namespace {
+
+const QString kStartRecording = QStringLiteral("开始记录");
+const QString kStopRecording = QStringLiteral("停止记录");
+const char* const kOperatorKey = "Report/Operator";
+
+// A name typed without a suffix gets the file type's; a file the user picked keeps its name.
+QString withSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo info(path);
+    return info.suffix().isEmpty() && !info.exists() ? path + suffix : path;
+}
+
+} // namespace
+
+ReadingsBar::ReadingsBar(PanelWindow* panel) : QWidget(panel), m_panel(panel) {
+    setObjectName(QStringLiteral("ReadingsBar"));
+    m_record = new QPushButton(kStartRecording, this);
+    m_record->setObjectName(QStringLiteral("ComRecord"));
+    auto* trend = new QPushButton(QStringLiteral("趋势图"), this);
+    trend->setObjectName(QStringLiteral("ComTrend"));
+    auto* report = new QPushButton(QStringLiteral("生成测试报告"), this);
+    report->setObjectName(QStringLiteral("ComReport"));
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(6, 4, 6, 0);
+    row->addWidget(m_record);
+    row->addWidget(trend);
+    row->addWidget(report);
+    row->addStretch();
+    connect(m_record, &QPushButton::clicked, this, &ReadingsBar::toggleRecording);
+    connect(trend, &QPushButton::clicked, this, &ReadingsBar::showTrend);
+    connect(report, &QPushButton::clicked, this, &ReadingsBar::makeReport);
+    connect(panel, &PanelWindow::polled, this, &ReadingsBar::onPolled);
+    connect(panel, &PanelWindow::commandDone, this,
+            [this](const CommandOutcome& outcome) { m_commands.push_back(outcome); });
+}
+
+TrendPlotWindow* ReadingsBar::trendPlot() const {
+    return m_plot;
+}
+
+void ReadingsBar::onPolled(const PollReadings& readings) {
+    m_last = readings;
+    if (readings.allAccepted()) {
+        m_lastAccepted = readings;
+    }
+    if (m_recorder.isOpen()) {
+        QString error;
+        if (!m_recorder.append(readings, &error)) {
+            const QString message = QStringLiteral("写入记录文件失败，记录已停止:\n%1\n%2")
+                                        .arg(m_recorder.path(), error);
+            stopRecording();
+            // Told once the tick has ended: the message box must not hold the poll.
+            QTimer::singleShot(0, this, [message] {
+                Prompter::instance().inform(message, shared_text::kFailureTitle,
+                                            Prompter::Icon::Warning);
+            });
+        }
+    }
+    if (m_plot) {
+        m_plot->addReadings(readings);
+    }
+}
+
+QString ReadingsBar::proposedPath(const QString& suffix) const {
+    QString model = m_panel->bench().state->CurrentModel.trimmed();
+    if (model.isEmpty()) {
+        model = m_panel->definition().name;
+    }
+    const QString name =
+        QStringLiteral("%1_地址%2_%3%4")
+            .arg(model)
+            .arg(m_panel->address())
+            .arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")))
+            .arg(suffix);
+    return FileDialogs::lastFolder() + u'/' + name;
+}
+
+void ReadingsBar::toggleRecording() {
+    if (m_recorder.isOpen()) {
+        stopRecording();
+    } else {
+        startRecording();
+    }
+}
+
+void ReadingsBar::startRecording() {
+    QString path = FileDialogs::instance().saveFileName({QStringLiteral("记录读数到文件"),
+                                                         proposedPath(QStringLiteral(".csv")),
+                                                         QStringLiteral("CSV 文件 (*.csv)")});
+    if (path.isEmpty()) {
+        return;
+    }
+    path = withSuffix(path, QStringLiteral(".csv"));
+    FileDialogs::rememberFolderOf(path);
+    QString error;
+    if (!m_recorder.open(path, &error)) {
+        Prompter::instance().inform(QStringLiteral("无法写入记录文件:\n%1\n%2").arg(path, error),
+                                    shared_text::kFailureTitle, Prompter::Icon::Warning);
+        return;
+    }
+    setRecordCaption();
+}
+
+void ReadingsBar::stopRecording() {
+    m_recorder.close();
+    setRecordCaption();
+}
+
+void ReadingsBar::setRecordCaption() {
+    m_record->setText(m_recorder.isOpen() ? kStopRecording : kStartRecording);
+}
+
+void ReadingsBar::showTrend() {
+    if (!m_plot) {
+        m_plot = new TrendPlotWindow(m_panel->definition().title, m_panel);
+        if (m_last) {
+            m_plot->addReadings(*m_last);
+        }
+    }
+    m_plot->show();
+    m_plot->raise();
+    m_plot->activateWindow();
+}
+
+QString ReadingsBar::rememberedOperator() {
+    return QSettings().value(QLatin1String(kOperatorKey)).toString();
+}
+
+ReportData ReadingsBar::reportData(const QString& operatorName) const {
+    ReportData data;
+    data.panelTitle = m_panel->definition().title;
+    data.address = m_panel->address();
+    data.model = m_last ? m_last->model : m_panel->bench().state->CurrentModel;
+    // The ranges the panel scales its values with, as its range boxes hold them now.
+    QStringList rangeBoxes;
+    for (const ReadBlock& block : m_panel->definition().blocks) {
+        for (const Field& field : block.fields) {
+            for (const QString& box : {field.range, field.secondRange}) {
+                if (!box.isEmpty() && !rangeBoxes.contains(box) && m_panel->control(box)) {
+                    rangeBoxes << box;
+                }
+            }
+        }
+    }
+    for (const QString& box : rangeBoxes) {
+        QWidget* widget = m_panel->control(box);
+        const QString caption = box_caption::captionOf(widget);
+        const QString unit = box_caption::labelAfter(widget);
+        data.ranges.push_back(
+            {caption.isEmpty() ? box : caption, (m_panel->textOf(box) + u' ' + unit).trimmed()});
+    }
+    data.time = QDateTime::currentDateTime();
+    data.operatorName = operatorName;
+    auto* autoCheck = m_panel->control<QAbstractButton>(QStringLiteral("CheAutodata"));
+    if (autoCheck && autoCheck->isChecked()) {
+        const std::pair<const char*, QString> points[] = {
+            {"ComVolt", QStringLiteral("电压线性点 (%)")},
+            {"ComCurren", QStringLiteral("电流线性点 (%)")},
+            {"Comphase", QStringLiteral("相位角测试点 (°)")},
+        };
+        for (const auto& [list, caption] : points) {
+            if (m_panel->control(QLatin1String(list))) {
+                data.testPoint.push_back({caption, m_panel->textOf(QLatin1String(list)).trimmed()});
+            }
+        }
+    }
+    data.readings = m_lastAccepted ? m_lastAccepted : m_last;
+    data.commands = m_commands;
+    const std::pair<const char*, QString> counters[] = {
+        {"LabTX", QStringLiteral("发送")},
+        {"Label16", QStringLiteral("收发")},
+        {"Labtx1", QStringLiteral("发送 (第二计数)")},
+        {"LabErr", QStringLiteral("通讯错误")},
+    };
+    for (const auto& [name, caption] : counters) {
+        if (m_panel->control(QLatin1String(name))) {
+            data.counts.push_back({caption, m_panel->textOf(QLatin1String(name))});
+        }
+    }
+    return data;
+}
+
+void ReadingsBar::makeReport() {
+    Prompter::Prompt ask;
+    ask.text = QStringLiteral("操作员:");
+    ask.title = QStringLiteral("生成测试报告");
+    ask.isInput = true;
+    ask.defaultInput = rememberedOperator();
+    QString operatorName;
+    if (!Prompter::instance().input(ask, &operatorName)) {
+        return;
+    }
+    operatorName = operatorName.trimmed();
+    QSettings().setValue(QLatin1String(kOperatorKey), operatorName);
+
+    QString path = FileDialogs::instance().saveFileName(
+        {QStringLiteral("保存测试报告"), proposedPath(QStringLiteral("_测试报告.pdf")),
+         QStringLiteral("PDF 文件 (*.pdf)")});
+    if (path.isEmpty()) {
+        return;
+    }
+    path = withSuffix(path, QStringLiteral(".pdf"));
+    FileDialogs::rememberFolderOf(path);
+    QString error;
+    if (!writeReport(reportData(operatorName), path, &error)) {
+        Prompter::instance().inform(QStringLiteral("测试报告写入失败:\n%1\n%2").arg(path, error),
+                                    shared_text::kFailureTitle, Prompter::Icon::Warning);
+        return;
+    }
+    if (Prompter::instance().question(
+            QStringLiteral("测试报告已保存:\n%1\n%2\n现在打开吗？").arg(path, jsonPathBeside(path)),
+            QStringLiteral("生成测试报告"), Prompter::Buttons::YesNo) == Prompter::Answer::Yes) {
+        FileDialogs::instance().openExternally(path);
+    }
+}

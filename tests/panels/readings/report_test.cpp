@@ -1,0 +1,133 @@
+// The test report of a simulated session: module, operator, test point, readings with their
+// marks, the commands with their outcomes and the counts, as PDF and as JSON.
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "panels/power/meter3p3w_panel.h"
+#include "panels/readings/readings_bar.h"
+#include "panels/readings/test_report.h"
+#include "sim/module.h"
+#include "support/panel_bench.h"
+#include "support/scripted_file_dialogs.h"
+#include "support/temp_settings.h"
+
+namespace {
+
+constexpr std::uint8_t kAddress = 6;
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bench.addStillModule(kAddress, QStringLiteral("meter3p3w"));
+        panel = new Meter3p3wPanel(bench.bench);
+        QObject::connect(panel, &PanelWindow::polled, [this](const PollReadings&) { ++ticks; });
+    }
+    void TearDown() override {
+        if (panel) {
+            PanelBench::closePanel(panel);
+        }
+    }
+    void runTicks(int count) {
+        const int until = ticks + count;
+        ASSERT_TRUE(bench.runUntil([&] { return ticks >= until; }, 5000 * count));
+    }
+    QJsonObject readJson(const QString& path) const {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return QJsonDocument::fromJson(file.readAll()).object();
+    }
+
+    TempSettings settings;
+    PanelBench bench;
+    ScriptedFileDialogs files;
+    QTemporaryDir dir;
+    QPointer<PanelWindow> panel;
+    int ticks = 0;
+};
+
+TEST_F(ReportTest, ASessionsReportHoldsReadingsMarksAndCommands) {
+    runTicks(1);
+    click(panel, QStringLiteral("Option1"));
+    bench.run(1000);
+    click(panel, QStringLiteral("Command8")); // 复位
+    bench.run(1500);
+    bench.bus.queueFault(sim::FaultKind::Silence);
+    click(panel, QStringLiteral("Command8"));
+    bench.run(1500);
+    click(panel, QStringLiteral("Option2"));
+    click(panel, QStringLiteral("CheAutodata"));
+    runTicks(2);
+
+    const QString pdf = dir.filePath(QStringLiteral("report.pdf"));
+    bench.prompter.inputNext(QStringLiteral("王工"));
+    bench.prompter.answerNext(Prompter::Answer::Yes);
+    files.chooseNext(pdf);
+    click(panel, QStringLiteral("ComReport"));
+
+    QFile written(pdf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.read(5).startsWith("%PDF"));
+    EXPECT_EQ(files.opened(), QStringList{pdf}) << "opened in the viewer when asked";
+
+    const QJsonObject json = readJson(dir.filePath(QStringLiteral("report.json")));
+    const QJsonObject module = json[QStringLiteral("module")].toObject();
+    EXPECT_EQ(module[QStringLiteral("address")].toInt(), kAddress);
+    EXPECT_EQ(module[QStringLiteral("panel")].toString(), Meter3p3wPanel::kTitle);
+    EXPECT_FALSE(module[QStringLiteral("model")].toString().isEmpty());
+    EXPECT_GE(module[QStringLiteral("ranges")].toArray().size(), 2);
+    EXPECT_EQ(json[QStringLiteral("operator")].toString(), QStringLiteral("王工"));
+    EXPECT_EQ(json[QStringLiteral("test_point")].toArray().size(), 3) << "U, I and phase points";
+
+    const QJsonArray fields =
+        json[QStringLiteral("readings")].toObject()[QStringLiteral("fields")].toArray();
+    ASSERT_EQ(fields.size(), 20);
+    EXPECT_EQ(fields[0].toObject()[QStringLiteral("caption")].toString(),
+              QStringLiteral("AB相电压"));
+    int marked = 0;
+    for (const QJsonValue& f : fields) {
+        EXPECT_TRUE(f.toObject()[QStringLiteral("accepted")].toBool());
+        marked += f.toObject()[QStringLiteral("passed")].isBool() ? 1 : 0;
+    }
+    EXPECT_GE(marked, 12);
+
+    const QJsonArray commands = json[QStringLiteral("commands")].toArray();
+    ASSERT_EQ(commands.size(), 2);
+    EXPECT_EQ(commands[0].toObject()[QStringLiteral("caption")].toString(), QStringLiteral("复位"));
+    EXPECT_EQ(commands[1].toObject()[QStringLiteral("outcome")].toString(),
+              QStringLiteral("无应答"));
+
+    QStringList counts;
+    for (const QJsonValue& c : json[QStringLiteral("counts")].toArray()) {
+        counts << c.toObject()[QStringLiteral("caption")].toString();
+    }
+    EXPECT_TRUE(counts.contains(QStringLiteral("通讯错误")));
+
+    // The operator is remembered for the next report.
+    EXPECT_EQ(ReadingsBar::rememberedOperator(), QStringLiteral("王工"));
+}
+
+TEST_F(ReportTest, CancellingTheOperatorOrTheFileWritesNothing) {
+    runTicks(1);
+    click(panel, QStringLiteral("ComReport")); // the operator box cancelled
+    EXPECT_TRUE(files.requests().isEmpty());
+    bench.prompter.inputNext(QStringLiteral("李工"));
+    click(panel, QStringLiteral("ComReport")); // the file dialog cancelled
+    EXPECT_EQ(files.requests().size(), 1);
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+TEST_F(ReportTest, AReportThatCannotBeWrittenSaysSo) {
+    runTicks(1);
+    bench.prompter.inputNext(QStringLiteral("李工"));
+    files.chooseNext(dir.filePath(QStringLiteral("missing/report.pdf")));
+    click(panel, QStringLiteral("ComReport"));
+    ASSERT_FALSE(bench.prompter.prompts().isEmpty());
+    EXPECT_TRUE(bench.prompter.prompts().back().text.contains(QStringLiteral("写入失败")));
+    EXPECT_TRUE(files.opened().isEmpty());
+}
+
+} // namespace
