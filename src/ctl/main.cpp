@@ -17,6 +17,14 @@
 
 namespace {
 
+// Qt's own notes (a missing runtime directory, a platform plugin's limits) are no errors of the
+// run; only what ends it reaches standard error.
+void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) {
+        printError(message);
+    }
+}
+
 // Only a read builds a panel, and a panel needs widgets; they are drawn nowhere.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, CtlCommand command) {
     if (command != CtlCommand::Read) {
@@ -62,6 +70,7 @@ int main(int argc, char** argv) {
         break;
     }
     const CtlOptions& options = parse.options;
+    qInstallMessageHandler(keepQtNotesQuiet);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options.command);
     ConsolePrompter prompter;
     Prompter::install(&prompter);

@@ -21,6 +21,11 @@ namespace {
 // its interval is not polling at all.
 constexpr int kSilentPanelMs = 60'000;
 
+// ISO 8601 with the offset from UTC, so that polls compare across machines.
+QString isoTime(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
 QJsonObject pollJson(const PollReadings& readings) {
     QJsonArray fields;
     for (const FieldReading& field : readings.fields) {
@@ -32,13 +37,11 @@ QJsonObject pollJson(const PollReadings& readings) {
             {QStringLiteral("accepted"), field.accepted},
         });
     }
-    return {{QStringLiteral("time"), readings.time.toString(Qt::ISODateWithMs)},
-            {QStringLiteral("fields"), fields}};
+    return {{QStringLiteral("time"), isoTime(readings.time)}, {QStringLiteral("fields"), fields}};
 }
 
 void printPoll(int number, const PollReadings& readings) {
-    printLine(
-        QStringLiteral("poll %1  %2").arg(number).arg(readings.time.toString(Qt::ISODateWithMs)));
+    printLine(QStringLiteral("poll %1  %2").arg(number).arg(isoTime(readings.time)));
     for (const FieldReading& field : readings.fields) {
         QString line = field.heading() + u'\t' + field.text;
         if (!field.accepted) {

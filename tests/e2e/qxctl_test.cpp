@@ -4,7 +4,11 @@
 #include <QJsonArray>
 
 #include "ctl_process.h"
+#include "panels/framework/panel_window.h"
+#include "panels/panel_catalog.h"
+#include "shell/model_table.h"
 #include "sim_process.h"
+#include "support/panel_bench.h"
 #include "support/qt_print.h"
 
 namespace {
@@ -53,6 +57,52 @@ TEST(Qxctl, ScanListsEachModuleWithItsRangesAndTheWindowThatOpensIt) {
     EXPECT_EQ(plain.outLines(), QStringList{QStringLiteral(
                                     "5(05H)\t753798\tV 250\tA 5\tQX-75379 12路/24路产品测试窗口")});
     EXPECT_TRUE(plain.err.isEmpty());
+    EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
+}
+
+// qxctl reads what the panel of the same module kind shows for the same registers: both modules
+// hold their registers still, one in qxsim behind the real serial stack, one in process.
+TEST(Qxctl, ReadPrintsEveryBoxAsThePanelShowsItForTheSameRegisters) {
+    SimProcess sim({"--still", "--module", "5:ac24", "--module", "7:power7"});
+    ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
+
+    for (const auto& [address, profile] : {std::pair{5, "ac24"}, std::pair{7, "power7"}}) {
+        SCOPED_TRACE(profile);
+        const CtlRunResult run = runQxctl(
+            on(sim, {"read", "--address", QString::number(address), "--count", "2", "--json"}));
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        const QJsonObject read = run.json();
+        EXPECT_EQ(read.value(QStringLiteral("address")).toInt(), address);
+        const QJsonArray polls = read.value(QStringLiteral("polls")).toArray();
+        ASSERT_EQ(polls.size(), 2);
+
+        PanelBench bench;
+        bench.addStillModule(static_cast<std::uint8_t>(address), QString::fromLatin1(profile));
+        EXPECT_EQ(read.value(QStringLiteral("model")).toString(), bench.state.CurrentModel);
+        const PanelEntry* entry = findPanel(panelForModel(bench.state.CurrentModel));
+        ASSERT_NE(entry, nullptr);
+        auto* panel = qobject_cast<PanelWindow*>(entry->make(bench.bench));
+        ASSERT_NE(panel, nullptr);
+        int ticks = 0;
+        QObject::connect(panel, &PanelWindow::polled, panel, [&ticks] { ++ticks; });
+        ASSERT_TRUE(bench.runUntil([&ticks] { return ticks > 0; }, 10'000));
+
+        for (const QJsonValue& poll : polls) {
+            const QJsonArray fields = poll.toObject().value(QStringLiteral("fields")).toArray();
+            ASSERT_FALSE(fields.isEmpty());
+            EXPECT_FALSE(poll.toObject().value(QStringLiteral("time")).toString().isEmpty());
+            for (const QJsonValue& value : fields) {
+                const QJsonObject field = value.toObject();
+                const QString control = field.value(QStringLiteral("control")).toString();
+                SCOPED_TRACE(control.toStdString());
+                EXPECT_FALSE(field.value(QStringLiteral("caption")).toString().isEmpty());
+                EXPECT_TRUE(field.value(QStringLiteral("accepted")).toBool());
+                EXPECT_FALSE(field.value(QStringLiteral("text")).toString().isEmpty());
+                EXPECT_EQ(field.value(QStringLiteral("text")).toString(), textOf(panel, control));
+            }
+        }
+        PanelBench::closePanel(panel);
+    }
     EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
 }
 
@@ -123,6 +173,7 @@ TEST(Qxctl, SilenceEndsEveryCommandWithStatusOneAndOneLineOnStandardError) {
 
     const QList<QStringList> silent = {
         {"scan", "--first", "20", "--last", "21"},
+        {"read", "--address", "20"},
         {"write", "--address", "20", "--register", "1", "5"},
         {"raw", "14 03 00 00 00 01", "--crc", "--timeout", "300"},
     };
