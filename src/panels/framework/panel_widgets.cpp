@@ -69,10 +69,12 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         const int column = i / rows * 2;
         const int row = i % rows;
-        QLabel* label = caption(group, boxes[i].label);
+        QLabel* text = boxes[i].labelName.isEmpty()
+                           ? caption(group, boxes[i].label)
+                           : label(group, boxes[i].labelName, boxes[i].label);
         QLineEdit* box = lineEdit(group, boxes[i].box, boxes[i].text);
-        label->setBuddy(box); // the box's caption, for the readings taken from it
-        grid->addWidget(label, row, column, Qt::AlignRight);
+        text->setBuddy(box); // the box's caption, for the readings taken from it
+        grid->addWidget(text, row, column, Qt::AlignRight);
         grid->addWidget(box, row, column + 1);
     }
     return group;
