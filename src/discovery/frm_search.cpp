@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "discovery/address_scan.h"
 #include "link/link.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
@@ -33,10 +34,6 @@ const QString kBaudCaption = QStringLiteral("波特率：");
 const QString kTo = QStringLiteral("到");
 const QString kBadRange =
     QStringLiteral("搜索地址范围错误：起始地址不能大于结束地址，地址应在0到255之间！");
-
-// Battery instruments sit from this address on.
-const QString kBatteryFirstAddress = QStringLiteral("110");
-constexpr double kHighestAddress = 255;
 
 ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
     auto* label = new ClickableLabel(text, parent);
@@ -144,7 +141,7 @@ void frmSearch::setFirstAddress(int address) {
 void frmSearch::onBatteryToggled(bool checked) {
     m_bench.state->BatteryFlag = checked;
     if (checked) {
-        m_first->setText(kBatteryFirstAddress);
+        m_first->setText(QString::number(kBatteryFirstAddress));
     }
 }
 
@@ -152,7 +149,7 @@ void frmSearch::onOk() {
     const double first = numfmt::leadingNumber(m_first->text());
     const double last = numfmt::leadingNumber(m_last->text());
     // The address is one frame byte; a reversed range would never end.
-    if (first < 0 || last > kHighestAddress || first > last) {
+    if (first < 0 || last > kHighestScanAddress || first > last) {
         Prompter::instance().inform(kBadRange, kNotice, Prompter::Icon::Warning);
         return;
     }

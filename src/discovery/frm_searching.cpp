@@ -5,10 +5,8 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "link/exchange.h"
+#include "discovery/address_scan.h"
 #include "link/link.h"
-#include "link/modbus_frame.h"
-#include "link/standard_requests.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
@@ -20,12 +18,9 @@ const QString kCaption = QStringLiteral("搜索模块....");
 const QString kAddressCaption = QStringLiteral("扫描地址：");
 const QString kFound = QStringLiteral("已搜索到模块，可停止搜索");
 const QString kStop = QStringLiteral("停止");
-const QString kNoneFound = QStringLiteral("没有找到模块,请查明原因!");
 const QString kNoneFoundTitle = QStringLiteral("搜索模块失败!");
 const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
 const QString kStoppedTitle = QStringLiteral("停止搜索!");
-
-constexpr int kHighestAddress = 255;
 
 QString lineText(const SerialSettings& settings) {
     const QString indent(8, QLatin1Char(' '));
@@ -35,7 +30,8 @@ QString lineText(const SerialSettings& settings) {
 
 } // namespace
 
-frmSearching::frmSearching(Workbench& bench, QWidget* parent) : QWidget(parent), m_bench(bench) {
+frmSearching::frmSearching(Workbench& bench, QWidget* parent)
+    : QWidget(parent), m_bench(bench), m_scan(new AddressScan(bench.link->exchange(), this)) {
     setObjectName(QStringLiteral("frmSearching"));
     setWindowTitle(kCaption);
     setWindowFlag(Qt::Dialog);
@@ -53,6 +49,11 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent) : QWidget(parent),
     auto* stopButton = new QPushButton(kStop, this);
     stopButton->setObjectName(QStringLiteral("Command1"));
     connect(stopButton, &QPushButton::clicked, this, &frmSearching::stop);
+    connect(m_scan, &AddressScan::asking, this,
+            [this](int address) { m_address->setText(QString::number(address)); });
+    connect(m_scan, &AddressScan::moduleFound, this, &frmSearching::onModuleFound);
+    connect(m_scan, &AddressScan::finished, this, &frmSearching::finish);
+    connect(m_scan, &AddressScan::lineFailed, this, &QWidget::close);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(m_line, 0, 0, 1, 3);
@@ -66,9 +67,12 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent) : QWidget(parent),
 
 void frmSearching::start() {
     const AppState& state = *m_bench.state;
-    m_current = static_cast<int>(numfmt::leadingInteger(state.ScanFirstAddress).value_or(-1));
-    m_last = static_cast<int>(numfmt::leadingInteger(state.ScanLastAddress).value_or(-1));
-    if (m_current < 0 || m_last > kHighestAddress || m_current > m_last) {
+    ScanOptions options;
+    options.first = static_cast<int>(numfmt::leadingInteger(state.ScanFirstAddress).value_or(-1));
+    options.last = static_cast<int>(numfmt::leadingInteger(state.ScanLastAddress).value_or(-1));
+    options.battery = state.BatteryFlag;
+    options.upperBank = state.UpperBank;
+    if (!options.rangeValid()) {
         close();
         return;
     }
@@ -77,60 +81,33 @@ void frmSearching::start() {
         close();
         return;
     }
-    askCurrent();
+    m_scan->start(options);
 }
 
-void frmSearching::askCurrent() {
-    const AppState& state = *m_bench.state;
-    m_address->setText(QString::number(m_current));
-    // The read discards waiting input first: a late reply of the previous address must not be
-    // taken for this one.
-    const ExchangeRequest request =
-        registerRead(static_cast<std::uint8_t>(m_current),
-                     identificationStart(state.BatteryFlag, state.UpperBank),
-                     kIdentificationRegisters, kIdentificationTimeoutMs);
-    m_bench.link->exchange()->submit(request, this,
-                                     [this](const ExchangeResult& result) { onReply(result); });
-}
-
-void frmSearching::onReply(const ExchangeResult& result) {
-    if (result.verdict == Verdict::PortFailure) {
-        close();
-        return;
-    }
-    if (result.verdict == Verdict::Accepted) {
-        AppState& state = *m_bench.state;
-        const FoundModule module = identify(m_current, result.reply, state.BatteryFlag);
-        state.VoltageRange = module.voltageRange;
-        state.CurrentRange = module.currentRange;
-        m_anyFound = true;
-        m_found->show();
-        emit moduleFound(module);
-    }
-    if (m_current >= m_last) {
-        finish();
-        return;
-    }
-    ++m_current;
-    askCurrent();
+void frmSearching::onModuleFound(const FoundModule& module) {
+    AppState& state = *m_bench.state;
+    state.VoltageRange = module.voltageRange;
+    state.CurrentRange = module.currentRange;
+    m_found->show();
+    emit moduleFound(module);
 }
 
 void frmSearching::finish() {
     close();
-    if (!m_anyFound) {
-        Prompter::instance().inform(kNoneFound, kNoneFoundTitle, Prompter::Icon::Warning);
+    if (!m_scan->anyFound()) {
+        Prompter::instance().inform(kNoModuleFound, kNoneFoundTitle, Prompter::Icon::Warning);
     }
 }
 
 void frmSearching::stop() {
     close();
-    if (!m_anyFound) {
+    if (!m_scan->anyFound()) {
         Prompter::instance().inform(kStoppedEmpty, kStoppedTitle, Prompter::Icon::Warning);
     }
 }
 
 void frmSearching::closeEvent(QCloseEvent* event) {
     // No reply may reach a window that is going away.
-    m_bench.link->exchange()->dropRequestsOf(this);
+    m_scan->stop();
     QWidget::closeEvent(event);
 }

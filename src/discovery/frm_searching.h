@@ -4,12 +4,12 @@
 
 #include "discovery/identification.h"
 
+class AddressScan;
 class QLabel;
-struct ExchangeResult;
 struct Workbench;
 
-// The scan window: asks every address of the range for its identification block, one exchange
-// at a time, and reports each module that answers.
+// The scan window: shows the scan of the range chosen in the search dialog and reports each
+// module that answers.
 class frmSearching : public QWidget {
     Q_OBJECT
 public:
@@ -25,16 +25,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void askCurrent();
-    void onReply(const ExchangeResult& result);
+    void onModuleFound(const FoundModule& module);
     void finish();
     void stop();
 
     Workbench& m_bench;
+    AddressScan* m_scan;
     QLabel* m_line;
     QLabel* m_address;
     QLabel* m_found;
-    int m_current = 0;
-    int m_last = 0;
-    bool m_anyFound = false;
 };

@@ -52,9 +52,12 @@ LineServer::LineServer(Bus& bus, int readFd, int writeFd, const LineOptions& opt
     m_silenceTimer.setSingleShot(true);
     m_silenceTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_silenceTimer, &QTimer::timeout, this, &LineServer::onSilence);
-    connect(&m_animateTimer, &QTimer::timeout, this, [this] { m_bus.animate(m_clock.elapsed()); });
-    m_bus.animate(0);
-    m_animateTimer.start(kAnimateEveryMs);
+    if (!options.still) {
+        connect(&m_animateTimer, &QTimer::timeout, this,
+                [this] { m_bus.animate(m_clock.elapsed()); });
+        m_bus.animate(0);
+        m_animateTimer.start(kAnimateEveryMs);
+    }
 }
 
 LineServer::~LineServer() = default;

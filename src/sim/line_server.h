@@ -19,7 +19,8 @@ class Bus;
 struct LineOptions {
     bool paced = false; // bytes at the line's real speed instead of all at once
     int baud = 9600;
-    bool log = false; // every frame heard and answered to stderr
+    bool log = false;   // every frame heard and answered to stderr
+    bool still = false; // modules keep the registers they start with (comparable readings)
 };
 
 // Serves a bus of simulated modules on a byte stream (a pseudo-terminal's master side, or

@@ -20,6 +20,7 @@ const QString kLateMs = QStringLiteral("late-ms");
 const QString kPaced = QStringLiteral("paced");
 const QString kBaud = QStringLiteral("baud");
 const QString kLog = QStringLiteral("log");
+const QString kStill = QStringLiteral("still");
 const QString kList = QStringLiteral("list");
 
 std::optional<int> intOption(const QCommandLineParser& parser, const QString& name, int min,
@@ -68,6 +69,7 @@ void addSimOptions(QCommandLineParser& parser) {
         {kBaud, QStringLiteral("Line speed for --paced."), QStringLiteral("B"),
          QStringLiteral("9600")},
         {kLog, QStringLiteral("Print every frame heard and answered to standard error.")},
+        {kStill, QStringLiteral("Hold every module's registers at their starting values.")},
         {kList, QStringLiteral("List the known profiles and exit.")},
     });
 }
@@ -113,6 +115,7 @@ std::optional<SimOptions> readSimOptions(const QCommandLineParser& parser, QStri
     options.listProfiles = parser.isSet(kList);
     options.line.paced = parser.isSet(kPaced);
     options.line.log = parser.isSet(kLog);
+    options.line.still = parser.isSet(kStill);
     for (const QString& argument : parser.values(kModule)) {
         const auto module = parseModuleArgument(argument, error);
         if (!module) {

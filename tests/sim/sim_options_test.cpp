@@ -50,7 +50,7 @@ TEST(SimOptions, CommandLine) {
 
     const auto full = read({"--pty", "--module", "5:generic", "--module", "6:QMRV", "--fault",
                             "short,long", "--fault-rate", "0.5", "--seed", "9", "--paced", "--baud",
-                            "19200", "--late-ms", "300", "--log"},
+                            "19200", "--late-ms", "300", "--log", "--still"},
                            &error);
     ASSERT_TRUE(full.has_value()) << error.toStdString();
     EXPECT_TRUE(full->pty);
@@ -62,6 +62,8 @@ TEST(SimOptions, CommandLine) {
     EXPECT_EQ(full->faults.lateMs, 300);
     EXPECT_TRUE(full->line.paced);
     EXPECT_TRUE(full->line.log);
+    EXPECT_TRUE(full->line.still);
+    EXPECT_FALSE(plain->line.still);
     EXPECT_EQ(full->line.baud, 19200);
 
     const auto faultsOnly = read({"--module", "5:generic", "--fault", "late"}, &error);

@@ -99,6 +99,10 @@ int PanelWindow::pollInterval() const {
     return m_poll->interval();
 }
 
+void PanelWindow::setPollInterval(int ms) {
+    m_poll->setInterval(ms);
+}
+
 bool PanelWindow::tickRunning() const {
     return m_poll->tickRunning();
 }

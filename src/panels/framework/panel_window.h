@@ -82,6 +82,8 @@ public:
     // CheAutodata is there and ticked.
     bool autoChecking() const;
     int pollInterval() const;
+    // As a typed send period sets it; 0 stops the ticks.
+    void setPollInterval(int ms);
     bool tickRunning() const;
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);

@@ -1,0 +1,162 @@
+#include "ctl/read_run.h"
+
+#include <QJsonObject>
+#include <QTimer>
+
+#include "ctl/ctl_options.h"
+#include "ctl/ctl_output.h"
+#include "ctl/exchange_report.h"
+#include "discovery/identification.h"
+#include "link/exchange.h"
+#include "link/link.h"
+#include "link/standard_requests.h"
+#include "panels/framework/panel_window.h"
+#include "panels/framework/poll_readings.h"
+#include "panels/panel_catalog.h"
+#include "shell/model_table.h"
+
+namespace {
+
+// A tick takes at most its blocks' time limits; a panel that shows nothing for this long beyond
+// its interval is not polling at all.
+constexpr int kSilentPanelMs = 60'000;
+
+// ISO 8601 with the offset from UTC, so that polls compare across machines.
+QString isoTime(const QDateTime& time) {
+    return time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs);
+}
+
+QJsonObject pollJson(const PollReadings& readings) {
+    QJsonArray fields;
+    for (const FieldReading& field : readings.fields) {
+        fields.append(QJsonObject{
+            {QStringLiteral("caption"), field.caption},
+            {QStringLiteral("unit"), field.unit},
+            {QStringLiteral("control"), field.control},
+            {QStringLiteral("text"), field.text},
+            {QStringLiteral("accepted"), field.accepted},
+        });
+    }
+    return {{QStringLiteral("time"), isoTime(readings.time)}, {QStringLiteral("fields"), fields}};
+}
+
+void printPoll(int number, const PollReadings& readings) {
+    printLine(QStringLiteral("poll %1  %2").arg(number).arg(isoTime(readings.time)));
+    for (const FieldReading& field : readings.fields) {
+        QString line = field.heading() + u'\t' + field.text;
+        if (!field.accepted) {
+            line += QStringLiteral("\tnot accepted");
+        }
+        printLine(line);
+    }
+}
+
+} // namespace
+
+ReadRun::ReadRun(const CtlOptions& options, Link& link, QObject* parent)
+    : CtlRun(options, link, parent), m_bench{&link, &m_state}, m_watchdog(new QTimer(this)) {
+    m_watchdog->setSingleShot(true);
+    connect(m_watchdog, &QTimer::timeout, this, &ReadRun::onSilentPanel);
+}
+
+ReadRun::~ReadRun() {
+    // The panel talks through the link and reads the state; it goes before either.
+    delete m_panel.data();
+}
+
+void ReadRun::start() {
+    const ScanOptions& bank = options().scan;
+    const ExchangeRequest request =
+        registerRead(static_cast<std::uint8_t>(options().address),
+                     identificationStart(bank.battery, bank.upperBank), kIdentificationRegisters,
+                     kIdentificationTimeoutMs);
+    link().exchange()->submit(request, this,
+                              [this](const ExchangeResult& result) { onIdentified(result); });
+}
+
+void ReadRun::onIdentified(const ExchangeResult& result) {
+    if (!result.ok()) {
+        printError(exchangeFailure(options().address, result, kIdentificationTimeoutMs));
+        end(kExitModuleFailure);
+        return;
+    }
+    openPanel(identify(options().address, result.reply, options().scan.battery));
+}
+
+void ReadRun::openPanel(const FoundModule& module) {
+    // What a click on the module's row and Test hand to the panel.
+    m_state.CurrentAddress = QString::number(module.address);
+    m_state.CurrentModel = options().model.isEmpty() ? module.model : options().model;
+    m_state.VoltageRange = module.voltageRange;
+    m_state.CurrentRange = module.currentRange;
+    m_state.BatteryFlag = options().scan.battery;
+    m_state.UpperBank = options().scan.upperBank;
+
+    const QString name = panelForModel(m_state.CurrentModel);
+    const PanelEntry* entry = findPanel(name);
+    if (!entry) {
+        printError(QStringLiteral("Model code %1 opens %2, which this build does not have.")
+                       .arg(m_state.CurrentModel, name));
+        end(kExitUsage);
+        return;
+    }
+    m_panel = qobject_cast<PanelWindow*>(entry->make(m_bench));
+    connect(m_panel, &PanelWindow::polled, this, &ReadRun::onPolled);
+    if (!m_panel->isReading()) {
+        for (const PanelMode& mode : m_panel->definition().modes) {
+            if (mode.reading) {
+                m_panel->selectMode(mode.option);
+                break;
+            }
+        }
+    }
+    if (options().intervalMs > 0) {
+        m_panel->setPollInterval(options().intervalMs);
+    }
+    m_watchdog->start(m_panel->pollInterval() + kSilentPanelMs);
+}
+
+void ReadRun::onPolled(const PollReadings& readings) {
+    ++m_polled;
+    if (!readings.allAccepted()) {
+        ++m_incomplete;
+    }
+    if (options().json) {
+        m_polls.append(pollJson(readings));
+    } else {
+        printPoll(m_polled, readings);
+    }
+    if (m_polled < options().count) {
+        m_watchdog->start(m_panel->pollInterval() + kSilentPanelMs);
+        return;
+    }
+    if (options().json) {
+        printJson({{QStringLiteral("address"), options().address},
+                   {QStringLiteral("model"), m_state.CurrentModel},
+                   {QStringLiteral("polls"), m_polls}});
+    }
+    if (m_incomplete > 0) {
+        printError(QStringLiteral("Address %1 did not answer every read in %2 of %3 polls.")
+                       .arg(options().address)
+                       .arg(m_incomplete)
+                       .arg(m_polled));
+        end(kExitModuleFailure);
+        return;
+    }
+    end(kExitSuccess);
+}
+
+void ReadRun::onSilentPanel() {
+    printError(
+        QStringLiteral("The panel of model code %1 does not poll.").arg(m_state.CurrentModel));
+    end(kExitModuleFailure);
+}
+
+void ReadRun::end(int status) {
+    m_watchdog->stop();
+    if (m_panel) {
+        // No further tick may print after the last one asked for.
+        m_panel->close();
+    }
+    emit finished(status);
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include "ctl/ctl_run.h"
+
+// qxctl write: function 6 for one value, 16 for more; the reply must echo the request.
+class WriteRun : public CtlRun {
+    Q_OBJECT
+public:
+    using CtlRun::CtlRun;
+    void start() override;
+};
