@@ -237,11 +237,16 @@ TEST_F(Scan, RangesThatCannotBeScannedAreRefused) {
     EXPECT_TRUE(b.framesReceived().isEmpty());
 }
 
-TEST_F(Scan, BoxesGiveTheirLeadingNumber) {
+// A box that is not a whole number is refused with its reason on the dialog's status line,
+// instead of scanning from its leading number (or from 0).
+TEST_F(Scan, BoxesThatHoldNoWholeNumberAreRefusedOnTheStatusLine) {
     addModule(2, QStringLiteral("753798"));
-    scan(QString(), QStringLiteral("2abc"));
-    runToEnd();
-    EXPECT_EQ(b.state.ScanFirstAddress, QStringLiteral("0"));
-    EXPECT_EQ(b.state.ScanLastAddress, QStringLiteral("2"));
-    EXPECT_EQ(askedAddresses(), (QList<int>{0, 1, 2}));
+    scan(QStringLiteral("abc"), QStringLiteral("12abc"));
+    ASSERT_NE(search(), nullptr);
+    EXPECT_EQ(scanWindow(), nullptr);
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+    EXPECT_EQ(search()->findChild<QLabel*>(QStringLiteral("LabStatus"))->text(),
+              QStringLiteral("搜索地址须为0到255之间的整数：“abc”"));
+    b.run(1'000);
+    EXPECT_TRUE(b.framesReceived().isEmpty());
 }

@@ -29,6 +29,7 @@
 #include "panels/framework/sequence_runner.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
 using namespace panel_text;
@@ -56,6 +57,11 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
+    m_status = new StatusLine(this);
+    m_reopen = widgets::button(this, QStringLiteral("CmdReopen"), kReopenPort);
+    m_reopen->hide();
+    connect(m_reopen, &QPushButton::clicked, this, [this] { m_bench.link->ensureOpen(); });
+    connect(m_bench.link, &Link::stateChanged, this, &PanelWindow::onLineChanged);
     buildModes();
     if (!m_definition.modes.empty()) {
         modeFrame();
@@ -97,7 +103,58 @@ bool PanelWindow::tickRunning() const {
 }
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
-    exchange()->submit(request, this, std::move(done));
+    exchange()->submit(request, this,
+                       [this, request, done = std::move(done)](const ExchangeResult& result) {
+                           announce(request, result);
+                           done(result);
+                       });
+}
+
+void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
+    const QString caption = m_commandCaption.isEmpty()
+                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
+                                : m_commandCaption;
+    const CommandOutcome outcome = CommandOutcome::of(caption, request, result);
+    m_status->say(outcome.line(),
+                  outcome.succeeded() ? StatusLine::Tone::Good : StatusLine::Tone::Bad);
+    emit commandDone(outcome);
+}
+
+void PanelWindow::trackCommandCaptions() {
+    // pressed comes before clicked, so the caption is known before the click sends anything.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        connect(button, &QAbstractButton::pressed, this,
+                [this, button] { m_commandCaption = button->text(); });
+    }
+}
+
+QWidget* PanelWindow::buildFooter() {
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(4, 0, 4, 4);
+    row->addWidget(m_status, 1);
+    row->addWidget(m_reopen);
+    return footer;
+}
+
+void PanelWindow::onLineChanged() {
+    if (!m_definition.portToggle.isEmpty()) {
+        setPortCaption();
+    }
+    const bool lost = m_bench.link->isLost();
+    if (lost == m_lineLost) {
+        return;
+    }
+    m_lineLost = lost;
+    m_reopen->setVisible(lost);
+    applyPolling();
+    const QString port = m_bench.link->settings().portName;
+    m_status->say(lost ? kLineLost.arg(port) : kLineBack.arg(port),
+                  lost ? StatusLine::Tone::Bad : StatusLine::Tone::Good);
+}
+
+void PanelWindow::sayWhyNot(const QString& reason) {
+    m_status->say(reason);
 }
 
 double PanelWindow::numberIn(const QString& name) const {
@@ -164,6 +221,7 @@ QVBoxLayout* PanelWindow::pageLayout() {
         window->setContentsMargins(0, 0, 0, 0);
         m_page = new PanelPage(this);
         window->addWidget(m_page);
+        window->addWidget(buildFooter());
     }
     return m_page->pageLayout();
 }
@@ -251,6 +309,9 @@ QGroupBox* PanelWindow::counterFrame() {
     QPushButton* reset =
         widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
     grid->addWidget(reset, row, 0, 1, 2);
+    QLabel* reason = widgets::label(m_counterFrame, QStringLiteral("LabErrReason"), QString());
+    widgets::setTextColour(reason, Qt::red);
+    grid->addWidget(reason, row + 1, 0, 1, 2);
     connect(reset, &QPushButton::clicked, this, &PanelWindow::resetCounters);
     return m_counterFrame;
 }
@@ -381,6 +442,17 @@ void PanelWindow::buildModes() {
 
 void PanelWindow::open() {
     m_cells.assign(m_definition.blocks.size(), QByteArray());
+    trackCommandCaptions();
+    // A line another panel closed is not left closed for this one.
+    Link& link = *m_bench.link;
+    if (!link.isOpen() && !link.isLost()) {
+        link.ensureOpen();
+    }
+    m_lineLost = link.isLost();
+    m_reopen->setVisible(m_lineLost);
+    if (const qint64 busyMs = exchange()->busyForMs(); busyMs > 0) {
+        m_status->say(kLineBusy.arg((busyMs + 999) / 1000));
+    }
     for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {
             w->setEnabled(false);
@@ -460,7 +532,7 @@ void PanelWindow::enterMode(const PanelMode& mode) {
 }
 
 void PanelWindow::applyPolling() {
-    m_poll->setEnabled(!m_stopped && m_suspended == 0 && isReading());
+    m_poll->setEnabled(!m_stopped && m_suspended == 0 && isReading() && !m_lineLost);
 }
 
 // ---- the poll tick
@@ -504,9 +576,10 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
     request.awaited = block.awaitedBytes();
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
-    submit(request, [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
-        handleBlock(index, result, std::move(done));
-    });
+    exchange()->submit(request, this,
+                       [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
+                           handleBlock(index, result, std::move(done));
+                       });
 }
 
 void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
@@ -538,6 +611,7 @@ void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
             bumpCounter(block.failCounter);
         }
     }
+    showPollState(block, result);
     if (block.onReply) {
         block.onReply(reply);
     }
@@ -552,6 +626,23 @@ void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
         return;
     }
     runBlock(index + 1, std::move(done));
+}
+
+void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& result) {
+    auto* counter = control<QLabel>(block.failCounter);
+    auto* reason = control<QLabel>(QStringLiteral("LabErrReason"));
+    if (!counter || !reason) {
+        return;
+    }
+    if (result.verdict == Verdict::Accepted) {
+        widgets::setTextColour(counter, Qt::black);
+        reason->clear();
+    } else if (!block.silent) {
+        widgets::setTextColour(counter, Qt::red);
+        ExchangeRequest read;
+        read.awaited = block.awaitedBytes();
+        reason->setText(CommandOutcome::of(QString(), read, result).result());
+    }
 }
 
 void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) {
@@ -591,6 +682,13 @@ void PanelWindow::onSendPeriodClicked() {
         m_poll->setInterval(kUntickedSendPeriodMs);
         return;
     }
+    const QString typed = textOf(QStringLiteral("Text6")).trimmed();
+    // A text without a number would stop the poll while the panel still says it reads.
+    if (!numfmt::leadingInteger(typed) && !typed.startsWith(QLatin1Char('.'))) {
+        period->setChecked(false);
+        sayWhyNot(kPeriodNotANumber.arg(typed));
+        return;
+    }
     const auto ms = sendPeriodMs(numberIn(QStringLiteral("Text6")));
     if (!ms) {
         period->setChecked(false);
@@ -598,6 +696,9 @@ void PanelWindow::onSendPeriodClicked() {
         return;
     }
     m_poll->setInterval(*ms);
+    if (*ms == 0) {
+        sayWhyNot(kPeriodStopsPolling);
+    }
 }
 
 void PanelWindow::resetCounters() {

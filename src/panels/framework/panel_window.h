@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "link/exchange.h"
+#include "panels/framework/command_outcome.h"
 #include "panels/framework/panel_definition.h"
 
 class Clock;
@@ -22,6 +23,7 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class SequenceRunner;
+class StatusLine;
 struct CalCommand;
 struct Workbench;
 
@@ -73,8 +75,13 @@ public:
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);
 
-    // Sends through the link's exchange on behalf of this panel.
+    // Sends a command through the link's exchange on behalf of this panel; its outcome is
+    // announced under the caption of the button last pressed in the panel.
     void submit(const ExchangeRequest& request, Exchange::Callback done);
+
+    // The line at the panel's foot: the last command's outcome, or why a click did nothing.
+    StatusLine* statusLine() const { return m_status; }
+    void sayWhyNot(const QString& reason);
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -108,6 +115,10 @@ public:
     // The runner of this panel's automatic procedures; it stops with the window.
     SequenceRunner* sequences() const { return m_sequences; }
     CalibrationRunner* calibration() const { return m_calibration; }
+
+signals:
+    // A command (anything but the poll's reads) has ended.
+    void commandDone(const CommandOutcome& outcome);
 
 protected:
     // The layout of the panel's scrolling page, where it places its controls and frames.
@@ -157,6 +168,14 @@ private:
     void resetCounters();
     const PanelMode* modeNamed(const QString& option) const;
     void stop();
+    void trackCommandCaptions();
+    QWidget* buildFooter();
+    // A lost line stops the poll and says so; the line back, the poll goes on.
+    void onLineChanged();
+    void announce(const ExchangeRequest& request, const ExchangeResult& result);
+    // Failed polls stay in view (the error counter red, the reason beside it) until one
+    // succeeds.
+    void showPollState(const ReadBlock& block, const ExchangeResult& result);
 
     Workbench& m_bench;
     PanelDefinition m_definition;
@@ -172,6 +191,10 @@ private:
     SequenceRunner* m_sequences = nullptr;
     CalibrationRunner* m_calibration = nullptr;
     PanelPage* m_page = nullptr;
+    StatusLine* m_status = nullptr;
+    QPushButton* m_reopen = nullptr;
+    bool m_lineLost = false;
+    QString m_commandCaption; // of the button last pressed
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;
