@@ -9,6 +9,7 @@
 #include "workbench/app_state.h"
 #include "shell/command_line.h"
 #include "shell/frm_comm.h"
+#include "shell/qt_translations.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;
     }
+
+    // After the command line: its help and errors stay in the language scripts expect.
+    installQtChinese(app);
 
     SystemClock clock;
     Link link(&clock);

@@ -5,6 +5,7 @@
 #include "discovery/identification.h"
 
 class QLabel;
+class QProgressBar;
 struct ExchangeResult;
 struct Workbench;
 
@@ -20,6 +21,8 @@ public:
 
 signals:
     void moduleFound(const FoundModule& module);
+    // The scan is over (range done or stopped): what it found, in a sentence.
+    void summary(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -29,12 +32,21 @@ private:
     void onReply(const ExchangeResult& result);
     void finish();
     void stop();
+    void showProgress();
+    // Why a scan may have found nothing: the options that hide modules.
+    QString optionsNote() const;
 
     Workbench& m_bench;
     QLabel* m_line;
     QLabel* m_address;
     QLabel* m_found;
+    QProgressBar* m_progress;
+    QLabel* m_progressText;
+    int m_first = 0;
     int m_current = 0;
     int m_last = 0;
+    int m_done = 0;
+    int m_foundCount = 0;
     bool m_anyFound = false;
+    qint64 m_startedMs = 0;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <deque>
 
 #include "link/reply_check.h"
@@ -13,6 +14,7 @@ struct TrafficEntry {
     QByteArray bytes;
     Verdict verdict = Verdict::Accepted; // for received entries (and sends that got no reply)
     int exceptionCode = 0;               // with Verdict::Exception
+    QTime clockTime;                     // time of day; the log fills it in when recording
 };
 
 // How an entry reads in the log window and the CSV file.
@@ -20,6 +22,8 @@ QString trafficDirectionText(TrafficEntry::Direction direction);
 QString trafficHexText(const QByteArray& bytes);
 // Empty for a plain send; "exception 02" carries the exception code in hexadecimal.
 QString trafficVerdictText(const TrafficEntry& entry);
+// The same for the technician: "正确", "超时无应答", "异常 02 非法数据地址" ...
+QString trafficVerdictCaption(const TrafficEntry& entry);
 
 // Every frame sent and received, newest last, bounded in memory.
 class TrafficLog : public QObject {

@@ -18,6 +18,7 @@
 #include "link/link.h"
 #include "link_windows/frm_proper.h"
 #include "link_windows/traffic_log_window.h"
+#include "panels/framework/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"
@@ -25,6 +26,7 @@
 #include "shell/model_table.h"
 #include "shell/module_list.h"
 #include "shell/panel_placeholder.h"
+#include "shell/window_places.h"
 #include "workbench/app_info.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
@@ -41,18 +43,8 @@ const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已�
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
 const QString kNoRowSelected = QStringLiteral("未选中模块：请先在列表中单击或用方向键选中一个模块");
 constexpr int kReasonShownMs = 10'000;
-
-// The menu text of a panel: its caption, with its name where the caption alone is ambiguous.
-QString panelMenuText(const PanelTitle& entry) {
-    int sameTitle = 0;
-    for (const PanelTitle& other : panelTitles()) {
-        sameTitle += other.title == entry.title ? 1 : 0;
-    }
-    if (entry.title.isEmpty()) {
-        return entry.panel;
-    }
-    return sameTitle > 1 ? QStringLiteral("%1 (%2)").arg(entry.title, entry.panel) : entry.title;
-}
+const QString kOtherModelsPanel =
+    QStringLiteral("所选模块的型号是 %1，不在此面板的型号之中：\n%2\n仍要打开吗？");
 
 } // namespace
 
@@ -68,13 +60,14 @@ frmComm::frmComm(Workbench bench, QWidget* parent)
     buildList();
     buildStatusBar();
     resize(900, 560);
+    connect(this, &frmComm::exitRequested, this, [this] { window_places::save(this); });
     connect(m_bench.link, &Link::failure, this, [](const QString& message) {
         Prompter::instance().inform(message, kNotice, Prompter::Icon::Warning);
     });
 }
 
 void frmComm::start() {
-    if (QScreen* screen = this->screen()) {
+    if (QScreen* screen = this->screen(); screen && !window_places::restore(this)) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -135,7 +128,7 @@ void frmComm::buildMenus() {
         if (m_bench.state->SelectedRow != 0) {
             testCommand();
         } else {
-            sayWhyNot(kNoRowSelected);
+            tell(kNoRowSelected);
         }
     });
     config->addSeparator();
@@ -150,10 +143,17 @@ void frmComm::buildMenus() {
 QMenu* frmComm::buildPanelMenu() {
     auto* menu = new QMenu(QStringLiteral("打开测试面板(&P)"), this);
     menu->setObjectName(QStringLiteral("mnuPanels"));
-    for (const PanelTitle& panel : panelTitles()) {
-        QAction* action = menu->addAction(panelMenuText(panel), this,
-                                          [this, name = panel.panel] { openPanelFromMenu(name); });
-        action->setObjectName(QStringLiteral("mnuPanel_") + panel.panel);
+    for (const QString& family : panelFamilies()) {
+        QMenu* group = menu->addMenu(family);
+        for (const PanelTitle& panel : panelTitles()) {
+            if (panelFamily(panel.panel) != family) {
+                continue;
+            }
+            QAction* action =
+                group->addAction(panelMenuText(panel), this,
+                                 [this, name = panel.panel] { openPanelFromMenu(name); });
+            action->setObjectName(QStringLiteral("mnuPanel_") + panel.panel);
+        }
     }
     return menu;
 }
@@ -176,7 +176,7 @@ void frmComm::showLineState() {
                                     : QString());
 }
 
-void frmComm::sayWhyNot(const QString& reason) {
+void frmComm::tell(const QString& reason) {
     statusBar()->showMessage(reason, kReasonShownMs);
 }
 
@@ -191,6 +191,7 @@ void frmComm::buildList() {
 }
 
 void frmComm::closeEvent(QCloseEvent* event) {
+    window_places::save(this);
     event->accept();
     emit exitRequested();
 }
@@ -217,7 +218,7 @@ void frmComm::searchCommand() {
 
 void frmComm::configureCommand() {
     if (m_bench.state->SelectedRow == 0) {
-        sayWhyNot(kNoRowSelected);
+        tell(kNoRowSelected);
         return;
     }
     auto* dialog = new frmConfig(m_bench, frmConfig::Mode::Module);
@@ -229,7 +230,7 @@ void frmComm::configureCommand() {
 
 void frmComm::testCommand() {
     if (m_bench.state->SelectedRow == 0) {
-        sayWhyNot(kNoRowSelected);
+        tell(kNoRowSelected);
         Prompter::instance().inform(kSelectToTest, kNotice);
         return;
     }
@@ -238,7 +239,7 @@ void frmComm::testCommand() {
 
 void frmComm::optionsCommand() {
     if (m_bench.state->SelectedRow == 0) {
-        sayWhyNot(kNoRowSelected);
+        tell(kNoRowSelected);
         Prompter::instance().inform(kSelectToSet, kNotice);
         return;
     }
@@ -251,6 +252,14 @@ void frmComm::openPanelFromMenu(const QString& panel) {
         Prompter::instance().inform(kSelectToTest, kNotice);
         return;
     }
+    // A panel of another model reads registers the module may not have: ask first.
+    const QString model = m_bench.state->CurrentModel;
+    if (panelForModel(model) != panel &&
+        Prompter::instance().question(
+            kOtherModelsPanel.arg(model, panelMenuText({panel, panelTitle(panel)})), kNotice,
+            Prompter::Buttons::OkCancel, Prompter::Icon::Question) != Prompter::Answer::Ok) {
+        return;
+    }
     openPanel(panel);
 }
 
@@ -259,6 +268,9 @@ void frmComm::openPanel(const QString& panel) {
     const PanelEntry* entry = findPanel(panel);
     QWidget* window = entry ? entry->make(m_bench) : new PanelPlaceholder(panel, panelTitle(panel));
     window->setProperty(kPanelProperty, panel);
+    if (auto* testPanel = qobject_cast<PanelWindow*>(window)) {
+        connect(testPanel, &PanelWindow::trafficLogRequested, this, &frmComm::showTrafficLog);
+    }
     m_windows->open(window, ChildWindows::Blocking::Yes);
 }
 
@@ -283,6 +295,7 @@ void frmComm::startScan() {
     m_list->clearModules();
     auto* scan = new frmSearching(m_bench);
     connect(scan, &frmSearching::moduleFound, m_list, &ModuleList::addModule);
+    connect(scan, &frmSearching::summary, this, &frmComm::tell);
     m_windows->open(scan, ChildWindows::Blocking::Yes);
     scan->start();
 }

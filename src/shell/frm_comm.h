@@ -41,8 +41,8 @@ private:
     void buildList();
     void buildStatusBar();
     void showLineState();
-    // The status bar says why a command did nothing.
-    void sayWhyNot(const QString& reason);
+    // The status bar says why a command did nothing, or how a scan ended.
+    void tell(const QString& reason);
 
     void searchCommand();
     void configureCommand();

@@ -1,6 +1,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -155,6 +156,18 @@ TEST_F(MainWindow, CommandsActOnTheRowTheKeyboardMovedTo) {
                   ->findChild<QLineEdit*>(QStringLiteral("Text1"))
                   ->text(),
               QStringLiteral("753798"));
+}
+
+TEST_F(MainWindow, TheTrafficLogOpensFromAnOpenPanel) {
+    scanModules({"753798"});
+    clickRow(0);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    ASSERT_FALSE(main.isEnabled());
+    ASSERT_TRUE(clickButton(openPanel(), QStringLiteral("CmdTraffic")));
+    QWidget* log = openWindow(QStringLiteral("TrafficLogWindow"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isEnabled());
+    closePanel();
 }
 
 TEST_F(MainWindow, DoubleClickOnARowRunsTest) {
@@ -326,6 +339,38 @@ TEST_F(MainWindow, MenuOpensAnyPanelByTitleForTheSelectedModule) {
 
     clickRow(0);
     trigger(QStringLiteral("mnuTest"));
+    EXPECT_EQ(closePanel(), QStringLiteral("Ac24Panel"));
+}
+
+TEST_F(MainWindow, PanelMenuGroupsByFamilyWithTitlesAndCodesAndAsksForAnotherModel) {
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("mnuPanels"));
+    ASSERT_NE(menu, nullptr);
+    QStringList families;
+    for (QAction* group : menu->actions()) {
+        families << group->text();
+        for (QAction* entry : group->menu()->actions()) {
+            EXPECT_FALSE(entry->text().contains(QStringLiteral("Panel")))
+                << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(families, (QStringList{"交流", "功率", "直流", "温度", "电阻", "报警", "模拟量输出",
+                                     "电池巡检", "高频"}));
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuPanel_Power7Panel"))->text(),
+              QStringLiteral("QX-75567 7路单相功率产品测试窗口 [755678]"));
+
+    scanModules({"753798"});
+    clickRow(0);
+    b.prompter.answerNext(Prompter::Answer::Cancel);
+    trigger(QStringLiteral("mnuPanel_Power7Panel"));
+    ASSERT_EQ(b.prompter.prompts().size(), 1);
+    EXPECT_TRUE(b.prompter.prompts().first().text.startsWith(
+        QStringLiteral("所选模块的型号是 753798，不在此面板的型号之中")));
+    EXPECT_EQ(openPanel(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+
+    b.prompter.clear();
+    trigger(QStringLiteral("mnuPanel_Ac24Panel"));
+    EXPECT_TRUE(b.prompter.prompts().isEmpty()) << "its own panel opens without a question";
     EXPECT_EQ(closePanel(), QStringLiteral("Ac24Panel"));
 }
 

@@ -41,6 +41,8 @@ inline const QString kPollError = QStringLiteral("Error! 通讯错误 ");
 inline const QString kClosePort = QStringLiteral("关闭串口");
 inline const QString kOpenPort = QStringLiteral("打开串口");
 
+inline const QString kNoCommandHere = QStringLiteral("此模块不接受该按钮的命令：未发送任何内容");
+inline const QString kTrafficLog = QStringLiteral("通讯记录");
 inline const QString kReopenPort = QStringLiteral("重新打开串口");
 inline const QString kLineLost =
     QStringLiteral("串口 %1 已断开：读数已停止，设备接回后自动重新打开，或点击“重新打开串口”");

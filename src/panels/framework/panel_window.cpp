@@ -134,6 +134,9 @@ QWidget* PanelWindow::buildFooter() {
     row->setContentsMargins(4, 0, 4, 4);
     row->addWidget(m_status, 1);
     row->addWidget(m_reopen);
+    QPushButton* traffic = widgets::button(footer, QStringLiteral("CmdTraffic"), kTrafficLog);
+    connect(traffic, &QPushButton::clicked, this, &PanelWindow::trafficLogRequested);
+    row->addWidget(traffic);
     return footer;
 }
 
@@ -417,6 +420,13 @@ QGroupBox* PanelWindow::channelSelector(const std::vector<ChannelButton>& button
 QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
     QPushButton* button = widgets::button(this, command.button, command.caption);
     connect(button, &QPushButton::clicked, this, [this, command] { m_calibration->run(command); });
+    return button;
+}
+
+QPushButton* PanelWindow::inertButton(QWidget* parent, const QString& name,
+                                      const QString& caption) {
+    QPushButton* button = widgets::button(parent, name, caption);
+    connect(button, &QPushButton::clicked, this, [this] { sayWhyNot(kNoCommandHere); });
     return button;
 }
 

@@ -82,6 +82,9 @@ public:
     // The line at the panel's foot: the last command's outcome, or why a click did nothing.
     StatusLine* statusLine() const { return m_status; }
     void sayWhyNot(const QString& reason);
+    // A button the window carries although its module takes no command from it: a click says
+    // so on the status line.
+    QPushButton* inertButton(QWidget* parent, const QString& name, const QString& caption);
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -119,6 +122,8 @@ public:
 signals:
     // A command (anything but the poll's reads) has ended.
     void commandDone(const CommandOutcome& outcome);
+    // The technician asked for the traffic log while the panel holds the main window disabled.
+    void trafficLogRequested();
 
 protected:
     // The layout of the panel's scrolling page, where it places its controls and frames.

@@ -126,6 +126,57 @@ TEST_F(OutcomeLine, ASendPeriodWithoutANumberIsRefusedAndSaysWhy) {
     EXPECT_EQ(status(), QStringLiteral("发送周期为0毫秒：读数已停止"));
 }
 
+TEST_F(OutcomeLine, ALostLineStopsThePollAndItReopensWhenTheDeviceIsBack) {
+    bench.run(500);
+    bench.port().setPresent(false);
+    bench.run(2000);
+    const QString errors = textOf(panel, QStringLiteral("LabErr"));
+    EXPECT_LE(errors.toInt(), 1) << "at most the read on the wire fails";
+    EXPECT_TRUE(child<QPushButton>(panel, QStringLiteral("CmdReopen"))->isVisibleTo(panel));
+    EXPECT_EQ(status(), QStringLiteral("串口 SIM 已断开：读数已停止，设备接回后自动重新打开，"
+                                       "或点击“重新打开串口”"));
+    bench.clearFrames();
+    bench.run(3000);
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors) << "no errors against a dead line";
+
+    // Back by itself at the same path.
+    bench.port().setPresent(true);
+    bench.run(1500);
+    EXPECT_EQ(status(), QStringLiteral("串口 SIM 已重新打开，继续读数"));
+    EXPECT_FALSE(child<QPushButton>(panel, QStringLiteral("CmdReopen"))->isVisibleTo(panel));
+    EXPECT_FALSE(bench.framesReceived().isEmpty());
+
+    // Or with one click, before the next attempt.
+    bench.port().setPresent(false);
+    bench.port().setPresent(true);
+    click(panel, QStringLiteral("CmdReopen"));
+    EXPECT_TRUE(bench.link.isOpen());
+    EXPECT_EQ(status(), QStringLiteral("串口 SIM 已重新打开，继续读数"));
+}
+
+TEST(PanelOpening, APortClosedInOnePanelIsOpenForTheNextAndABusyLineIsSaid) {
+    PanelBench bench;
+    bench.addStillModule(kAddress, QStringLiteral("generic"));
+    bench.link.close();
+    // A command of a window already gone still holds the line.
+    QObject gone;
+    bench.link.ensureOpen();
+    bench.exchange().submit({.frame = modbus::vendor(9, 0x0A, 1, 0, 0),
+                             .awaited = 38,
+                             .timeoutMs = 3000,
+                             .test = LengthTest::NotEmpty},
+                            &gone, [](const ExchangeResult&) {});
+    bench.exchange().dropRequestsOf(&gone);
+    bench.link.close();
+    bench.run(1);
+
+    QPointer<OutcomePanel> panel = new OutcomePanel(bench.bench);
+    EXPECT_TRUE(bench.link.isOpen());
+    EXPECT_EQ(panel->statusLine()->text(),
+              QStringLiteral("线路忙：上一个窗口的命令仍在等待应答，最多约 3 秒后开始读数"));
+    PanelBench::closePanel(panel);
+}
+
 TEST(CommandOutcomeLine, VendorRepliesAreJudgedByTheBytesAwaited) {
     ExchangeRequest request{.frame = modbus::vendor(1, 0x0A, 0x01, 0x00, 0x00),
                             .awaited = 38,
