@@ -36,7 +36,7 @@ QString portFromStored(const QString& value) {
         return {};
 #endif
     }
-    return isValidPortName(text) && text != Link::demoBusName() ? text : QString();
+    return isValidPortName(text) ? text : QString();
 }
 
 } // namespace

@@ -7,17 +7,17 @@ TrafficLog::TrafficLog(QObject* parent, int capacity)
 
 void TrafficLog::record(const TrafficEntry& entry) {
     m_entries.push_back(entry);
-    if (!m_entries.back().clockTime.isValid()) {
-        m_entries.back().clockTime = QTime::currentTime();
-    }
+    m_clockTimes.push_back(QTime::currentTime());
     while (static_cast<int>(m_entries.size()) > m_capacity) {
         m_entries.pop_front();
+        m_clockTimes.pop_front();
     }
-    emit appended(m_entries.back());
+    emit appended(entry);
 }
 
 void TrafficLog::clear() {
     m_entries.clear();
+    m_clockTimes.clear();
     emit cleared();
 }
 

@@ -14,7 +14,6 @@ struct TrafficEntry {
     QByteArray bytes;
     Verdict verdict = Verdict::Accepted; // for received entries (and sends that got no reply)
     int exceptionCode = 0;               // with Verdict::Exception
-    QTime clockTime;                     // time of day; the log fills it in when recording
 };
 
 // How an entry reads in the log window and the CSV file.
@@ -34,6 +33,8 @@ public:
 
     void record(const TrafficEntry& entry);
     const std::deque<TrafficEntry>& entries() const { return m_entries; }
+    // The time of day each entry was recorded at, parallel to entries().
+    const std::deque<QTime>& clockTimes() const { return m_clockTimes; }
     void clear();
     QString toCsv() const;
 
@@ -44,4 +45,5 @@ signals:
 private:
     int m_capacity;
     std::deque<TrafficEntry> m_entries;
+    std::deque<QTime> m_clockTimes;
 };

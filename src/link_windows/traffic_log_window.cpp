@@ -116,19 +116,19 @@ void TrafficLogWindow::append(const TrafficEntry& entry) {
     if (m_paused) {
         return;
     }
-    addRow(entry);
+    addRow(entry, m_log ? m_log->clockTimes().back() : QTime::currentTime());
     if (m_view->rowCount() > kViewLines) {
         m_view->removeRow(0);
     }
     m_view->scrollToBottom();
 }
 
-void TrafficLogWindow::addRow(const TrafficEntry& entry) {
+void TrafficLogWindow::addRow(const TrafficEntry& entry, const QTime& clockTime) {
     const int row = m_view->rowCount();
     m_view->insertRow(row);
     const bool sent = entry.direction == TrafficEntry::Direction::Sent;
     const QString texts[kColumnCount] = {
-        entry.clockTime.toString(QStringLiteral("HH:mm:ss.zzz")),
+        clockTime.toString(QStringLiteral("HH:mm:ss.zzz")),
         sent ? QStringLiteral("发送") : QStringLiteral("接收"),
         entry.bytes.isEmpty() ? QString()
                               : QString::number(static_cast<std::uint8_t>(entry.bytes.at(0))),
@@ -151,10 +151,10 @@ void TrafficLogWindow::reload() {
         return;
     }
     const auto& entries = m_log->entries();
-    const auto first = entries.size() > kViewLines ? entries.end() - kViewLines : entries.begin();
+    const std::size_t first = entries.size() > kViewLines ? entries.size() - kViewLines : 0;
     m_view->setUpdatesEnabled(false);
-    for (auto it = first; it != entries.end(); ++it) {
-        addRow(*it);
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        addRow(entries[i], m_log->clockTimes()[i]);
     }
     m_view->setUpdatesEnabled(true);
     m_view->scrollToBottom();

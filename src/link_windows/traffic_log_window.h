@@ -31,7 +31,7 @@ public:
 
 private:
     void append(const TrafficEntry& entry);
-    void addRow(const TrafficEntry& entry);
+    void addRow(const TrafficEntry& entry, const QTime& clockTime);
     void reload();
     void setPaused(bool paused);
     void applyFilter();

@@ -1,5 +1,6 @@
 #include "shell/child_windows.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -55,6 +56,9 @@ void ChildWindows::open(QWidget* window, Blocking blocking) {
     if (!placed) {
         centre(window);
     }
+    // A window put back at its old size gets no resize that would lay it out: do it now, so it
+    // opens complete either way.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window->raise();
     window->activateWindow();
 }

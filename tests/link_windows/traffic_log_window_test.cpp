@@ -1,6 +1,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -47,20 +48,23 @@ protected:
 
 TEST_F(TrafficLogWindowTest, ShowsTimeOfDayAddressFunctionAndAChineseVerdictInColumns) {
     log.record({next++, TrafficEntry::Direction::Sent, QByteArray("\x01\x03\x00\x50", 4),
-                Verdict::Accepted, 0, QTime(9, 5, 7, 20)});
-    log.record({next++, TrafficEntry::Direction::Received, QByteArray("\x01\x83\x02", 3),
-                Verdict::Exception, 2, QTime(9, 5, 7, 31)});
+                Verdict::Accepted, 0});
+    record(1, Verdict::Exception);
     record(1, Verdict::Timeout);
     ASSERT_EQ(lines().size(), 3);
-    EXPECT_EQ(lines()[0], "09:05:07.020 | 发送 | 1 | 03 读寄存器 | 01 03 00 50 | ");
-    EXPECT_EQ(lines()[1], "09:05:07.031 | 接收 | 1 | 83 异常应答 | 01 83 02 | 异常 02");
-    EXPECT_TRUE(lines()[2].endsWith(" | 超时无应答")) << lines()[2].toStdString();
-    EXPECT_TRUE(table()->item(2, 0)->text().contains(':')) << "recorded at a time of day";
+    EXPECT_TRUE(lines()[0].endsWith(" | 发送 | 1 | 03 读寄存器 | 01 03 00 50 | "))
+        << lines()[0].toStdString();
+    EXPECT_TRUE(lines()[1].endsWith(" | 接收 | 1 | 83 异常应答 | 01 83 02 | 异常 02"));
+    EXPECT_TRUE(lines()[2].endsWith(" | 超时无应答"));
+    const QRegularExpression timeOfDay(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"));
+    EXPECT_TRUE(timeOfDay.match(table()->item(0, 0)->text()).hasMatch())
+        << table()->item(0, 0)->text().toStdString();
 }
 
 TEST_F(TrafficLogWindowTest, FiltersByAddress) {
     record(2);
-    log.record({next++, TrafficEntry::Direction::Received, QByteArray("\x07\x03\x02", 3)});
+    log.record({next++, TrafficEntry::Direction::Received, QByteArray("\x07\x03\x02", 3),
+                Verdict::Accepted, 0});
     window.findChild<QLineEdit*>("txtAddress")->setText("7");
     ASSERT_EQ(lines().size(), 1);
     EXPECT_TRUE(lines()[0].contains("| 7 |"));

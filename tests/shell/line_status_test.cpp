@@ -57,6 +57,8 @@ TEST(LineStatus, MainWindowStatusBarFollowsTheLine) {
     b.link.close();
     EXPECT_TRUE(line->text().endsWith(QStringLiteral("已关闭")));
 
+    openWindow(QStringLiteral("frmSearch"))->close();
+    flushClosedWindows();
     // Configure with no row selected does nothing, and says why.
     ASSERT_TRUE(clickButton(&main, QStringLiteral("Command3")));
     EXPECT_EQ(main.statusBar()->currentMessage(),

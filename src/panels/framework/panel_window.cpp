@@ -461,7 +461,7 @@ void PanelWindow::open() {
     m_lineLost = link.isLost();
     m_reopen->setVisible(m_lineLost);
     if (const qint64 busyMs = exchange()->busyForMs(); busyMs > 0) {
-        m_status->say(kLineBusy.arg((busyMs + 999) / 1000));
+        m_status->say(kLineBusy.arg(std::max<qint64>(1, (busyMs + 500) / 1000)));
     }
     for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {

@@ -6,7 +6,9 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include "link/link.h"
 #include "link/modbus_frame.h"
+#include "link/sim_port.h"
 #include "link/standard_requests.h"
 #include "panels/framework/command_outcome.h"
 #include "panels/framework/panel_widgets.h"
