@@ -5,8 +5,11 @@
 #include "panels/ac/ac24_quick_panel.h"
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/power/meter3p3w_panel.h"
+#include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
+#include "panels/power/power12a_panel.h"
 #include "panels/power/power12c_panel.h"
+#include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
 #include "panels/temperature/thermocouple_panels.h"
@@ -22,12 +25,18 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
         {QStringLiteral("Power7Panel"), Power7Panel::kTitle,
          [](Workbench& b) { return new Power7Panel(b); }},
+        {QStringLiteral("Power12APanel"), Power12APanel::kTitle,
+         [](Workbench& b) { return new Power12APanel(b); }},
+        {QStringLiteral("Power12DPanel"), Power12DPanel::kTitle,
+         [](Workbench& b) { return new Power12DPanel(b); }},
         {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
          [](Workbench& b) { return new Power12CPanel(b); }},
         {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,
          [](Workbench& b) { return new Meter3pPanel(b); }},
         {QStringLiteral("Meter3p3wPanel"), Meter3p3wPanel::kTitle,
          [](Workbench& b) { return new Meter3p3wPanel(b); }},
+        {QStringLiteral("Meter3pAlarmPanel"), Meter3pAlarmPanel::kTitle,
+         [](Workbench& b) { return new Meter3pAlarmPanel(b); }},
         {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
          [](Workbench& b) { return new Power3chPanel(b); }},
         {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,

@@ -16,24 +16,17 @@ namespace {
 
 using Family = std::vector<Profile> (*)();
 constexpr std::array<Family, 5> kFamilies = {
-    &acProfiles,
-    &powerProfiles,
-    &temperatureProfiles,
-    &analogOutProfiles,
-    &genericProfiles,
+    &acProfiles, &powerProfiles, &temperatureProfiles, &analogOutProfiles, &genericProfiles,
 };
 
 } // namespace
 
 std::vector<DemoModule> demoModules() {
     return {
-        {1, QStringLiteral("generic")},
-        {2, QStringLiteral("generic-short")},
-        {3, QStringLiteral("generic-upper")},
-        {4, QStringLiteral("battery")},
-        {5, QStringLiteral("ac24")},
-        {7, QStringLiteral("power7")},
-        {36, QStringLiteral("thermocouple")},
+        {1, QStringLiteral("generic")},       {2, QStringLiteral("generic-short")},
+        {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
+        {5, QStringLiteral("ac24")},          {7, QStringLiteral("power7")},
+        {8, QStringLiteral("meter3p-alarm")}, {36, QStringLiteral("thermocouple")},
     };
 }
 

@@ -2,6 +2,8 @@
 
 #include "link/link.h"
 #include "link/modbus_frame.h"
+#include "panels/framework/command_runner.h"
+#include "panels/framework/command_texts.h"
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_window.h"
@@ -86,21 +88,36 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
     });
 }
 
+WriteCommand energyClearCommand(const EnergyClear& clear) {
+    WriteCommand c;
+    c.layout = clear.function == modbus::kWriteRegister ? FrameLayout::WriteRegister
+                                                        : FrameLayout::WriteRegisters;
+    c.reg = clear.reg;
+    c.values.assign(c.layout == FrameLayout::WriteRegister ? 1 : clear.registers,
+                    CommandValue::fixed(0));
+    c.awaited = clear.awaited;
+    c.timeoutMs = clear.timeoutMs;
+    c.confirm = clear.confirm;
+    c.dump = {clear.shown, clear.spacing, DumpPlacement::Replace, clear.countMode, {}};
+    if (!clear.echoText.isEmpty()) {
+        c.lead = EchoLead::Address;
+        c.echoText = clear.echoText;
+        c.dump.placement = DumpPlacement::Append;
+    } else {
+        c.showEmptyReply = true;
+    }
+    if (clear.messages) {
+        c.successText = command_text::kEnergyCleared;
+        c.failureText = command_text::kEnergyNotCleared;
+        c.test = LengthTest::AtLeast;
+    }
+    c.pausePoll = true;
+    c.reopenPort = true;
+    return c;
+}
+
 void clearEnergy(PanelWindow& panel, const EnergyClear& clear) {
-    ExchangeRequest request;
-    request.frame = modbus::writeRegisters(panel.address(), clear.reg, {0});
-    request.awaited = clear.awaited;
-    request.timeoutMs = clear.timeoutMs;
-    request.test = LengthTest::NotEmpty;
-    panel.suspendPolling();
-    panel.submit(request, [panel = &panel, shown = clear.shown](const ExchangeResult& result) {
-        if (EchoBox* echo = panel->echo()) {
-            echo->setByteCount(static_cast<int>(result.reply.size()));
-            echo->setText(dumpText(result.reply, shown, ByteSpacing::None));
-        }
-        panel->resumePolling();
-        panel->bench().link->ensureOpen();
-    });
+    commands::run(panel, energyClearCommand(clear));
 }
 
 void writeModelCodeTail(PanelWindow& panel, const QString& modelCode) {

@@ -3,6 +3,8 @@
 #include <QString>
 #include <cstdint>
 
+#include "panels/framework/write_command.h"
+
 class PanelWindow;
 
 // The configuration writes several panels offer besides calibration: the range write, the
@@ -24,15 +26,24 @@ void writeRanges(PanelWindow& panel, RangeBank bank,
                  const QString& voltageBox = QStringLiteral("Text1"),
                  const QString& currentBox = QStringLiteral("Text2"));
 
-// Writes 0 to the module's energy-clear register with function 16, the poll paused and then
-// put back as it was; the echo box shows the first `shown` reply bytes without separators and
-// the byte count what arrived.
+// Writes 0 to the module's energy-clear register(s), the poll paused and then put back as it
+// was. Modules differ in the function (6 or 16), how many registers are zeroed, whether the
+// clear is confirmed first, echoed, and how the reply is shown: by default the first `shown`
+// reply bytes without separators replace the echo box and the byte count is what arrived.
 struct EnergyClear {
     std::uint16_t reg;
     int awaited;
     int timeoutMs = 500;
     int shown;
+    std::uint8_t function = 0x10;
+    int registers = 1;
+    QString confirm = {};  // asked first (OK / Cancel); empty: none
+    QString echoText = {}; // request echo after the address; the reply is then appended to it
+    ByteSpacing spacing = ByteSpacing::None;
+    CountMode countMode = CountMode::Set;
+    bool messages = false; // "电量清零成功!" / "电量清零失败!" after the exchange
 };
+WriteCommand energyClearCommand(const EnergyClear& clear);
 void clearEnergy(PanelWindow& panel, const EnergyClear& clear);
 
 // Writes the last four characters of `modelCode` to registers B + 6 and B + 7 of the

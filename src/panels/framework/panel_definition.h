@@ -59,6 +59,9 @@ struct ReadBlock {
     std::function<void(const BlockReply&)> onReply;
     // A block runs only while this says so (a selector, an option); unset: always.
     std::function<bool()> when;
+    // While this says no, an accepted reply redraws only the sticky fields (a display the panel
+    // holds still); unset: always.
+    std::function<bool()> decodeWhen;
     // A start register that follows a selector; unset: `start`.
     std::function<std::uint16_t()> startFrom;
     bool serveHeldAfter = false; // filed requests are served right after this block too
@@ -116,6 +119,11 @@ struct PanelDefinition {
     std::vector<PanelMode> modes; // replaces the pair built from modeWord and debugControls
     QString portToggle;           // objectName of the "关闭串口" button; empty: none
     PortToggleStyle portToggleStyle = PortToggleStyle::Plain;
+    // The toggle stays usable in read mode (with SwitchModeFirst, closing enters debug mode
+    // first, so the line never closes under a running poll).
+    bool portToggleInReadMode = false;
+    // Entering read mode opens the line again when it was closed.
+    bool readModeReopensPort = false;
     // Range boxes filled from VoltageRange / CurrentRange at opening; empty: none.
     QString voltageRangeBox;
     QString currentRangeBox;

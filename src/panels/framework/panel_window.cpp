@@ -441,7 +441,8 @@ void PanelWindow::buildModes() {
         return;
     }
     QStringList debug = m_definition.debugControls;
-    if (!m_definition.portToggle.isEmpty() && !debug.contains(m_definition.portToggle)) {
+    if (!m_definition.portToggle.isEmpty() && !m_definition.portToggleInReadMode &&
+        !debug.contains(m_definition.portToggle)) {
         debug << m_definition.portToggle;
     }
     m_definition.modes = {
@@ -537,6 +538,10 @@ void PanelWindow::enterMode(const PanelMode& mode) {
     if (m_clock) {
         m_clock->setRunning(mode.reading);
     }
+    if (mode.reading && m_definition.readModeReopensPort && !m_bench.link->isOpen()) {
+        m_bench.link->ensureOpen();
+        setPortCaption();
+    }
     applyPolling();
     modeEntered(mode);
 }
@@ -601,7 +606,7 @@ void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
     const bool accepted = result.verdict == Verdict::Accepted;
     const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
     if (accepted) {
-        showFields(block, m_cells[index], false);
+        showFields(block, m_cells[index], block.decodeWhen && !block.decodeWhen());
         if (block.onAccepted) {
             block.onAccepted(reply);
         }

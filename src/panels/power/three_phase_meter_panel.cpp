@@ -18,6 +18,9 @@ PanelDefinition meterDefinition(const ThreePhaseMeterDesign& design) {
     s.title = design.title;
     s.counters = CounterLayout::B;
     s.resetErrorsOnly = design.resetErrorsOnly;
+    s.tickCount = design.tickCount;
+    s.portToggle = design.portToggle;
+    s.readModeReopensPort = design.readModeReopensPort;
     s.clearEchoEachTick = true;
     s.commandBox = true;
     s.debugControls = {QStringLiteral("Comv"), QStringLiteral("comi"), QStringLiteral("comzbzj"),

@@ -16,6 +16,9 @@ struct ThreePhaseMeterDesign {
     bool phasesAbOnlyBox = false;   // Chk_75537 limits the phase calibration to phases A, B
     bool rangesFromState = true;    // Text1 and Text2 show VoltageRange / CurrentRange
     bool resetErrorsOnly = false;   // Command9 resets LabErr alone
+    int tickCount = 1;              // Label16 grows by this per tick
+    QString portToggle;             // the "关闭串口" button; empty: none
+    bool readModeReopensPort = false;
 };
 
 class ThreePhaseMeterPanel : public PowerPanel {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <numbers>
 
+#include "link/guard_pattern.h"
 #include "link/modbus_frame.h"
 #include "sim/identity.h"
 #include "sim/module.h"
@@ -46,6 +47,8 @@ enum class Quantity {
     TotalWatts,
     TotalVars,
     TotalFactor,
+    LineVolts, // magnitude only, voltage range: between the channel's phase and the next one
+    DeciHertz, // magnitude only, tenths
 };
 
 struct Field {
@@ -83,6 +86,13 @@ struct PowerModel {
     std::vector<Field> fields = {};
     std::vector<Counter> counters = {};
     std::map<std::pair<std::uint8_t, std::uint8_t>, int> vendorReplyLengths = {};
+    // Settings beside the readings (alarm parameters), with their values at power-up.
+    std::vector<RegisterBlock> settingBlocks = {};
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
+    // Vendor frames of the module's own calibration set, answered before the standard handling.
+    std::function<std::optional<QByteArray>(const Module&, const QByteArray&)> ownFrames = {};
+    // Modules whose poll block covers 0x0050 keep their identification in the upper bank.
+    IdBank bank = IdBank::Lower;
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -166,6 +176,14 @@ std::uint16_t fieldCounts(Module& module, const PowerModel& model, const Field& 
         return counts(totalWatts, totalScale, false);
     case Quantity::TotalVars:
         return counts(totalVars, totalScale, false);
+    case Quantity::LineVolts: {
+        // Phases 120 degrees apart.
+        const Reading next = readingOf(module, model, (field.channel + 1) % 3);
+        return counts(std::sqrt(r.volts * r.volts + next.volts * next.volts + r.volts * next.volts),
+                      vr, true);
+    }
+    case Quantity::DeciHertz:
+        return static_cast<std::uint16_t>(std::lround(model.hertz * 10));
     case Quantity::TotalFactor: {
         const double voltAmps = std::hypot(totalWatts, totalVars);
         return counts(voltAmps > 0 ? totalWatts / voltAmps : 1.0, 1, false);
@@ -276,15 +294,21 @@ std::optional<QByteArray> wideAddressReset(const Module& module, const QByteArra
 
 Profile makeProfile(const PowerModel& description) {
     const auto model = std::make_shared<const PowerModel>(description);
-    Profile profile = baseProfile(model->name, model->modelCode, IdBank::Lower, model->voltageRange,
+    Profile profile = baseProfile(model->name, model->modelCode, model->bank, model->voltageRange,
                                   model->currentRange);
     profile.otherCodes = model->otherCodes;
     profile.blocks = {{0, model->liveRegisters}};
     if (model->clearRegister != 0) {
         profile.blocks.push_back({model->clearRegister, 1});
     }
+    for (const RegisterBlock& block : model->settingBlocks) {
+        profile.blocks.push_back(block);
+    }
     profile.vendorReplyLengths = model->vendorReplyLengths;
     profile.init = [model](Module& module) {
+        for (const auto& [reg, value] : model->settings) {
+            module.setReg(reg, value);
+        }
         setTrimErrors(module, *model, false);
         refreshReadings(module, *model);
         for (const Counter& counter : model->counters) {
@@ -304,6 +328,11 @@ Profile makeProfile(const PowerModel& description) {
         }
     };
     profile.custom = [model](Module& module, const QByteArray& frame) -> std::optional<QByteArray> {
+        if (model->ownFrames) {
+            if (auto reply = model->ownFrames(module, frame)) {
+                return reply;
+            }
+        }
         if (model->wideAddressReset) {
             if (auto reply = wideAddressReset(module, frame)) {
                 return reply;
@@ -445,6 +474,175 @@ PowerModel meter3p() {
     return m;
 }
 
+// The twelve-channel modules calibrated per voltage phase answer their seven-byte frames
+// [address, 0xCE, b1, b2, b3] with the address, 0xCE, the three bytes and readings, as long as
+// the panel awaits: the phase voltages 12 bytes (phase C and the all-rated-values pattern a full
+// report of 160), a channel or its phase 4, the initial phase 8. The extension currents use the
+// frames of channels 3, 7, 11 and 15 and get the longer answer.
+std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray& frame,
+                                          bool grouped) {
+    if (frame.size() != 7 || byteAt(frame, 1) != modbus::kVendor) {
+        return std::nullopt;
+    }
+    const QByteArray body = frame.mid(2, 3);
+    const QByteArray pattern(reinterpret_cast<const char*>(kGuardPattern.data()), 3);
+    int length = 0;
+    if (body == pattern) {
+        length = grouped ? 144 : 160;
+    } else if (byteAt(body, 0) == 0x55) {
+        const std::uint8_t command = byteAt(body, 1);
+        const std::uint8_t argument = byteAt(body, 2);
+        if (command == 0x01) {
+            length = argument == 0x02 ? 160 : 12;
+        } else if (command == 0x02) {
+            length = (argument & 0x03) == 0x03 ? 12 : 4;
+        } else if (command == 0x03) {
+            // The grouped module takes 55 03 00 as "all values to their initial value".
+            length = grouped && argument == 0x00 ? 80 : 4;
+        } else if (command == 0x04) {
+            length = 8;
+        }
+    }
+    if (length == 0) {
+        return std::nullopt;
+    }
+    QByteArray reply = frame.left(5);
+    for (std::uint16_t reg = 1; reply.size() < length - 2; ++reg) {
+        reply.append(static_cast<char>(module.reg(reg) >> 8));
+        reply.append(static_cast<char>(module.reg(reg) & 0xFF));
+    }
+    reply.truncate(std::max(length - 2, 4));
+    return length > 4 ? modbus::closed(reply) : reply;
+}
+
+// Twelve single-phase loads on one voltage, with four extension currents; registers 0 and 1
+// hold frequency and voltage in the order of the model code.
+PowerModel power12a(bool voltageFirst) {
+    PowerModel m{voltageFirst ? QStringLiteral("power12a-v") : QStringLiteral("power12a"),
+                 voltageFirst ? QStringLiteral("75897A") : QStringLiteral("75837A"),
+                 {},
+                 250,
+                 10,
+                 162,
+                 0x00DF,
+                 1,
+                 50.01,
+                 PhaseTrim::SixtyDegreeChannels};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({230.4, 1.5 + 0.6 * c, c == 5 ? 185.0 : 3.0 * c});
+    }
+    addTotal(m, Quantity::Hertz, voltageFirst ? 1 : 0);
+    m.fields.push_back({Quantity::Volts, 0, static_cast<std::uint16_t>(voltageFirst ? 0 : 1)});
+    addRun(m, Quantity::Amps, 2, 12);
+    addRun(m, Quantity::Watts, 14, 12);
+    addRun(m, Quantity::Factor, 26, 12);
+    addRun(m, Quantity::Vars, 134, 12);
+    addRun(m, Quantity::VoltAmps, 146, 12);
+    addRun(m, Quantity::Amps, 158, 4);
+    addCounters(m, 38, 14, 12, false, 2.5);
+    addCounters(m, 62, 14, 12, true, 0.25);
+    addCounters(m, 86, 134, 12, false, 1.0);
+    addCounters(m, 110, 134, 12, true, 0.125);
+    m.settingBlocks = {{0x004F, 1}, {0x0082, 1}};
+    m.ownFrames = [](const Module& module, const QByteArray& frame) {
+        return phaseGroupReply(module, frame, false);
+    };
+    m.bank = IdBank::Upper;
+    return m;
+}
+
+// Twelve channels in four three-phase groups on one balanced supply: per-phase readings follow
+// the bench, the group totals, vector sums and phase angles are a plausible still image, and
+// the energies run with the powers.
+PowerModel power12d() {
+    PowerModel m{QStringLiteral("power12d"),
+                 QStringLiteral("75677A"),
+                 {},
+                 250,
+                 10,
+                 0x0112,
+                 0x00E0,
+                 1,
+                 49.98,
+                 PhaseTrim::SixtyDegreeChannels};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({229.8 + 0.3 * (c % 3), 2.0 + 0.5 * c, 20.0 + c});
+    }
+    addTotal(m, Quantity::Hertz, 1);
+    addRun(m, Quantity::Volts, 2, 3);
+    addRun(m, Quantity::Amps, 5, 12);
+    addRun(m, Quantity::Watts, 65, 12);
+    addRun(m, Quantity::Factor, 77, 12);
+    addRun(m, Quantity::Vars, 89, 12);
+    addRun(m, Quantity::LineVolts, 101, 3);
+    m.settings = {{0, 1}};
+    for (std::uint16_t g = 0; g < 4; ++g) {
+        const std::uint16_t watts = 1000 + 150 * g;
+        m.settings.push_back({static_cast<std::uint16_t>(17 + g), watts});
+        m.settings.push_back({static_cast<std::uint16_t>(21 + g), 380});
+        m.settings.push_back({static_cast<std::uint16_t>(25 + g), 935});
+        m.settings.push_back({static_cast<std::uint16_t>(29 + g), watts + 70});
+        m.counters.push_back({static_cast<std::uint16_t>(33 + 2 * g),
+                              static_cast<std::uint16_t>(17 + g), false, 20.0, 3});
+        m.counters.push_back({static_cast<std::uint16_t>(41 + 2 * g),
+                              static_cast<std::uint16_t>(21 + g), false, 5.0, 3});
+    }
+    for (std::uint16_t v = 0; v < 5; ++v) {
+        m.settings.push_back(
+            {static_cast<std::uint16_t>(200 + v), static_cast<std::uint16_t>(12 + v)});
+    }
+    const std::int16_t angles[] = {0,    -12000, 12000,  -2000, -14100, 9800,   -2200, -14300,
+                                   9700, -2400,  -14400, 9600,  -2600,  -14500, 9400};
+    for (std::uint16_t a = 0; a < 15; ++a) {
+        m.settings.push_back(
+            {static_cast<std::uint16_t>(0x0100 + a), static_cast<std::uint16_t>(angles[a])});
+    }
+    addCounters(m, 104, 65, 12, false, 1.5);
+    addCounters(m, 128, 89, 12, false, 0.5);
+    addCounters(m, 152, 65, 12, true, 0.05);
+    addCounters(m, 176, 89, 12, true, 0.02);
+    m.ownFrames = [](const Module& module, const QByteArray& frame) {
+        return phaseGroupReply(module, frame, true);
+    };
+    m.bank = IdBank::Upper;
+    return m;
+}
+
+// Three-phase four-wire meter with an alarm relay, the panel of every unknown model code: an
+// inductive load, line voltages and a second frequency beside the readings, and its alarm
+// parameters (parameter, two thresholds, function, relay state, hysteresis).
+PowerModel meter3pAlarm() {
+    PowerModel m{QStringLiteral("meter3p-alarm"),
+                 QStringLiteral("757897"),
+                 {QStringLiteral("757887")},
+                 250,
+                 5,
+                 48,
+                 0x0080,
+                 3,
+                 49.99,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{230.2, 3.2, 30, 0.05}, {229.7, 3.1, 30, -0.03}, {230.5, 3.3, 30, 0.04}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::Factor, 9, 3);
+    addTotal(m, Quantity::TotalWatts, 12);
+    addTotal(m, Quantity::TotalVars, 13);
+    addTotal(m, Quantity::TotalFactor, 14);
+    addTotal(m, Quantity::Hertz, 15);
+    addRun(m, Quantity::LineVolts, 31, 3);
+    addTotal(m, Quantity::DeciHertz, 47);
+    m.counters = {{16, 12, false, 86.5, 3},
+                  {18, 13, false, 41.25, 3},
+                  {20, 12, true, 0.5, 3},
+                  {22, 13, true, 0.125, 3}};
+    m.settingBlocks = {{0x012C, 6}};
+    m.settings = {{0x012C, 1}, {0x012D, 10}, {0x012E, 80}, {0x012F, 1}, {0x0130, 0}, {0x0131, 1}};
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
 // Three-phase three-wire meter on a capacitive load: reactive power runs backwards.
 PowerModel meter3p3w() {
     PowerModel m{QStringLiteral("meter3p3w"),
@@ -495,8 +693,9 @@ PowerModel power3ch() {
 } // namespace
 
 std::vector<Profile> powerProfiles() {
-    return {makeProfile(power7()), makeProfile(power12c()), makeProfile(meter3p()),
-            makeProfile(meter3p3w()), makeProfile(power3ch())};
+    return {makeProfile(power7()),        makeProfile(power12c()),     makeProfile(meter3p()),
+            makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
+            makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d())};
 }
 
 } // namespace sim

@@ -258,6 +258,42 @@ TEST_F(PanelWindowTest, PortToggleThatSwitchesModeFirst) {
     EXPECT_TRUE(enabled(panel, QStringLiteral("Option1")));
 }
 
+TEST_F(PanelWindowTest, PortToggleVariants) {
+    // Read mode opens a line that was closed in debug mode.
+    PanelDefinition reopening = basicDefinition();
+    reopening.portToggle = QStringLiteral("Command11");
+    reopening.readModeReopensPort = true;
+    make(reopening);
+    EXPECT_FALSE(enabled(panel, QStringLiteral("Command11")));
+    click(panel, QStringLiteral("Option1"));
+    click(panel, QStringLiteral("Command11"));
+    EXPECT_FALSE(bench.link.isOpen());
+    click(panel, QStringLiteral("Option2"));
+    EXPECT_TRUE(bench.link.isOpen());
+    EXPECT_EQ(textOf(panel, QStringLiteral("Command11")), QStringLiteral("关闭串口"));
+    bench.clearFrames();
+    bench.run(250);
+    EXPECT_EQ(reads(), 1);
+    PanelBench::closePanel(panel);
+
+    // A toggle usable in read mode enters debug mode before the line closes.
+    PanelDefinition inRead = basicDefinition();
+    inRead.portToggle = QStringLiteral("Command16");
+    inRead.portToggleStyle = PortToggleStyle::SwitchModeFirst;
+    inRead.portToggleInReadMode = true;
+    make(inRead);
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Command16")));
+    click(panel, QStringLiteral("Command16"));
+    EXPECT_FALSE(panel->isReading());
+    bench.run(50);
+    EXPECT_FALSE(bench.link.isOpen());
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Command16")));
+    click(panel, QStringLiteral("Command16"));
+    bench.run(50);
+    EXPECT_TRUE(panel->isReading());
+    EXPECT_TRUE(bench.link.isOpen());
+}
+
 TEST_F(PanelWindowTest, PortThatFailsToOpenKeepsItsCaption) {
     PanelDefinition definition = basicDefinition();
     definition.portToggle = QStringLiteral("Command4");

@@ -1,0 +1,160 @@
+#include "panels/kits/relay_alarm.h"
+
+#include <QPushButton>
+#include <memory>
+
+#include "panels/framework/command_runner.h"
+#include "panels/framework/command_texts.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/framework/panel_window.h"
+
+namespace relay_alarm {
+
+namespace {
+
+constexpr int kEchoLength = 8;
+constexpr std::uint16_t kResetRegister = 0x0082;
+
+// A write answered by its echo: the count always, the complete echo dumped after blanks.
+WriteCommand answeredWrite(std::uint16_t reg, int timeoutMs, DumpPlacement placement) {
+    WriteCommand c;
+    c.layout = FrameLayout::WriteRegister;
+    c.reg = reg;
+    c.awaited = kEchoLength;
+    c.timeoutMs = timeoutMs;
+    c.test = LengthTest::Exactly;
+    c.discardFirst = false;
+    c.dump = {kEchoLength, ByteSpacing::Before, placement, CountMode::Set, {}};
+    c.dumpWhen = DumpWhen::CompleteReply;
+    return c;
+}
+
+void writeFrom(PanelWindow* panel, std::shared_ptr<const AlarmWrites> writes, std::size_t index,
+               std::function<void()> done) {
+    if (index >= writes->size()) {
+        if (done) {
+            done();
+        }
+        return;
+    }
+    const auto& [command, frame] = (*writes)[index];
+    commands::send(*panel, command, frame,
+                   [panel, writes, index, done = std::move(done)](const ExchangeResult&) {
+                       writeFrom(panel, writes, index + 1, done);
+                   });
+}
+
+} // namespace
+
+ReadBlock alarmReads(std::uint16_t start, const QStringList& boxes, int timeoutMs) {
+    ReadBlock block;
+    block.start = start;
+    block.count = static_cast<std::uint16_t>(boxes.size());
+    block.timeoutMs = timeoutMs;
+    block.test = LengthTest::AtLeast;
+    block.onFail = OnFail::Continue;
+    block.silent = true;
+    block.successCounter.clear();
+    for (int i = 0; i < boxes.size(); ++i) {
+        Field field;
+        field.reg = i + 1;
+        field.form = RegisterForm::MagnitudeOnly;
+        field.box = boxes.at(i);
+        block.fields.push_back(field);
+    }
+    return block;
+}
+
+std::optional<AlarmWrites> prepareAlarmWrites(const PanelWindow& panel,
+                                              const std::vector<AlarmParameter>& parameters,
+                                              int timeoutMs) {
+    AlarmWrites writes;
+    for (const AlarmParameter& parameter : parameters) {
+        WriteCommand c =
+            answeredWrite(parameter.reg, timeoutMs,
+                        writes.empty() ? DumpPlacement::Replace : DumpPlacement::Append);
+        c.values = {parameter.value};
+        const auto frame = commands::buildFrame(panel, c);
+        if (!frame) {
+            return std::nullopt;
+        }
+        writes.emplace_back(c, *frame);
+    }
+    return writes;
+}
+
+void sendAlarmWrites(PanelWindow& panel, AlarmWrites writes, std::function<void()> done) {
+    writeFrom(&panel, std::make_shared<const AlarmWrites>(std::move(writes)), 0, std::move(done));
+}
+
+void writeAlarmParameters(PanelWindow& panel, const std::vector<AlarmParameter>& parameters,
+                          int timeoutMs) {
+    if (auto writes = prepareAlarmWrites(panel, parameters, timeoutMs)) {
+        sendAlarmWrites(panel, std::move(*writes));
+    }
+}
+
+WriteCommand relayPulse(const QString& box, int timeoutMs) {
+    WriteCommand c = answeredWrite(kRelayRegister, timeoutMs, DumpPlacement::Replace);
+    c.values = {CommandValue::word(box, command_text::kPulseValue)
+                    .withAlias(kPulseCloseTyped, kRelayClose)};
+    return c;
+}
+
+WriteCommand reset(const QString& button, const QString& caption, int timeoutMs) {
+    WriteCommand c;
+    c.button = button;
+    c.caption = caption;
+    c.layout = FrameLayout::WriteRegisters;
+    c.reg = kResetRegister;
+    c.values = {CommandValue::fixed(0)};
+    c.awaited = kEchoLength;
+    c.timeoutMs = timeoutMs;
+    c.discardFirst = false;
+    c.dump = {kEchoLength, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
+    c.showEmptyReply = true;
+    c.pausePoll = true;
+    c.reopenPort = true;
+    return c;
+}
+
+RelayToggleButton::RelayToggleButton(PanelWindow& panel, QWidget* parent, RelayToggle toggle)
+    : QObject(&panel), m_panel(panel), m_toggle(std::move(toggle)) {
+    m_button = widgets::button(parent, m_toggle.button, m_toggle.closeCaption);
+    const QString kind = QStringLiteral("relay:") + m_toggle.button;
+    if (m_toggle.pending) {
+        m_panel.holdRequest(kind, [this](std::function<void()> done) { send(std::move(done)); });
+    }
+    connect(m_button, &QPushButton::clicked, this, [this, kind] {
+        if (m_toggle.pending) {
+            m_panel.fileRequest(kind);
+        } else {
+            send([] {});
+        }
+    });
+}
+
+WriteCommand RelayToggleButton::commandNow() const {
+    WriteCommand c = m_toggle.write;
+    const bool closing = m_button->text() == m_toggle.closeCaption;
+    c.values = {CommandValue::fixed(closing ? m_toggle.closeValue : m_toggle.openValue)};
+    return c;
+}
+
+void RelayToggleButton::send(std::function<void()> done) {
+    const WriteCommand c = commandNow();
+    const auto frame = commands::buildFrame(m_panel, c);
+    if (!frame) {
+        done();
+        return;
+    }
+    commands::send(m_panel, c, *frame, [this, done = std::move(done)](const ExchangeResult& r) {
+        if (r.verdict == Verdict::Accepted) {
+            const bool closed = m_button->text() == m_toggle.closeCaption;
+            m_button->setText(closed ? m_toggle.openCaption : m_toggle.closeCaption);
+        }
+        done();
+    });
+}
+
+} // namespace relay_alarm
