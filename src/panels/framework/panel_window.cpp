@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "link/clock.h"
 #include "link/link.h"
@@ -57,6 +58,7 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
+    m_commands = new CommandGuard([this] { return commandControls(); }, this);
     m_status = new StatusLine(this);
     m_reopen = widgets::button(this, QStringLiteral("CmdReopen"), kReopenPort);
     m_reopen->hide();
@@ -104,7 +106,8 @@ bool PanelWindow::tickRunning() const {
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
     exchange()->submit(request, this,
-                       [this, request, done = std::move(done)](const ExchangeResult& result) {
+                       [this, request, hold = m_commands->hold(),
+                        done = std::move(done)](const ExchangeResult& result) {
                            announce(request, result);
                            done(result);
                        });
@@ -158,6 +161,27 @@ void PanelWindow::onLineChanged() {
 
 void PanelWindow::sayWhyNot(const QString& reason) {
     m_status->say(reason);
+}
+
+CommandGuard::Hold PanelWindow::holdCommandControls() {
+    return m_commands->hold();
+}
+
+bool PanelWindow::commandUnderWay() const {
+    return m_commands->busy();
+}
+
+std::vector<QWidget*> PanelWindow::commandControls() const {
+    std::vector<QWidget*> controls;
+    for (const PanelMode& mode : m_definition.modes) {
+        for (const QString& name : mode.enables) {
+            QWidget* w = control(name);
+            if (w && std::find(controls.begin(), controls.end(), w) == controls.end()) {
+                controls.push_back(w);
+            }
+        }
+    }
+    return controls;
 }
 
 double PanelWindow::numberIn(const QString& name) const {
@@ -522,15 +546,11 @@ void PanelWindow::enterMode(const PanelMode& mode) {
     }
     for (const PanelMode& other : m_definition.modes) {
         for (const QString& name : other.enables) {
-            if (QWidget* w = control(name)) {
-                w->setEnabled(false);
-            }
+            m_commands->setEnabled(control(name), false);
         }
     }
     for (const QString& name : mode.enables) {
-        if (QWidget* w = control(name)) {
-            w->setEnabled(true);
-        }
+        m_commands->setEnabled(control(name), true);
     }
     if (auto* autoCheck = control<QCheckBox>(kAutoCheckBox)) {
         autoCheck->setEnabled(mode.reading);
@@ -592,15 +612,16 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
     exchange()->submit(request, this,
-                       [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
-                           handleBlock(index, result, std::move(done));
+                       [this, index, frame = request.frame,
+                        done = std::move(done)](const ExchangeResult& result) mutable {
+                           handleBlock(index, frame, result, std::move(done));
                        });
 }
 
-void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
-                              std::function<void()> done) {
+void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
+                              const ExchangeResult& result, std::function<void()> done) {
     const ReadBlock& block = m_definition.blocks[index];
-    if (result.reply.size() >= block.awaitedBytes()) {
+    if (soundAtLeast(frame, result.reply, block.awaitedBytes())) {
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
