@@ -8,6 +8,7 @@
 #include "link/serial_settings_store.h"
 #include "shell/command_line.h"
 #include "shell/frm_comm.h"
+#include "shell/qt_translations.h"
 #include "workbench/app_info.h"
 #include "workbench/app_state.h"
 
@@ -44,6 +45,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n\n%s", qPrintable(error), qPrintable(parser.helpText()));
         return 2;
     }
+
+    // After the command line: its help and errors stay in the language scripts expect.
+    installQtChinese(*application);
 
     SystemClock clock;
     Link link(&clock);

@@ -18,9 +18,11 @@
 #include "link/modbus_frame.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
+#include "workbench/module_notices.h"
 #include "workbench/prompter.h"
 #include "workbench/register_bank.h"
 #include "workbench/shared_texts.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
 using namespace shared_text;
@@ -46,6 +48,7 @@ const QString kParityDone = QStringLiteral("奇偶校验配置成功!");
 const QString kParityFailed = QStringLiteral("奇偶校验配置失败!");
 const QString kBroadcastSent = QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！");
 const QString kBroadcastTitle = QStringLiteral("提示!");
+const QString kAddressFellBack = QStringLiteral("地址“%1”大于254，已改为1");
 const QString kBadAddress = QStringLiteral("地址应为0到254之间的整数！");
 const QString kNoSpeed = QStringLiteral("请选择波特率！");
 const QString kNoParity = QStringLiteral("请选择校验方式！");
@@ -106,6 +109,7 @@ frmConfig::frmConfig(Workbench& bench, Mode mode, QWidget* parent)
     layout->addWidget(m_parityGroup);
     layout->addWidget(m_broadcastGroup);
     layout->addLayout(buttons);
+    layout->addWidget(statusLine());
 
     const bool single = m_mode == Mode::Module && m_oldAddress.has_value();
     m_moduleGroup->setEnabled(single);
@@ -203,8 +207,10 @@ void frmConfig::buildBroadcastGroup() {
 }
 
 void frmConfig::onAddressEdited(QLineEdit* box) {
-    if (numfmt::leadingNumber(box->text()) > kHighestAddress) {
+    const QString typed = box->text();
+    if (numfmt::leadingNumber(typed) > kHighestAddress) {
         box->setText(kFallbackAddress);
+        statusLine()->say(kAddressFellBack.arg(typed), StatusLine::Tone::Bad);
     }
 }
 
@@ -239,8 +245,12 @@ void frmConfig::sendAddress() {
         .test = LengthTest::AtLeast,
     };
     setBusy(true);
-    m_bench.link->exchange()->submit(request, this, [this, address](const ExchangeResult& r) {
+    submit(kModuleGroup, request, [this, address](const ExchangeResult& r) {
         if (r.ok()) {
+            if (m_bench.notices) {
+                emit m_bench.notices->addressChanged(static_cast<int>(*m_oldAddress),
+                                                     static_cast<int>(*address));
+            }
             Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
             emit addressAssigned(static_cast<int>(*address));
         } else {
@@ -268,7 +278,7 @@ void frmConfig::sendParity() {
         .test = LengthTest::AtLeast,
     };
     setBusy(true);
-    m_bench.link->exchange()->submit(request, this, [this](const ExchangeResult& r) {
+    submit(kParityGroup, request, [this](const ExchangeResult& r) {
         if (r.ok()) {
             Prompter::instance().inform(kParityDone, kSuccessTitle);
         } else {
@@ -305,7 +315,7 @@ void frmConfig::sendBroadcast() {
         .expectReply = false,
     };
     setBusy(true);
-    m_bench.link->exchange()->submit(request, this, [this](const ExchangeResult&) {
+    submit(kBroadcastGroup, request, [this](const ExchangeResult&) {
         Prompter::instance().inform(kBroadcastSent, kBroadcastTitle);
         m_bench.link->close();
         close();

@@ -16,9 +16,11 @@
 #include "link/standard_requests.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
+#include "workbench/module_notices.h"
 #include "workbench/prompter.h"
 #include "workbench/register_bank.h"
 #include "workbench/shared_texts.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
 using namespace shared_text;
@@ -55,6 +57,15 @@ const QString kIntervalDone = QStringLiteral("模块配置成功!时间写入10�
 const QString kCountBound = QStringLiteral("数据超范围，时间应小于48");
 const QString kCountDone = QStringLiteral("主动上传参数个数配置成功!");
 const QString kVersionSuffix = QStringLiteral("版");
+// Captions of the commands on the status line.
+const QString kRangeCaption = QStringLiteral("产品量程值写入");
+const QString kIntervalCaption = QStringLiteral("上传间隔时间设置");
+const QString kCountCaption = QStringLiteral("上传参数个数设置");
+const QString kReadRanges = QStringLiteral("读量程值");
+const QString kReadZeroMask = QStringLiteral("读零点屏蔽值");
+const QString kReadUpload = QStringLiteral("读上传参数");
+const QString kReadVersion = QStringLiteral("读版本");
+const QString kReadResponse = QStringLiteral("读响应");
 
 // Three-phase meters and wireless modules, by the first four characters of their code.
 const QStringList kModeAndUploadFamilies = {QStringLiteral("7578"), QStringLiteral("7598"),
@@ -160,6 +171,7 @@ frmOptions::frmOptions(Workbench& bench, QWidget* parent) : ModuleDialog(bench, 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addLayout(bottom);
+    layout->addWidget(statusLine());
 
     load();
 }
@@ -302,26 +314,28 @@ void frmOptions::load() {
     refreshCommands();
 
     if (model.size() == 4) {
-        send(registerRead(address(), kShortModelRanges, 2, 500), [this](const ExchangeResult& r) {
-            if (r.ok()) {
-                m_voltage->setText(QString::number(replyWord(r.reply, 4)));
-                m_current->setText(QString::number(replyWord(r.reply, 6)));
-            }
-        });
+        send(kReadRanges, registerRead(address(), kShortModelRanges, 2, 500),
+             [this](const ExchangeResult& r) {
+                 if (r.ok()) {
+                     m_voltage->setText(QString::number(replyWord(r.reply, 4)));
+                     m_current->setText(QString::number(replyWord(r.reply, 6)));
+                 }
+             });
     }
-    send(registerRead(address(), bank() + kZeroMaskOffset, 1, 300),
+    send(kReadZeroMask, registerRead(address(), bank() + kZeroMaskOffset, 1, 300),
          [this](const ExchangeResult& r) {
              if (r.ok()) {
                  m_zeroMask->setText(QString::number(replyByte(r.reply, 5)));
              }
          });
     if (kWirelessFamilies.contains(family)) {
-        send(registerRead(address(), kUploadInterval, 2, 300), [this](const ExchangeResult& r) {
-            if (r.ok()) {
-                m_interval->setText(QString::number(replyWord(r.reply, 4)));
-                m_count->setText(QString::number(replyWord(r.reply, 6)));
-            }
-        });
+        send(kReadUpload, registerRead(address(), kUploadInterval, 2, 300),
+             [this](const ExchangeResult& r) {
+                 if (r.ok()) {
+                     m_interval->setText(QString::number(replyWord(r.reply, 4)));
+                     m_count->setText(QString::number(replyWord(r.reply, 6)));
+                 }
+             });
     }
 }
 
@@ -333,21 +347,26 @@ std::uint16_t frmOptions::bank() const {
     return registerBank(m_bench.state->UpperBank);
 }
 
-void frmOptions::send(const ExchangeRequest& request,
+void frmOptions::send(const QString& caption, const ExchangeRequest& request,
                       std::function<void(const ExchangeResult&)> done) {
     ++m_pending;
     refreshCommands();
-    m_bench.link->exchange()->submit(request, this, [this, done](const ExchangeResult& result) {
+    submit(caption, request, [this, done](const ExchangeResult& result) {
         --m_pending;
         refreshCommands();
         done(result);
     });
 }
 
-void frmOptions::write(const QByteArray& frame, int awaited, int timeoutMs, const QString& done) {
-    send({.frame = frame, .awaited = awaited, .timeoutMs = timeoutMs, .test = LengthTest::AtLeast},
-         [done](const ExchangeResult& r) {
+void frmOptions::write(const QString& caption, const QByteArray& frame, int awaited, int timeoutMs,
+                       const QString& done, std::function<void()> confirmed) {
+    send(caption,
+         {.frame = frame, .awaited = awaited, .timeoutMs = timeoutMs, .test = LengthTest::AtLeast},
+         [done, confirmed](const ExchangeResult& r) {
              if (r.ok()) {
+                 if (confirmed) {
+                     confirmed();
+                 }
                  inform(done, kSuccessTitle, Prompter::Icon::Information);
              } else {
                  inform(kModuleNotConfigured, kFailureTitle, Prompter::Icon::Critical);
@@ -379,8 +398,8 @@ void frmOptions::writeModelCode() {
         return;
     }
     const std::uint16_t start = code.size() == 6 ? bank() + kModelOffset : kShortModelRegister;
-    write(modbus::writeRegisters(address(), start, characterRegisters(code)), kWriteReplyLength,
-          100, kModuleConfigured);
+    write(kModelGroup, modbus::writeRegisters(address(), start, characterRegisters(code)),
+          kWriteReplyLength, 100, kModuleConfigured, [this, code] { tellModelChanged(code); });
 }
 
 void frmOptions::writeRanges() {
@@ -394,15 +413,23 @@ void frmOptions::writeRanges() {
     // The shared ranges are what a scan would read back from these registers.
     m_bench.state->VoltageRange = static_cast<std::int16_t>(*voltage);
     m_bench.state->CurrentRange = static_cast<std::int16_t>(*current);
-    write(modbus::writeRegisters(
+    const auto voltageRange = static_cast<std::int16_t>(*voltage);
+    const auto currentRange = static_cast<std::int16_t>(*current);
+    write(kRangeCaption,
+          modbus::writeRegisters(
               address(), bank() + kRangesOffset,
               {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)}),
-          kWriteReplyLength, 200, kModuleConfigured);
+          kWriteReplyLength, 200, kModuleConfigured, [this, voltageRange, currentRange] {
+              if (m_bench.notices) {
+                  emit m_bench.notices->rangesChanged(address(), voltageRange, currentRange);
+              }
+          });
 }
 
 void frmOptions::writeResponseTime() {
     const int code = std::max(0, m_response->checkedId());
-    write(modbus::writeRegisters(address(), bank() + kResponseOffset,
+    write(kResponseGroup,
+          modbus::writeRegisters(address(), bank() + kResponseOffset,
                                  {static_cast<std::uint16_t>(code)}),
           kWriteReplyLength, 100, kModuleConfigured);
 }
@@ -420,8 +447,15 @@ void frmOptions::writeMeasurementMode() {
     const QString code = model.left(1) + QStringLiteral("5") +
                          (m_fourWire->isChecked() ? QStringLiteral("7") : QStringLiteral("9")) +
                          QStringLiteral("897");
-    write(modbus::writeRegisters(address(), kModeModelRegister, characterRegisters(code)),
-          kWriteReplyLength, 100, kModuleConfigured);
+    // In the lower bank these registers hold the code the scan lists.
+    const bool listedCode = kModeModelRegister == bank() + kModelOffset;
+    write(kModeGroup,
+          modbus::writeRegisters(address(), kModeModelRegister, characterRegisters(code)),
+          kWriteReplyLength, 100, kModuleConfigured, [this, code, listedCode] {
+              if (listedCode) {
+                  tellModelChanged(code);
+              }
+          });
 }
 
 void frmOptions::writeZeroMask() {
@@ -432,7 +466,8 @@ void frmOptions::writeZeroMask() {
         inform(kZeroMaskBound, kNotice, Prompter::Icon::Information);
         return;
     }
-    write(modbus::writeRegisters(address(), bank() + kZeroMaskOffset,
+    write(kZeroMaskGroup,
+          modbus::writeRegisters(address(), bank() + kZeroMaskOffset,
                                  {static_cast<std::uint16_t>(*value)}),
           kWriteReplyLength, 100, kModuleConfigured);
 }
@@ -445,7 +480,8 @@ void frmOptions::writeUploadInterval() {
         return;
     }
     // A single-register write is echoed in full: eight bytes.
-    write(modbus::writeRegister(address(), kUploadInterval, static_cast<std::uint16_t>(*value)),
+    write(kIntervalCaption,
+          modbus::writeRegister(address(), kUploadInterval, static_cast<std::uint16_t>(*value)),
           kWriteReplyLength, 200, kIntervalDone);
 }
 
@@ -455,22 +491,24 @@ void frmOptions::writeUploadCount() {
         inform(kCountBound, kFailureTitle, Prompter::Icon::Critical);
         return;
     }
-    write(modbus::writeRegister(address(), kUploadCount, static_cast<std::uint16_t>(*value)),
+    write(kCountCaption,
+          modbus::writeRegister(address(), kUploadCount, static_cast<std::uint16_t>(*value)),
           kWriteReplyLength, 200, kCountDone);
 }
 
 void frmOptions::readVersion() {
-    send(registerRead(address(), bank() + kVersionOffset, 1, 300), [this](const ExchangeResult& r) {
-        if (r.ok()) {
-            m_version->setText(
-                QStringLiteral("%1.%2").arg(replyByte(r.reply, 4)).arg(replyByte(r.reply, 5)) +
-                kVersionSuffix);
-        }
-    });
+    send(kReadVersion, registerRead(address(), bank() + kVersionOffset, 1, 300),
+         [this](const ExchangeResult& r) {
+             if (r.ok()) {
+                 m_version->setText(
+                     QStringLiteral("%1.%2").arg(replyByte(r.reply, 4)).arg(replyByte(r.reply, 5)) +
+                     kVersionSuffix);
+             }
+         });
 }
 
 void frmOptions::readResponseTime() {
-    send(registerRead(address(), bank() + kResponseOffset, 1, 2000),
+    send(kReadResponse, registerRead(address(), bank() + kResponseOffset, 1, 2000),
          [this](const ExchangeResult& r) {
              if (!r.ok()) {
                  return;
@@ -483,6 +521,13 @@ void frmOptions::readResponseTime() {
                  m_response->button(code)->setChecked(true);
              }
          });
+}
+
+void frmOptions::tellModelChanged(const QString& model) {
+    m_bench.state->CurrentModel = model;
+    if (m_bench.notices) {
+        emit m_bench.notices->modelChanged(address(), model);
+    }
 }
 
 void frmOptions::leaving() {

@@ -49,9 +49,13 @@ private:
 
     std::uint8_t address() const;
     std::uint16_t bank() const;
-    void send(const ExchangeRequest& request, std::function<void(const ExchangeResult&)> done);
-    // A write whose reply decides between the success box `done` and the failure box.
-    void write(const QByteArray& frame, int awaited, int timeoutMs, const QString& done);
+    void send(const QString& caption, const ExchangeRequest& request,
+              std::function<void(const ExchangeResult&)> done);
+    // A write whose reply decides between the success box `done` and the failure box;
+    // `confirmed` runs when the module confirmed it.
+    void write(const QString& caption, const QByteArray& frame, int awaited, int timeoutMs,
+               const QString& done, std::function<void()> confirmed = {});
+    void tellModelChanged(const QString& model);
     void refreshCommands();
 
     std::optional<qint64> m_address;

@@ -1,10 +1,23 @@
 #include "config/module_dialog.h"
 
-#include "link/exchange.h"
 #include "link/link.h"
+#include "panels/framework/command_outcome.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
-ModuleDialog::ModuleDialog(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {}
+ModuleDialog::ModuleDialog(Workbench& bench, QWidget* parent)
+    : QDialog(parent), m_bench(bench), m_status(new StatusLine(this)) {}
+
+void ModuleDialog::submit(const QString& caption, const ExchangeRequest& request,
+                          Exchange::Callback done) {
+    m_bench.link->exchange()->submit(
+        request, this, [this, caption, request, done = std::move(done)](const ExchangeResult& r) {
+            const CommandOutcome outcome = CommandOutcome::of(caption, request, r);
+            m_status->say(outcome.line(),
+                          outcome.succeeded() ? StatusLine::Tone::Good : StatusLine::Tone::Bad);
+            done(r);
+        });
+}
 
 void ModuleDialog::done(int result) {
     leave();

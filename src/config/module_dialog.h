@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+#include "link/exchange.h"
+
+class StatusLine;
 struct Workbench;
 
 // A dialog that sends commands to a module. However it ends (its buttons, Escape, the close
@@ -11,9 +14,15 @@ class ModuleDialog : public QDialog {
 public:
     ModuleDialog(Workbench& bench, QWidget* parent);
 
+    // The line that tells how the last command ended; the dialog places it in its layout.
+    StatusLine* statusLine() const { return m_status; }
+
 protected:
     // What the dialog does besides dropping its requests when it ends.
     virtual void leaving() {}
+
+    // Sends a command of this dialog; its outcome goes to the status line under `caption`.
+    void submit(const QString& caption, const ExchangeRequest& request, Exchange::Callback done);
 
     // Escape ends in done(), the close box in closeEvent().
     void done(int result) override;
@@ -23,4 +32,6 @@ protected:
 
 private:
     void leave();
+
+    StatusLine* m_status;
 };

@@ -14,6 +14,7 @@
 #include "workbench/clickable_label.h"
 #include "workbench/prompter.h"
 #include "workbench/shared_texts.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
 using namespace shared_text;
@@ -34,6 +35,11 @@ const QString kBaudCaption = QStringLiteral("波特率：");
 const QString kTo = QStringLiteral("到");
 const QString kBadRange =
     QStringLiteral("搜索地址范围错误：起始地址不能大于结束地址，地址应在0到255之间！");
+
+const QString kNotAnAddress = QStringLiteral("搜索地址须为0到255之间的整数：“%1”");
+
+// Whole numbers of any size pass the first check; the range check names the bounds.
+constexpr qint64 kNoLimit = 1'000'000'000;
 
 ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
     auto* label = new ClickableLabel(text, parent);
@@ -115,6 +121,8 @@ frmSearch::frmSearch(Workbench& bench, QWidget* parent) : QDialog(parent), m_ben
     layout->addWidget(m_upper);
     layout->addWidget(m_battery);
     layout->addLayout(buttons);
+    m_status = new StatusLine(this);
+    layout->addWidget(m_status);
 
     connect(m_upper, &QCheckBox::toggled, this,
             [this](bool checked) { m_bench.state->UpperBank = checked; });
@@ -146,6 +154,14 @@ void frmSearch::onBatteryToggled(bool checked) {
 }
 
 void frmSearch::onOk() {
+    // A box that holds no whole number would scan a range the user never typed.
+    for (const QLineEdit* box : {m_first, m_last}) {
+        const QString text = box->text().trimmed();
+        if (!numfmt::parseInteger(text, -kNoLimit, kNoLimit)) {
+            m_status->say(kNotAnAddress.arg(text), StatusLine::Tone::Bad);
+            return;
+        }
+    }
     const double first = numfmt::leadingNumber(m_first->text());
     const double last = numfmt::leadingNumber(m_last->text());
     // The address is one frame byte; a reversed range would never end.

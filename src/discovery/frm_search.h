@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QLabel;
+class StatusLine;
 class QLineEdit;
 struct Workbench;
 
@@ -36,4 +37,5 @@ private:
     QCheckBox* m_battery;
     QLabel* m_port;
     QLabel* m_baud;
+    StatusLine* m_status;
 };

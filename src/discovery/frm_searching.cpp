@@ -3,9 +3,11 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 
 #include "discovery/address_scan.h"
+#include "link/clock.h"
 #include "link/link.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
@@ -21,6 +23,16 @@ const QString kStop = QStringLiteral("停止");
 const QString kNoneFoundTitle = QStringLiteral("搜索模块失败!");
 const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
 const QString kStoppedTitle = QStringLiteral("停止搜索!");
+
+const QString kProgress = QStringLiteral("已扫描 %1 个地址，还剩 %2 个，约 %3 秒");
+const QString kSummary = QStringLiteral("搜索结束：地址 %1 到 %2，找到 %3 个模块");
+const QString kStoppedSummary =
+    QStringLiteral("搜索已停止：地址 %1 到 %2 扫描了 %3 个，找到 %4 个模块");
+const QString kUpperOn =
+    QStringLiteral("已勾选“7393*系列…”：只找标识在高位寄存器区（0x00F0）的模块");
+const QString kUpperOff =
+    QStringLiteral("未勾选“7393*系列…”：标识在高位寄存器区（0x00F0）的模块找不到");
+const QString kBatteryOn = QStringLiteral("已勾选“电池巡检仪”：只找电池巡检仪");
 
 QString lineText(const SerialSettings& settings) {
     const QString indent(8, QLatin1Char(' '));
@@ -49,10 +61,17 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     auto* stopButton = new QPushButton(kStop, this);
     stopButton->setObjectName(QStringLiteral("Command1"));
     connect(stopButton, &QPushButton::clicked, this, &frmSearching::stop);
-    connect(m_scan, &AddressScan::asking, this,
-            [this](int address) { m_address->setText(QString::number(address)); });
+    connect(m_scan, &AddressScan::asking, this, [this](int address) {
+        m_address->setText(QString::number(address));
+        m_done = address - m_first;
+        showProgress();
+    });
     connect(m_scan, &AddressScan::moduleFound, this, &frmSearching::onModuleFound);
-    connect(m_scan, &AddressScan::finished, this, &frmSearching::finish);
+    connect(m_scan, &AddressScan::finished, this, [this] {
+        m_done = m_last - m_first + 1;
+        showProgress();
+        finish();
+    });
     connect(m_scan, &AddressScan::lineFailed, this, &QWidget::close);
 
     auto* layout = new QGridLayout(this);
@@ -60,7 +79,13 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     layout->addWidget(caption, 1, 0);
     layout->addWidget(m_address, 1, 1);
     layout->addWidget(m_found, 2, 0, 1, 3);
-    layout->addWidget(stopButton, 3, 2);
+    m_progress = new QProgressBar(this);
+    m_progress->setObjectName(QStringLiteral("ProgressScan"));
+    m_progressText = new QLabel(this);
+    m_progressText->setObjectName(QStringLiteral("LabProgress"));
+    layout->addWidget(m_progress, 3, 0, 1, 3);
+    layout->addWidget(m_progressText, 4, 0, 1, 3);
+    layout->addWidget(stopButton, 5, 2);
     layout->setColumnStretch(1, 1);
     layout->setColumnMinimumWidth(1, 60);
 }
@@ -81,6 +106,11 @@ void frmSearching::start() {
         close();
         return;
     }
+    m_first = options.first;
+    m_last = options.last;
+    m_startedMs = m_bench.link->clock()->nowMs();
+    m_progress->setRange(0, m_last - m_first + 1);
+    showProgress();
     m_scan->start(options);
 }
 
@@ -88,21 +118,46 @@ void frmSearching::onModuleFound(const FoundModule& module) {
     AppState& state = *m_bench.state;
     state.VoltageRange = module.voltageRange;
     state.CurrentRange = module.currentRange;
+    ++m_foundCount;
     m_found->show();
     emit moduleFound(module);
 }
 
+void frmSearching::showProgress() {
+    const int toGo = m_last - m_first + 1 - m_done;
+    const qint64 spent = m_bench.link->clock()->nowMs() - m_startedMs;
+    // Addresses that answer are quicker than those that stay silent; the mean so far is the
+    // best guess, and before the first one the silent limit is.
+    const double perAddress = m_done > 0 ? static_cast<double>(spent) / m_done
+                                         : static_cast<double>(kIdentificationTimeoutMs);
+    m_progress->setValue(m_done);
+    m_progressText->setText(
+        kProgress.arg(m_done).arg(toGo).arg(qRound(perAddress * toGo / 1000.0)));
+}
+
+QString frmSearching::optionsNote() const {
+    const AppState& state = *m_bench.state;
+    if (state.BatteryFlag) {
+        return kBatteryOn;
+    }
+    return state.UpperBank ? kUpperOn : kUpperOff;
+}
+
 void frmSearching::finish() {
     close();
+    emit summary(kSummary.arg(m_first).arg(m_last).arg(m_foundCount));
     if (!m_scan->anyFound()) {
-        Prompter::instance().inform(kNoModuleFound, kNoneFoundTitle, Prompter::Icon::Warning);
+        Prompter::instance().inform(kNoModuleFound + QLatin1Char('\n') + optionsNote(), kNoneFoundTitle,
+                                    Prompter::Icon::Warning);
     }
 }
 
 void frmSearching::stop() {
     close();
+    emit summary(kStoppedSummary.arg(m_first).arg(m_last).arg(m_done).arg(m_foundCount));
     if (!m_scan->anyFound()) {
-        Prompter::instance().inform(kStoppedEmpty, kStoppedTitle, Prompter::Icon::Warning);
+        Prompter::instance().inform(kStoppedEmpty + QLatin1Char('\n') + optionsNote(),
+                                    kStoppedTitle, Prompter::Icon::Warning);
     }
 }
 

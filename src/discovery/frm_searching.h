@@ -6,10 +6,11 @@
 
 class AddressScan;
 class QLabel;
+class QProgressBar;
 struct Workbench;
 
-// The scan window: shows the scan of the range chosen in the search dialog and reports each
-// module that answers.
+// The scan window: shows the scan of the range chosen in the search dialog, its progress, and
+// reports each module that answers.
 class frmSearching : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +21,8 @@ public:
 
 signals:
     void moduleFound(const FoundModule& module);
+    // The scan is over (range done or stopped): what it found, in a sentence.
+    void summary(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -28,10 +31,20 @@ private:
     void onModuleFound(const FoundModule& module);
     void finish();
     void stop();
+    void showProgress();
+    // Why a scan may have found nothing: the options that hide modules.
+    QString optionsNote() const;
 
     Workbench& m_bench;
     AddressScan* m_scan;
     QLabel* m_line;
     QLabel* m_address;
     QLabel* m_found;
+    QProgressBar* m_progress;
+    QLabel* m_progressText;
+    int m_first = 0;
+    int m_last = 0;
+    int m_done = 0;
+    int m_foundCount = 0;
+    qint64 m_startedMs = 0;
 };

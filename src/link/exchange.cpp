@@ -1,6 +1,7 @@
 #include "link/exchange.h"
 
 #include <QtMath>
+#include <algorithm>
 
 #include "link/clock.h"
 #include "link/link_texts.h"
@@ -49,6 +50,14 @@ bool Exchange::busy() const {
 
 int Exchange::queued() const {
     return static_cast<int>(m_queue.size());
+}
+
+qint64 Exchange::busyForMs() const {
+    if (!m_current) {
+        return 0;
+    }
+    const qint64 end = m_sentAt + m_current->request.timeoutMs + gapMs();
+    return std::max<qint64>(0, end - m_clock->nowMs());
 }
 
 void Exchange::setPort(Port* port) {

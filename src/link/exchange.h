@@ -49,6 +49,8 @@ public:
 
     bool busy() const;
     int queued() const;
+    // How long the request on the line may still hold it, 0 when the line is free.
+    qint64 busyForMs() const;
     Port* port() const { return m_port; }
     // Switches the line. A request on the old line ends as a port failure (without a message:
     // whoever switched knows); queued ones go to the new line.

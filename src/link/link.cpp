@@ -30,6 +30,8 @@ struct Link::Impl {
     std::unique_ptr<Exchange> exchange;
     SerialSettings settings;
     bool failureTold = false;
+    bool lost = false;
+    int reopenTimer = -1;
 };
 
 QString Link::demoBusName() {
@@ -43,6 +45,9 @@ Link::Link(Clock* clock, QObject* parent) : QObject(parent), m_impl(std::make_un
 }
 
 Link::~Link() {
+    if (m_impl->reopenTimer >= 0) {
+        m_impl->clock->cancel(m_impl->reopenTimer);
+    }
     // The engine goes first, so it never sees a port that is already gone.
     m_impl->exchange.reset();
 }
@@ -87,6 +92,7 @@ bool Link::setSettings(const SerialSettings& settings, QString* error) {
         return false;
     }
     m_impl->settings = settings;
+    emit stateChanged();
     return true;
 }
 
@@ -94,12 +100,17 @@ void Link::usePort(std::unique_ptr<Port> port) {
     m_impl->settings.portName = port->name();
     port->applySettings(m_impl->settings, nullptr);
     replacePort(std::move(port));
+    emit stateChanged();
 }
 
 void Link::replacePort(std::unique_ptr<Port> port) {
     std::unique_ptr<Port> old = std::move(m_impl->port);
     m_impl->port = std::move(port);
+    m_impl->lost = false;
     m_impl->exchange->setPort(m_impl->port.get());
+    if (m_impl->port) {
+        connect(m_impl->port.get(), &Port::lost, this, &Link::onPortLost);
+    }
     if (old) {
         old->close();
     }
@@ -127,17 +138,54 @@ bool Link::ensureOpen() {
         return false;
     }
     m_impl->failureTold = false;
+    m_impl->lost = false;
+    emit stateChanged();
     return true;
 }
 
 void Link::close() {
+    m_impl->lost = false;
     if (m_impl->port) {
         m_impl->port->close();
     }
+    emit stateChanged();
 }
 
 bool Link::isOpen() const {
     return m_impl->port && m_impl->port->isOpen();
+}
+
+bool Link::isLost() const {
+    return m_impl->lost;
+}
+
+bool Link::isDemoBus() const {
+    return m_impl->port && m_impl->port->name() == demoBusName();
+}
+
+void Link::onPortLost() {
+    m_impl->lost = true;
+    emit stateChanged();
+    if (m_impl->reopenTimer < 0) {
+        m_impl->reopenTimer =
+            m_impl->clock->after(kReopenIntervalMs, this, [this] { tryReopen(); });
+    }
+}
+
+void Link::tryReopen() {
+    m_impl->reopenTimer = -1;
+    Port* port = m_impl->port.get();
+    if (!m_impl->lost || !port) {
+        return;
+    }
+    // The same path again: the device came back where it was.
+    if (port->isOpen() || port->open(nullptr)) {
+        m_impl->lost = false;
+        m_impl->failureTold = false;
+        emit stateChanged();
+        return;
+    }
+    m_impl->reopenTimer = m_impl->clock->after(kReopenIntervalMs, this, [this] { tryReopen(); });
 }
 
 sim::Bus* Link::demoBus() {

@@ -40,8 +40,14 @@ public:
 
     // Opens the line if it is not open. On failure emits failure() and returns false.
     bool ensureOpen();
+    // Closes the line; a lost line is no longer reopened by itself.
     void close();
     bool isOpen() const;
+    // The line vanished while open (adapter pulled). Until it is closed or another port is
+    // chosen, the link tries every kReopenIntervalMs to open the same port again.
+    bool isLost() const;
+    bool isDemoBus() const;
+    static constexpr int kReopenIntervalMs = 1000;
 
     // The simulated bus behind the demo entry, created with the demo modules on first use.
     sim::Bus* demoBus();
@@ -51,6 +57,8 @@ public:
     static QStringList availablePorts();
 
 signals:
+    // The port, its settings, or whether it is open or lost changed.
+    void stateChanged();
     // A user-facing message: no port chosen, the port could not be opened, or it vanished.
     // Told once per failure; a successful open makes the next failure worth telling again.
     void failure(const QString& message);
@@ -59,6 +67,8 @@ private:
     void replacePort(std::unique_ptr<Port> port);
     std::unique_ptr<Port> makePort(const QString& name);
     void reportFailure(const QString& message);
+    void onPortLost();
+    void tryReopen();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

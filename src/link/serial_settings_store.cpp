@@ -4,6 +4,7 @@
 #include <QSettings>
 #include <algorithm>
 
+#include "link/link.h"
 #include "link/port_names.h"
 
 namespace {
@@ -44,7 +45,10 @@ void SerialSettingsStore::save(const SerialSettings& settings, bool echo) {
     QSettings store;
     store.beginGroup(kSection);
     store.setValue(kSettings, settings.settingsText());
-    store.setValue(kCommPort, storedPortValue(settings.portName));
+    // The demo bus is a try-out: the next start still looks for the real line stored before.
+    if (settings.portName != Link::demoBusName()) {
+        store.setValue(kCommPort, storedPortValue(settings.portName));
+    }
     store.setValue(kHandshaking, QString::number(settings.handshaking));
     store.setValue(kEcho, echo ? QStringLiteral("true") : QStringLiteral("false"));
 }

@@ -7,14 +7,17 @@ TrafficLog::TrafficLog(QObject* parent, int capacity)
 
 void TrafficLog::record(const TrafficEntry& entry) {
     m_entries.push_back(entry);
+    m_clockTimes.push_back(QTime::currentTime());
     while (static_cast<int>(m_entries.size()) > m_capacity) {
         m_entries.pop_front();
+        m_clockTimes.pop_front();
     }
     emit appended(entry);
 }
 
 void TrafficLog::clear() {
     m_entries.clear();
+    m_clockTimes.clear();
     emit cleared();
 }
 
@@ -34,6 +37,36 @@ QString trafficVerdictText(const TrafficEntry& entry) {
         return verdictText(entry.verdict) + QLatin1Char(' ') + code;
     }
     return verdictText(entry.verdict);
+}
+
+QString trafficVerdictCaption(const TrafficEntry& entry) {
+    if (entry.direction == TrafficEntry::Direction::Sent && entry.verdict == Verdict::Accepted) {
+        return {};
+    }
+    switch (entry.verdict) {
+    case Verdict::Accepted:
+        return QStringLiteral("正确");
+    case Verdict::Timeout:
+        return QStringLiteral("超时无应答");
+    case Verdict::WrongLength:
+        return QStringLiteral("长度错误");
+    case Verdict::BadCrc:
+        return QStringLiteral("CRC错误");
+    case Verdict::WrongAddress:
+        return QStringLiteral("地址不符");
+    case Verdict::WrongFunction:
+        return QStringLiteral("功能码不符");
+    case Verdict::Exception: {
+        const QString code =
+            QString::number(entry.exceptionCode, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        return QStringLiteral("异常 ") + code;
+    }
+    case Verdict::PortFailure:
+        return QStringLiteral("串口故障");
+    case Verdict::NotSent:
+        return QStringLiteral("广播，无应答");
+    }
+    return {};
 }
 
 QString trafficHexText(const QByteArray& bytes) {

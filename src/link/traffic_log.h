@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <QTime>
 #include <deque>
 
 #include "link/reply_check.h"
@@ -20,6 +21,8 @@ QString trafficDirectionText(TrafficEntry::Direction direction);
 QString trafficHexText(const QByteArray& bytes);
 // Empty for a plain send; "exception 02" carries the exception code in hexadecimal.
 QString trafficVerdictText(const TrafficEntry& entry);
+// The same for the technician: "正确", "超时无应答", "异常 02 非法数据地址" ...
+QString trafficVerdictCaption(const TrafficEntry& entry);
 
 // Every frame sent and received, newest last, bounded in memory.
 class TrafficLog : public QObject {
@@ -30,6 +33,8 @@ public:
 
     void record(const TrafficEntry& entry);
     const std::deque<TrafficEntry>& entries() const { return m_entries; }
+    // The time of day each entry was recorded at, parallel to entries().
+    const std::deque<QTime>& clockTimes() const { return m_clockTimes; }
     void clear();
     QString toCsv() const;
 
@@ -40,4 +45,5 @@ signals:
 private:
     int m_capacity;
     std::deque<TrafficEntry> m_entries;
+    std::deque<QTime> m_clockTimes;
 };

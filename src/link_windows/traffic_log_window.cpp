@@ -3,26 +3,44 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
-#include <QPlainTextEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "link/modbus_frame.h"
 #include "workbench/prompter.h"
 
 namespace {
 
-QString lineOf(const TrafficEntry& entry) {
-    const QString direction = entry.direction == TrafficEntry::Direction::Sent
-                                  ? QStringLiteral("发送")
-                                  : QStringLiteral("接收");
-    QString line = QStringLiteral("%1  %2  %3")
-                       .arg(entry.timeMs / 1000.0, 10, 'f', 3)
-                       .arg(direction, trafficHexText(entry.bytes));
-    const QString verdict = trafficVerdictText(entry);
-    if (!verdict.isEmpty()) {
-        line += QStringLiteral("  [%1]").arg(verdict);
+const QStringList kHeaders = {QStringLiteral("时间"), QStringLiteral("方向"),
+                              QStringLiteral("地址"), QStringLiteral("功能码"),
+                              QStringLiteral("报文"), QStringLiteral("结论")};
+
+QString functionText(const QByteArray& bytes) {
+    if (bytes.size() < 2) {
+        return {};
     }
-    return line;
+    const auto code = static_cast<std::uint8_t>(bytes.at(1));
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    switch (code) {
+    case modbus::kReadHolding:
+        return hex + QStringLiteral(" 读寄存器");
+    case modbus::kWriteCoil:
+        return hex + QStringLiteral(" 写线圈");
+    case modbus::kWriteRegister:
+        return hex + QStringLiteral(" 写寄存器");
+    case modbus::kWriteCoils:
+        return hex + QStringLiteral(" 写多个线圈");
+    case modbus::kWriteRegisters:
+        return hex + QStringLiteral(" 写多个寄存器");
+    case modbus::kVendor:
+        return hex + QStringLiteral(" 校准命令");
+    default:
+        return code & 0x80 ? hex + QStringLiteral(" 异常应答") : hex;
+    }
 }
 
 QPushButton* button(const QString& name, const QString& text) {
@@ -38,16 +56,30 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     setObjectName(QStringLiteral("TrafficLogWindow"));
     setWindowTitle(QStringLiteral("通讯记录"));
     m_choosePath = [](QWidget* owner) {
-        return QFileDialog::getSaveFileName(owner, QStringLiteral("保存通讯记录"), QString(),
+        return QFileDialog::getSaveFileName(owner, QStringLiteral("保存通讯记录"),
+                                            QStringLiteral("通讯记录.csv"),
                                             QStringLiteral("CSV (*.csv)"));
     };
 
-    m_view = new QPlainTextEdit;
+    m_view = new QTableWidget(0, kColumnCount);
     m_view->setObjectName(QStringLiteral("trafficView"));
-    m_view->setReadOnly(true);
-    m_view->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_view->setMaximumBlockCount(kViewLines);
-    m_view->setFont(QFont(QStringLiteral("monospace")));
+    m_view->setHorizontalHeaderLabels(kHeaders);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_view->verticalHeader()->hide();
+    m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
+    m_view->horizontalHeader()->setStretchLastSection(true);
+    m_view->setColumnWidth(kTime, 110);
+    m_view->setColumnWidth(kDirection, 50);
+    m_view->setColumnWidth(kAddress, 50);
+    m_view->setColumnWidth(kFunction, 130);
+    m_view->setColumnWidth(kBytes, 420);
+
+    m_filter = new QLineEdit;
+    m_filter->setObjectName(QStringLiteral("txtAddress"));
+    m_filter->setPlaceholderText(QStringLiteral("全部"));
+    m_filter->setMaximumWidth(80);
+    connect(m_filter, &QLineEdit::textChanged, this, &TrafficLogWindow::applyFilter);
 
     m_pause = button(QStringLiteral("cmdPause"), QStringLiteral("暂停"));
     m_pause->setCheckable(true);
@@ -62,6 +94,8 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     connect(save, &QPushButton::clicked, this, &TrafficLogWindow::save);
 
     auto* buttons = new QHBoxLayout;
+    buttons->addWidget(new QLabel(QStringLiteral("只看地址：")));
+    buttons->addWidget(m_filter);
     buttons->addWidget(m_pause);
     buttons->addWidget(clear);
     buttons->addStretch();
@@ -69,35 +103,73 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addLayout(buttons);
-    resize(720, 420);
+    resize(1000, 560);
 
     if (m_log) {
         connect(m_log, &TrafficLog::appended, this, &TrafficLogWindow::append);
-        connect(m_log, &TrafficLog::cleared, m_view, &QPlainTextEdit::clear);
+        connect(m_log, &TrafficLog::cleared, this, [this] { m_view->setRowCount(0); });
     }
     reload();
 }
 
 void TrafficLogWindow::append(const TrafficEntry& entry) {
-    if (!m_paused) {
-        m_view->appendPlainText(lineOf(entry));
+    if (m_paused) {
+        return;
     }
+    addRow(entry, m_log ? m_log->clockTimes().back() : QTime::currentTime());
+    if (m_view->rowCount() > kViewLines) {
+        m_view->removeRow(0);
+    }
+    m_view->scrollToBottom();
+}
+
+void TrafficLogWindow::addRow(const TrafficEntry& entry, const QTime& clockTime) {
+    const int row = m_view->rowCount();
+    m_view->insertRow(row);
+    const bool sent = entry.direction == TrafficEntry::Direction::Sent;
+    const QString texts[kColumnCount] = {
+        clockTime.toString(QStringLiteral("HH:mm:ss.zzz")),
+        sent ? QStringLiteral("发送") : QStringLiteral("接收"),
+        entry.bytes.isEmpty() ? QString()
+                              : QString::number(static_cast<std::uint8_t>(entry.bytes.at(0))),
+        functionText(entry.bytes),
+        trafficHexText(entry.bytes),
+        trafficVerdictCaption(entry),
+    };
+    for (int column = 0; column < kColumnCount; ++column) {
+        m_view->setItem(row, column, new QTableWidgetItem(texts[column]));
+    }
+    if (entry.verdict != Verdict::Accepted && entry.verdict != Verdict::NotSent) {
+        m_view->item(row, kVerdict)->setForeground(Qt::red);
+    }
+    m_view->setRowHidden(row, !shown(row));
 }
 
 void TrafficLogWindow::reload() {
-    m_view->clear();
+    m_view->setRowCount(0);
     if (!m_log) {
         return;
     }
     const auto& entries = m_log->entries();
-    const auto first = entries.size() > kViewLines ? entries.end() - kViewLines : entries.begin();
-    QStringList lines;
-    for (auto it = first; it != entries.end(); ++it) {
-        lines << lineOf(*it);
+    const std::size_t first = entries.size() > kViewLines ? entries.size() - kViewLines : 0;
+    m_view->setUpdatesEnabled(false);
+    for (std::size_t i = first; i < entries.size(); ++i) {
+        addRow(entries[i], m_log->clockTimes()[i]);
     }
-    if (!lines.isEmpty()) {
-        m_view->setPlainText(lines.join(QLatin1Char('\n')));
-        m_view->moveCursor(QTextCursor::End);
+    m_view->setUpdatesEnabled(true);
+    m_view->scrollToBottom();
+}
+
+bool TrafficLogWindow::shown(int row) const {
+    return !m_address || m_view->item(row, kAddress)->text() == QString::number(*m_address);
+}
+
+void TrafficLogWindow::applyFilter() {
+    bool ok = false;
+    const int address = m_filter->text().trimmed().toInt(&ok);
+    m_address = ok ? std::optional<int>(address) : std::nullopt;
+    for (int row = 0; row < m_view->rowCount(); ++row) {
+        m_view->setRowHidden(row, !shown(row));
     }
 }
 
@@ -117,11 +189,14 @@ void TrafficLogWindow::save() {
 }
 
 bool TrafficLogWindow::saveCsv(const QString& path) {
-    QFile file(path);
+    const QString named = path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive)
+                              ? path
+                              : path + QStringLiteral(".csv");
+    QFile file(named);
     const QByteArray csv = m_log ? m_log->toCsv().toUtf8() : QByteArray();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()) {
         Prompter::instance().inform(
-            QStringLiteral("无法保存文件 %1：%2").arg(path, file.errorString()),
+            QStringLiteral("无法保存文件 %1：%2").arg(named, file.errorString()),
             QStringLiteral("提示"), Prompter::Icon::Warning);
         return false;
     }

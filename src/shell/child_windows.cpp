@@ -1,10 +1,14 @@
 #include "shell/child_windows.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
 #include <algorithm>
+
+#include "shell/window_places.h"
 
 ChildWindows::ChildWindows(QWidget* main) : QObject(main), m_main(main) {}
 
@@ -12,6 +16,7 @@ ChildWindows::~ChildWindows() {
     for (const QPointer<QWidget>& window : std::as_const(m_windows)) {
         if (window) {
             disconnect(window, nullptr, this, nullptr);
+            window_places::save(window);
             delete window;
         }
     }
@@ -30,23 +35,39 @@ void ChildWindows::open(QWidget* window, Blocking blocking) {
             }
         });
     }
-    // The size the window's layout asks for (adjustSize() would cap it at two thirds of the
-    // screen); centre() cuts it to the screen.
-    if (const QSize wanted = window->sizeHint(); wanted.isValid()) {
-        window->resize(wanted);
-    } else {
-        window->adjustSize();
+    window->installEventFilter(this);
+    const bool placed = window_places::restore(window);
+    if (!placed) {
+        // The size the window's layout asks for (adjustSize() would cap it at two thirds of
+        // the screen); centre() cuts it to the screen.
+        if (const QSize wanted = window->sizeHint(); wanted.isValid()) {
+            window->resize(wanted);
+        } else {
+            window->adjustSize();
+        }
+        centre(window);
     }
-    centre(window);
     window->winId();
     if (QWindow* handle = window->windowHandle(); handle && m_main->windowHandle()) {
         handle->setTransientParent(m_main->windowHandle());
     }
     window->show();
     // The window frame's size is known only once the window is shown: fit it again with it.
-    centre(window);
+    if (!placed) {
+        centre(window);
+    }
+    // A window put back at its old size gets no resize that would lay it out: do it now, so it
+    // opens complete either way.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     window->raise();
     window->activateWindow();
+}
+
+bool ChildWindows::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Close) {
+        window_places::save(static_cast<QWidget*>(watched));
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ChildWindows::centre(QWidget* window) const {

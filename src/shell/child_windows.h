@@ -7,9 +7,9 @@
 class QWidget;
 
 // The main window's child windows. Each is a top-level window of its own, so disabling the main
-// window leaves it usable; it stays in front of the main window, is centred when it opens and is
-// deleted when it closes. A blocking child keeps the main window disabled for as long as it
-// lives, however it goes away.
+// window leaves it usable; it stays in front of the main window, opens where it was last closed
+// (centred the first time) and is deleted when it closes. A blocking child keeps the main window
+// disabled for as long as it lives, however it goes away.
 class ChildWindows : public QObject {
     Q_OBJECT
 public:
@@ -20,6 +20,10 @@ public:
 
     void open(QWidget* window, Blocking blocking);
     int blockingCount() const { return m_blocking; }
+
+protected:
+    // A window's place is kept when it closes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void centre(QWidget* window) const;

@@ -2,30 +2,34 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QHeaderView>
+#include <QLabel>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
-#include <QTreeWidget>
 
 #include "config/frm_config.h"
 #include "config/frm_options.h"
 #include "discovery/frm_search.h"
 #include "discovery/frm_searching.h"
 #include "discovery/identification.h"
-#include "link_windows/frm_proper.h"
 #include "link/link.h"
+#include "link_windows/frm_proper.h"
 #include "link_windows/traffic_log_window.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/panel_window.h"
 #include "panels/panel_catalog.h"
-#include "workbench/app_info.h"
-#include "workbench/app_state.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"
+#include "shell/line_status.h"
 #include "shell/model_table.h"
+#include "shell/module_list.h"
 #include "shell/panel_placeholder.h"
+#include "shell/window_places.h"
+#include "workbench/app_info.h"
+#include "workbench/app_state.h"
+#include "workbench/module_notices.h"
 #include "workbench/prompter.h"
 #include "workbench/shared_texts.h"
 
@@ -37,48 +41,33 @@ const QString kCaption =
     QStringLiteral("QX系列采集器通用测试软件(V%1)-Korvel").arg(QLatin1String(kAppVersion));
 const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
-
-// The module list: address, model, voltage range, current range, version, alarm, remark.
-struct ListColumn {
-    QString header;
-    double share; // of the list's width
-};
-const ListColumn kColumns[] = {
-    {QStringLiteral("地址"), 3.0 / 22},    {QStringLiteral("模块型号"), 1.0 / 7},
-    {QStringLiteral("电压量程"), 1.0 / 7}, {QStringLiteral("电流量程"), 1.0 / 7},
-    {QStringLiteral("版本"), 1.0 / 7},     {QStringLiteral("Alarm"), 1.0 / 7},
-    {QStringLiteral("Remark"), 1.0 / 7},
-};
-
-// The menu text of a panel: its caption, with its name where the caption alone is ambiguous.
-QString panelMenuText(const PanelTitle& entry) {
-    int sameTitle = 0;
-    for (const PanelTitle& other : panelTitles()) {
-        sameTitle += other.title == entry.title ? 1 : 0;
-    }
-    if (entry.title.isEmpty()) {
-        return entry.panel;
-    }
-    return sameTitle > 1 ? QStringLiteral("%1 (%2)").arg(entry.title, entry.panel) : entry.title;
-}
+const QString kNoRowSelected = QStringLiteral("未选中模块：请先在列表中单击或用方向键选中一个模块");
+constexpr int kReasonShownMs = 10'000;
+const QString kOtherModelsPanel =
+    QStringLiteral("所选模块的型号是 %1，不在此面板的型号之中：\n%2\n仍要打开吗？");
 
 } // namespace
 
 frmComm::frmComm(Workbench bench, QWidget* parent)
     : QMainWindow(parent), m_bench(bench), m_windows(new ChildWindows(this)) {
     setObjectName(QStringLiteral("frmComm"));
+    if (!m_bench.notices) {
+        m_bench.notices = new ModuleNotices(this);
+    }
     setWindowTitle(kCaption);
     addToolBar(buildToolbar());
     buildMenus();
     buildList();
+    buildStatusBar();
     resize(900, 560);
+    connect(this, &frmComm::exitRequested, this, [this] { window_places::save(this); });
     connect(m_bench.link, &Link::failure, this, [](const QString& message) {
         Prompter::instance().inform(message, kNotice, Prompter::Icon::Warning);
     });
 }
 
 void frmComm::start() {
-    if (QScreen* screen = this->screen()) {
+    if (QScreen* screen = this->screen(); screen && !window_places::restore(this)) {
         QRect frame = frameGeometry();
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
@@ -138,6 +127,8 @@ void frmComm::buildMenus() {
     entry(config, "mnuTest", QStringLiteral("测试(&D)"), [this] {
         if (m_bench.state->SelectedRow != 0) {
             testCommand();
+        } else {
+            tell(kNoRowSelected);
         }
     });
     config->addSeparator();
@@ -152,63 +143,72 @@ void frmComm::buildMenus() {
 QMenu* frmComm::buildPanelMenu() {
     auto* menu = new QMenu(QStringLiteral("打开测试面板(&P)"), this);
     menu->setObjectName(QStringLiteral("mnuPanels"));
-    for (const PanelTitle& panel : panelTitles()) {
-        QAction* action = menu->addAction(panelMenuText(panel), this,
-                                          [this, name = panel.panel] { openPanelFromMenu(name); });
-        action->setObjectName(QStringLiteral("mnuPanel_") + panel.panel);
+    for (const QString& family : panelFamilies()) {
+        QMenu* group = menu->addMenu(family);
+        for (const PanelTitle& panel : panelTitles()) {
+            if (panelFamily(panel.panel) != family) {
+                continue;
+            }
+            QAction* action =
+                group->addAction(panelMenuText(panel), this,
+                                 [this, name = panel.panel] { openPanelFromMenu(name); });
+            action->setObjectName(QStringLiteral("mnuPanel_") + panel.panel);
+        }
     }
     return menu;
 }
 
+void frmComm::buildStatusBar() {
+    m_lineStatus = new QLabel(this);
+    m_lineStatus->setObjectName(QStringLiteral("LabLine"));
+    statusBar()->addPermanentWidget(m_lineStatus);
+    connect(m_bench.link, &Link::stateChanged, this, &frmComm::showLineState);
+    showLineState();
+}
+
+void frmComm::showLineState() {
+    const Link& link = *m_bench.link;
+    m_lineStatus->setText(lineStatusText(
+        link.settings(), {.open = link.isOpen(), .lost = link.isLost(), .demo = link.isDemoBus()}));
+    // The demo bus must never pass for a real line.
+    m_lineStatus->setStyleSheet(link.isDemoBus() || link.isLost()
+                                    ? QStringLiteral("color: darkred; font-weight: bold")
+                                    : QString());
+}
+
+void frmComm::tell(const QString& reason) {
+    statusBar()->showMessage(reason, kReasonShownMs);
+}
+
 void frmComm::buildList() {
-    m_list = new QTreeWidget(this);
-    m_list->setObjectName(QStringLiteral("LV"));
-    m_list->setRootIsDecorated(false);
-    m_list->setUniformRowHeights(true);
-    m_list->setAllColumnsShowFocus(true);
-    m_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    m_list->setColumnCount(std::size(kColumns));
-    QStringList headers;
-    for (const ListColumn& column : kColumns) {
-        headers << column.header;
-    }
-    m_list->setHeaderLabels(headers);
-    m_list->header()->setStretchLastSection(false);
-    // The viewport's own size is final only once the list has laid it out.
-    m_list->viewport()->installEventFilter(this);
-    connect(m_list, &QTreeWidget::itemClicked, this, &frmComm::selectRow);
+    m_list = new ModuleList(this);
+    connect(m_list, &ModuleList::moduleSelected, this, &frmComm::selectModule);
+    connect(m_list, &ModuleList::moduleActivated, this, &frmComm::testCommand);
+    connect(m_bench.notices, &ModuleNotices::addressChanged, m_list, &ModuleList::changeAddress);
+    connect(m_bench.notices, &ModuleNotices::modelChanged, m_list, &ModuleList::changeModel);
+    connect(m_bench.notices, &ModuleNotices::rangesChanged, m_list, &ModuleList::changeRanges);
     setCentralWidget(m_list);
 }
 
-bool frmComm::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
-        fitColumns();
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
-void frmComm::fitColumns() {
-    const int width = m_list->viewport()->width();
-    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i) {
-        m_list->setColumnWidth(i, static_cast<int>(width * kColumns[i].share));
-    }
-}
-
 void frmComm::closeEvent(QCloseEvent* event) {
+    window_places::save(this);
     event->accept();
     emit exitRequested();
 }
 
 void frmComm::forgetSelection() {
     m_bench.state->SelectedRow = 0;
-    m_list->clearSelection();
+    m_list->forgetSelection();
 }
 
-void frmComm::selectRow(QTreeWidgetItem* item) {
+void frmComm::selectModule(int row, const FoundModule& module) {
     AppState& state = *m_bench.state;
-    state.SelectedRow = m_list->indexOfTopLevelItem(item) + 1;
-    state.CurrentAddress = QString::number(numfmt::leadingInteger(item->text(0)).value_or(0));
-    state.CurrentModel = item->text(1);
+    state.SelectedRow = row;
+    state.CurrentAddress = QString::number(module.address);
+    state.CurrentModel = module.model;
+    // A panel scales by the ranges of the module it talks to, not of the last one scanned.
+    state.VoltageRange = module.voltageRange;
+    state.CurrentRange = module.currentRange;
 }
 
 void frmComm::searchCommand() {
@@ -218,6 +218,7 @@ void frmComm::searchCommand() {
 
 void frmComm::configureCommand() {
     if (m_bench.state->SelectedRow == 0) {
+        tell(kNoRowSelected);
         return;
     }
     auto* dialog = new frmConfig(m_bench, frmConfig::Mode::Module);
@@ -229,6 +230,7 @@ void frmComm::configureCommand() {
 
 void frmComm::testCommand() {
     if (m_bench.state->SelectedRow == 0) {
+        tell(kNoRowSelected);
         Prompter::instance().inform(kSelectToTest, kNotice);
         return;
     }
@@ -237,6 +239,7 @@ void frmComm::testCommand() {
 
 void frmComm::optionsCommand() {
     if (m_bench.state->SelectedRow == 0) {
+        tell(kNoRowSelected);
         Prompter::instance().inform(kSelectToSet, kNotice);
         return;
     }
@@ -249,6 +252,14 @@ void frmComm::openPanelFromMenu(const QString& panel) {
         Prompter::instance().inform(kSelectToTest, kNotice);
         return;
     }
+    // A panel of another model reads registers the module may not have: ask first.
+    const QString model = m_bench.state->CurrentModel;
+    if (panelForModel(model) != panel &&
+        Prompter::instance().question(
+            kOtherModelsPanel.arg(model, panelMenuText({panel, panelTitle(panel)})), kNotice,
+            Prompter::Buttons::OkCancel, Prompter::Icon::Question) != Prompter::Answer::Ok) {
+        return;
+    }
     openPanel(panel);
 }
 
@@ -257,6 +268,9 @@ void frmComm::openPanel(const QString& panel) {
     const PanelEntry* entry = findPanel(panel);
     QWidget* window = entry ? entry->make(m_bench) : new PanelPlaceholder(panel, panelTitle(panel));
     window->setProperty(kPanelProperty, panel);
+    if (auto* testPanel = qobject_cast<PanelWindow*>(window)) {
+        connect(testPanel, &PanelWindow::trafficLogRequested, this, &frmComm::showTrafficLog);
+    }
     m_windows->open(window, ChildWindows::Blocking::Yes);
 }
 
@@ -278,16 +292,12 @@ void frmComm::showSearch() {
 }
 
 void frmComm::startScan() {
-    m_list->clear();
+    m_list->clearModules();
     auto* scan = new frmSearching(m_bench);
-    connect(scan, &frmSearching::moduleFound, this, &frmComm::addModule);
+    connect(scan, &frmSearching::moduleFound, m_list, &ModuleList::addModule);
+    connect(scan, &frmSearching::summary, this, &frmComm::tell);
     m_windows->open(scan, ChildWindows::Blocking::Yes);
     scan->start();
-}
-
-void frmComm::addModule(const FoundModule& module) {
-    auto* item = new QTreeWidgetItem(m_list, moduleRowTexts(module));
-    m_list->scrollToItem(item);
 }
 
 void frmComm::showBroadcast() {

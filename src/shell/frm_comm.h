@@ -6,10 +6,11 @@
 #include "workbench/workbench.h"
 
 class ChildWindows;
+class QLabel;
 class QMenu;
 class QToolBar;
-class QTreeWidget;
-class QTreeWidgetItem;
+class ModuleList;
+class ModuleNotices;
 class frmSearch;
 struct FoundModule;
 
@@ -32,13 +33,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QToolBar* buildToolbar();
     void buildMenus();
     QMenu* buildPanelMenu();
     void buildList();
+    void buildStatusBar();
+    void showLineState();
+    // The status bar says why a command did nothing, or how a scan ended.
+    void tell(const QString& reason);
 
     void searchCommand();
     void configureCommand();
@@ -53,15 +57,14 @@ private:
     void openPanelFromMenu(const QString& panel);
     void openPanel(const QString& panel);
     void startScan();
-    void addModule(const FoundModule& module);
-    void selectRow(QTreeWidgetItem* item);
+    void selectModule(int row, const FoundModule& module);
     // The next module command needs a fresh row click.
     void forgetSelection();
-    void fitColumns();
 
     Workbench m_bench;
     ChildWindows* m_windows;
-    QTreeWidget* m_list = nullptr;
+    ModuleList* m_list = nullptr;
+    QLabel* m_lineStatus = nullptr;
     QPointer<frmSearch> m_search;
     QPointer<QWidget> m_serialSettings;
     QPointer<QWidget> m_trafficLog;

@@ -116,3 +116,68 @@ QString panelTitle(const QString& panel) {
     }
     return {};
 }
+
+namespace {
+
+struct FamilyPrefix {
+    const char* prefix;
+    const char* family;
+};
+
+// By the start of the panel's name; the first match wins.
+const FamilyPrefix kFamilyPrefixes[] = {
+    {"AlarmControl", "报警"},
+    {"AnalogOut", "模拟量输出"},
+    {"BatteryMonitor", "电池巡检"},
+    {"HighFreq", "高频"},
+    {"Ac", "交流"},
+    {"Power", "功率"},
+    {"Meter", "功率"},
+    {"Safety", "功率"},
+    {"Dc", "直流"},
+    {"Thermocouple", "温度"},
+    {"Rtd", "温度"},
+    {"Resistance", "电阻"},
+};
+
+} // namespace
+
+const QStringList& panelFamilies() {
+    static const QStringList families = {
+        QStringLiteral("交流"),       QStringLiteral("功率"),     QStringLiteral("直流"),
+        QStringLiteral("温度"),       QStringLiteral("电阻"),     QStringLiteral("报警"),
+        QStringLiteral("模拟量输出"), QStringLiteral("电池巡检"), QStringLiteral("高频"),
+    };
+    return families;
+}
+
+QString panelFamily(const QString& panel) {
+    for (const FamilyPrefix& f : kFamilyPrefixes) {
+        if (panel.startsWith(QLatin1String(f.prefix))) {
+            return QString::fromUtf8(f.family);
+        }
+    }
+    return {};
+}
+
+QStringList modelCodesOf(const QString& panel) {
+    for (const ModelRow& row : modelTable()) {
+        if (row.panel == panel) {
+            return row.codes;
+        }
+    }
+    return {};
+}
+
+QString panelMenuText(const PanelTitle& entry) {
+    const QString title = entry.title.isEmpty()
+                              ? panelFamily(entry.panel) + QStringLiteral("产品测试窗口")
+                              : entry.title;
+    QString codes = modelCodesOf(entry.panel).join(QStringLiteral(", "));
+    if (entry.panel == QLatin1String(kFallbackPanel)) {
+        codes = QStringLiteral("其他型号");
+    } else if (codes.isEmpty()) {
+        codes = QStringLiteral("无对应型号");
+    }
+    return QStringLiteral("%1 [%2]").arg(title, codes);
+}

@@ -30,3 +30,12 @@ const std::vector<PanelTitle>& panelTitles();
 
 // The caption of a panel, empty for an unknown name or a window without caption.
 QString panelTitle(const QString& panel);
+
+// The families the panel menu groups panels by, in menu order: "交流", "功率", "直流", "温度",
+// "电阻", "报警", "模拟量输出", "电池巡检", "高频".
+const QStringList& panelFamilies();
+QString panelFamily(const QString& panel);
+// The model codes that open a panel; empty for a panel no code reaches.
+QStringList modelCodesOf(const QString& panel);
+// The panel menu's entry: caption and model codes, never the class name.
+QString panelMenuText(const PanelTitle& entry);

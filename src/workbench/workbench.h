@@ -1,6 +1,7 @@
 #pragma once
 
 class Link;
+class ModuleNotices;
 struct AppState;
 
 // What every window that talks to modules is given: the serial line and the shared state.
@@ -8,4 +9,6 @@ struct AppState;
 struct Workbench {
     Link* link = nullptr;
     AppState* state = nullptr;
+    // Null where no module list listens (a window tested on its own).
+    ModuleNotices* notices = nullptr;
 };

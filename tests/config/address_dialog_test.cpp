@@ -11,6 +11,7 @@
 #include "support/qt_print.h"
 #include "support/sim_bench.h"
 #include "support/window_lookup.h"
+#include "workbench/status_line.h"
 
 namespace {
 
@@ -105,6 +106,7 @@ TEST_F(AddressDialog, AddressBoxFallsBackAndRefusesWhatIsNoAddress) {
     auto* box = control<QLineEdit>(dialog.get(), "Text1");
     box->setText(QStringLiteral("300"));
     EXPECT_EQ(box->text(), QStringLiteral("1"));
+    EXPECT_EQ(dialog->statusLine()->text(), QStringLiteral("地址“300”大于254，已改为1"));
     box->setText(QStringLiteral("254"));
     EXPECT_EQ(box->text(), QStringLiteral("254"));
 

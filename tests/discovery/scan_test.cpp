@@ -1,6 +1,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -15,8 +17,13 @@
 
 namespace {
 
-const QString kNoneFound = QStringLiteral("没有找到模块,请查明原因!");
-const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
+// The Part's text, and the option that may have hidden the modules.
+const QString kNoneFound =
+    QStringLiteral("没有找到模块,请查明原因!\n"
+                   "未勾选“7393*系列…”：标识在高位寄存器区（0x00F0）的模块找不到");
+const QString kStoppedEmpty =
+    QStringLiteral("没有搜索到模块!\n"
+                   "未勾选“7393*系列…”：标识在高位寄存器区（0x00F0）的模块找不到");
 
 // The main window at start-up, its search dialog in front, over a simulated bus.
 class Scan : public ::testing::Test {
@@ -184,6 +191,29 @@ TEST_F(Scan, ALateReplyIsNotTakenForTheNextAddress) {
     EXPECT_EQ(b.prompter.texts(), QStringList{kNoneFound});
 }
 
+TEST_F(Scan, ProgressShowsDoneToGoAndTimeLeftAndTheEndASummary) {
+    addModule(1, QStringLiteral("753798"));
+    addModule(2, QStringLiteral("753798"));
+    scan(QStringLiteral("1"), QStringLiteral("10"));
+    ASSERT_TRUE(b.runUntil(
+        [this] {
+            return scanWindow()
+                       ->findChild<QProgressBar*>(QStringLiteral("ProgressScan"))
+                       ->value() == 3;
+        },
+        10'000));
+    auto* bar = scanWindow()->findChild<QProgressBar*>(QStringLiteral("ProgressScan"));
+    EXPECT_EQ(bar->maximum(), 10);
+    // Two quick answers and one silent address: about 1/3 s each for the 7 to go.
+    const QString progress =
+        scanWindow()->findChild<QLabel*>(QStringLiteral("LabProgress"))->text();
+    EXPECT_TRUE(progress.startsWith(QStringLiteral("已扫描 3 个地址，还剩 7 个，约 ")))
+        << progress.toStdString();
+    runToEnd();
+    EXPECT_EQ(main.statusBar()->currentMessage(),
+              QStringLiteral("搜索结束：地址 1 到 10，找到 2 个模块"));
+}
+
 TEST_F(Scan, StopEndsTheScanAndWarnsOnlyWhenNothingWasFound) {
     addModule(3, QStringLiteral("753798"));
     scan(QStringLiteral("1"), QStringLiteral("250"));
@@ -237,11 +267,16 @@ TEST_F(Scan, RangesThatCannotBeScannedAreRefused) {
     EXPECT_TRUE(b.framesReceived().isEmpty());
 }
 
-TEST_F(Scan, BoxesGiveTheirLeadingNumber) {
+// A box that is not a whole number is refused with its reason on the dialog's status line,
+// instead of scanning from its leading number (or from 0).
+TEST_F(Scan, BoxesThatHoldNoWholeNumberAreRefusedOnTheStatusLine) {
     addModule(2, QStringLiteral("753798"));
-    scan(QString(), QStringLiteral("2abc"));
-    runToEnd();
-    EXPECT_EQ(b.state.ScanFirstAddress, QStringLiteral("0"));
-    EXPECT_EQ(b.state.ScanLastAddress, QStringLiteral("2"));
-    EXPECT_EQ(askedAddresses(), (QList<int>{0, 1, 2}));
+    scan(QStringLiteral("abc"), QStringLiteral("12abc"));
+    ASSERT_NE(search(), nullptr);
+    EXPECT_EQ(scanWindow(), nullptr);
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+    EXPECT_EQ(search()->findChild<QLabel*>(QStringLiteral("LabStatus"))->text(),
+              QStringLiteral("搜索地址须为0到255之间的整数：“abc”"));
+    b.run(1'000);
+    EXPECT_TRUE(b.framesReceived().isEmpty());
 }

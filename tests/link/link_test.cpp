@@ -85,6 +85,35 @@ TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {
     EXPECT_EQ(told.count(), 2);
 }
 
+TEST(SimLine, ALostLineReopensItselfWhenTheDeviceComesBack) {
+    SimBench sim;
+    sim.addModule(1, "generic");
+    QSignalSpy changed(&sim.link, &Link::stateChanged);
+    sim.port().setPresent(false);
+    EXPECT_TRUE(sim.link.isLost());
+    EXPECT_FALSE(sim.link.isOpen());
+    sim.run(5 * Link::kReopenIntervalMs);
+    EXPECT_TRUE(sim.link.isLost()) << "still gone";
+
+    sim.port().setPresent(true);
+    sim.run(Link::kReopenIntervalMs);
+    EXPECT_FALSE(sim.link.isLost());
+    EXPECT_TRUE(sim.link.isOpen());
+    EXPECT_GE(changed.count(), 2);
+    std::optional<ExchangeResult> first;
+    track(sim.exchange(), idRead(), &first);
+    sim.run(100);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->verdict, Verdict::Accepted) << "the first request after reopening is sent";
+
+    // Closing a lost line on purpose ends the attempts.
+    sim.port().setPresent(false);
+    sim.link.close();
+    sim.port().setPresent(true);
+    sim.run(3 * Link::kReopenIntervalMs);
+    EXPECT_FALSE(sim.link.isOpen());
+}
+
 TEST(LinkPorts, MissingDeviceGivesAClearMessageOnce) {
     ManualClock clock;
     Link link(&clock);

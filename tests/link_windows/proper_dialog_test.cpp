@@ -8,9 +8,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "link_windows/frm_proper.h"
 #include "link/port.h"
 #include "link/serial_settings_store.h"
+#include "link_windows/frm_proper.h"
 #include "support/sim_bench.h"
 #include "support/temp_settings.h"
 

@@ -1,6 +1,8 @@
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -18,10 +20,21 @@ protected:
                         verdict, verdict == Verdict::Exception ? 2 : 0});
         }
     }
+    QTableWidget* table() const { return window.findChild<QTableWidget*>("trafficView"); }
+    // The rows shown, each as its cells joined by " | ".
     QStringList lines() const {
-        return window.findChild<QPlainTextEdit*>("trafficView")
-            ->toPlainText()
-            .split('\n', Qt::SkipEmptyParts);
+        QStringList rows;
+        for (int row = 0; row < table()->rowCount(); ++row) {
+            if (table()->isRowHidden(row)) {
+                continue;
+            }
+            QStringList cells;
+            for (int column = 0; column < table()->columnCount(); ++column) {
+                cells << table()->item(row, column)->text();
+            }
+            rows << cells.join(" | ");
+        }
+        return rows;
     }
     void click(const char* name) {
         QTest::mouseClick(window.findChild<QPushButton*>(name), Qt::LeftButton);
@@ -33,11 +46,32 @@ protected:
     qint64 next = 1000;
 };
 
-TEST_F(TrafficLogWindowTest, ShowsEntriesLiveWithVerdictAndExceptionCode) {
+TEST_F(TrafficLogWindowTest, ShowsTimeOfDayAddressFunctionAndAChineseVerdictInColumns) {
+    log.record({next++, TrafficEntry::Direction::Sent, QByteArray("\x01\x03\x00\x50", 4),
+                Verdict::Accepted, 0});
     record(1, Verdict::Exception);
+    record(1, Verdict::Timeout);
+    ASSERT_EQ(lines().size(), 3);
+    EXPECT_TRUE(lines()[0].endsWith(" | 发送 | 1 | 03 读寄存器 | 01 03 00 50 | "))
+        << lines()[0].toStdString();
+    EXPECT_TRUE(lines()[1].endsWith(" | 接收 | 1 | 83 异常应答 | 01 83 02 | 异常 02"));
+    EXPECT_TRUE(lines()[2].endsWith(" | 超时无应答"));
+    const QRegularExpression timeOfDay(QStringLiteral("^\\d\\d:\\d\\d:\\d\\d\\.\\d\\d\\d$"));
+    EXPECT_TRUE(timeOfDay.match(table()->item(0, 0)->text()).hasMatch())
+        << table()->item(0, 0)->text().toStdString();
+}
+
+TEST_F(TrafficLogWindowTest, FiltersByAddress) {
+    record(2);
+    log.record({next++, TrafficEntry::Direction::Received, QByteArray("\x07\x03\x02", 3),
+                Verdict::Accepted, 0});
+    window.findChild<QLineEdit*>("txtAddress")->setText("7");
     ASSERT_EQ(lines().size(), 1);
-    EXPECT_TRUE(lines()[0].contains("接收  01 83 02  [exception 02]")) << lines()[0].toStdString();
-    EXPECT_TRUE(lines()[0].trimmed().startsWith("1.000"));
+    EXPECT_TRUE(lines()[0].contains("| 7 |"));
+    record(1);
+    EXPECT_EQ(lines().size(), 1) << "new rows of other addresses stay hidden";
+    window.findChild<QLineEdit*>("txtAddress")->clear();
+    EXPECT_EQ(lines().size(), 4);
 }
 
 TEST_F(TrafficLogWindowTest, PauseFreezesTheViewAndResumeCatchesUp) {
@@ -66,13 +100,12 @@ TEST_F(TrafficLogWindowTest, ViewStaysBounded) {
     EXPECT_EQ(lines().size(), TrafficLogWindow::kViewLines);
 }
 
-TEST_F(TrafficLogWindowTest, SavesTheWholeLogAsCsv) {
+TEST_F(TrafficLogWindowTest, SavesTheWholeLogAsCsvWithTheExtension) {
     QTemporaryDir dir;
-    const QString path = dir.filePath("traffic.csv");
-    window.setPathChooser([&](QWidget*) { return path; });
+    window.setPathChooser([&](QWidget*) { return dir.filePath("traffic"); });
     record(2, Verdict::Exception);
     click("cmdSave");
-    QFile file(path);
+    QFile file(dir.filePath("traffic.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QStringList csv = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 3);

@@ -1,6 +1,8 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
@@ -36,16 +38,18 @@ protected:
             b.bus.add(static_cast<std::uint8_t>(i + 1),
                       sim::baseProfile(QStringLiteral("test"), codes.at(i)));
         }
+        scanRange(1, static_cast<int>(codes.size()));
+        ASSERT_EQ(list()->topLevelItemCount(), codes.size());
+    }
+
+    void scanRange(int first, int last) {
         ASSERT_TRUE(clickButton(&main, QStringLiteral("Command1")));
-        search()->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("1"));
-        search()
-            ->findChild<QLineEdit*>(QStringLiteral("Text1"))
-            ->setText(QString::number(codes.size()));
+        search()->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QString::number(first));
+        search()->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(last));
         ASSERT_TRUE(clickButton(search(), QStringLiteral("OK")));
         ASSERT_TRUE(b.runUntil([] { return openWindow(QStringLiteral("frmSearching")) == nullptr; },
                                10'000));
         flushClosedWindows();
-        ASSERT_EQ(list()->topLevelItemCount(), codes.size());
     }
 
     void clickRow(int index) {
@@ -103,14 +107,128 @@ TEST_F(MainWindow, CaptionListColumnsAndToolbar) {
     }
 }
 
-TEST_F(MainWindow, RowClickSelectsTheModuleButLeavesTheRanges) {
-    scanModules({"753798", "739388"});
-    b.state.VoltageRange = 42;
-    clickRow(1);
+// Each row keeps its module's ranges: a panel opened for it scales by them, not by those of the
+// last module the scan found.
+TEST_F(MainWindow, SelectingARowByClickOrKeyboardTakesThatModulesRanges) {
+    b.bus.add(1, sim::baseProfile(QStringLiteral("p7"), QStringLiteral("755678"),
+                                  sim::IdBank::Lower, 250, 5));
+    b.bus.add(2, sim::baseProfile(QStringLiteral("ac"), QStringLiteral("739388"),
+                                  sim::IdBank::Lower, 500, 10));
+    // Ranges 0 / 0, answering last.
+    b.bus.add(3, sim::baseProfile(QStringLiteral("dc"), QStringLiteral("753798")));
+    scanRange(1, 3);
+    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    EXPECT_EQ(b.state.VoltageRange, 0);
+
+    clickRow(0);
+    EXPECT_EQ(b.state.SelectedRow, 1);
+    EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("1"));
+    EXPECT_EQ(b.state.CurrentModel, QStringLiteral("755678"));
+    EXPECT_EQ(b.state.VoltageRange, 250);
+    EXPECT_EQ(b.state.CurrentRange, 5);
+
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Down);
     EXPECT_EQ(b.state.SelectedRow, 2);
     EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("2"));
     EXPECT_EQ(b.state.CurrentModel, QStringLiteral("739388"));
-    EXPECT_EQ(b.state.VoltageRange, 42);
+    EXPECT_EQ(b.state.VoltageRange, 500);
+    EXPECT_EQ(b.state.CurrentRange, 10);
+
+    QTest::keyClick(list(), Qt::Key_Down);
+    EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("3"));
+    EXPECT_EQ(b.state.VoltageRange, 0);
+}
+
+TEST_F(MainWindow, CommandsActOnTheRowTheKeyboardMovedTo) {
+    scanModules({"753798", "739388"});
+    clickRow(0);
+    QTest::keyClick(list(), Qt::Key_Down);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    EXPECT_EQ(closePanel(), QStringLiteral("Dc32Panel"));
+
+    // After a command forgot the row, the keyboard selects again without a click.
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Up);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command5")));
+    ASSERT_NE(openWindow(QStringLiteral("frmOptions")), nullptr);
+    EXPECT_EQ(openWindow(QStringLiteral("frmOptions"))
+                  ->findChild<QLineEdit*>(QStringLiteral("Text1"))
+                  ->text(),
+              QStringLiteral("753798"));
+}
+
+TEST_F(MainWindow, TheTrafficLogOpensFromAnOpenPanel) {
+    scanModules({"753798"});
+    clickRow(0);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    ASSERT_FALSE(main.isEnabled());
+    ASSERT_TRUE(clickButton(openPanel(), QStringLiteral("CmdTraffic")));
+    QWidget* log = openWindow(QStringLiteral("TrafficLogWindow"));
+    ASSERT_NE(log, nullptr);
+    EXPECT_TRUE(log->isEnabled());
+    closePanel();
+}
+
+TEST_F(MainWindow, DoubleClickOnARowRunsTest) {
+    scanModules({"753798", "739388"});
+    const QRect rect = list()->visualItemRect(list()->topLevelItem(1));
+    // A double-click is a click followed by the second press that doubles it.
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::mouseDClick(list()->viewport(), Qt::LeftButton, {}, rect.center());
+    EXPECT_EQ(closePanel(), QStringLiteral("Dc32Panel"));
+}
+
+TEST_F(MainWindow, ARowFollowsWhatItsModuleConfirms) {
+    b.bus.add(5, sim::baseProfile(QStringLiteral("m"), QStringLiteral("755678"), sim::IdBank::Lower,
+                                  250, 5));
+    scanRange(5, 5);
+    const auto row = [this] {
+        QStringList texts;
+        for (int i = 0; i < 4; ++i) {
+            texts << list()->topLevelItem(0)->text(i);
+        }
+        return texts;
+    };
+    ASSERT_EQ(row(), (QStringList{"5(05H)", "755678", "V 250", "A 5"}));
+
+    clickRow(0);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command3")));
+    QWidget* config = openWindow(QStringLiteral("frmConfig"));
+    config->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("6"));
+    ASSERT_TRUE(clickButton(config, QStringLiteral("Command1")));
+    ASSERT_TRUE(
+        b.runUntil([] { return openWindow(QStringLiteral("frmConfig")) == nullptr; }, 2000));
+    flushClosedWindows();
+    EXPECT_EQ(row().first(), QStringLiteral("6(06H)"));
+
+    clickRow(0);
+    EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("6"));
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command5")));
+    QWidget* options = openWindow(QStringLiteral("frmOptions"));
+    ASSERT_TRUE(b.runUntil(
+        [options] {
+            return options->findChild<QPushButton*>(QStringLiteral("Command1"))->isEnabled();
+        },
+        2000));
+    options->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QStringLiteral("755198"));
+    options->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QStringLiteral("400"));
+    b.prompter.answerNext(Prompter::Answer::Ok);
+    ASSERT_TRUE(clickButton(options, QStringLiteral("Command1")));
+    ASSERT_TRUE(b.runUntil(
+        [options] {
+            return options->findChild<QPushButton*>(QStringLiteral("Command2"))->isEnabled();
+        },
+        2000));
+    ASSERT_TRUE(clickButton(options, QStringLiteral("Command2")));
+    b.run(500);
+    EXPECT_EQ(row(), (QStringList{"6(06H)", "755198", "V 400", "A 5"}));
+
+    // A module that did not confirm leaves its row alone.
+    b.bus.queueFault(sim::FaultKind::Silence);
+    ASSERT_TRUE(clickButton(options, QStringLiteral("Command2")));
+    b.run(500);
+    EXPECT_EQ(row().at(2), QStringLiteral("V 400"));
 }
 
 TEST_F(MainWindow, TestOpensThePanelOfTheModelCode) {
@@ -221,6 +339,38 @@ TEST_F(MainWindow, MenuOpensAnyPanelByTitleForTheSelectedModule) {
 
     clickRow(0);
     trigger(QStringLiteral("mnuTest"));
+    EXPECT_EQ(closePanel(), QStringLiteral("Ac24Panel"));
+}
+
+TEST_F(MainWindow, PanelMenuGroupsByFamilyWithTitlesAndCodesAndAsksForAnotherModel) {
+    auto* menu = main.findChild<QMenu*>(QStringLiteral("mnuPanels"));
+    ASSERT_NE(menu, nullptr);
+    QStringList families;
+    for (QAction* group : menu->actions()) {
+        families << group->text();
+        for (QAction* entry : group->menu()->actions()) {
+            EXPECT_FALSE(entry->text().contains(QStringLiteral("Panel")))
+                << entry->text().toStdString();
+        }
+    }
+    EXPECT_EQ(families, (QStringList{"交流", "功率", "直流", "温度", "电阻", "报警", "模拟量输出",
+                                     "电池巡检", "高频"}));
+    EXPECT_EQ(main.findChild<QAction*>(QStringLiteral("mnuPanel_Power7Panel"))->text(),
+              QStringLiteral("QX-75567 7路单相功率产品测试窗口 [755678]"));
+
+    scanModules({"753798"});
+    clickRow(0);
+    b.prompter.answerNext(Prompter::Answer::Cancel);
+    trigger(QStringLiteral("mnuPanel_Power7Panel"));
+    ASSERT_EQ(b.prompter.prompts().size(), 1);
+    EXPECT_TRUE(b.prompter.prompts().first().text.startsWith(
+        QStringLiteral("所选模块的型号是 753798，不在此面板的型号之中")));
+    EXPECT_EQ(openPanel(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+
+    b.prompter.clear();
+    trigger(QStringLiteral("mnuPanel_Ac24Panel"));
+    EXPECT_TRUE(b.prompter.prompts().isEmpty()) << "its own panel opens without a question";
     EXPECT_EQ(closePanel(), QStringLiteral("Ac24Panel"));
 }
 

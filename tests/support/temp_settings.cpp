@@ -3,21 +3,37 @@
 #include <QCoreApplication>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringList>
+
+namespace {
+
+// The folders of the TempSettings alive, innermost last: the test process keeps one for its
+// whole run, and a test may nest its own inside.
+QStringList& folders() {
+    static QStringList stack;
+    return stack;
+}
+
+void pointSettingsAt(const QString& path) {
+    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, path);
+    }
+}
+
+} // namespace
 
 TempSettings::TempSettings() {
     QStandardPaths::setTestModeEnabled(true);
     QCoreApplication::setOrganizationName(QStringLiteral("QX"));
     QCoreApplication::setApplicationName(QStringLiteral("QX Bench test"));
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, m_dir.path());
-    }
+    folders().push_back(m_dir.path());
+    pointSettingsAt(m_dir.path());
 }
 
 TempSettings::~TempSettings() {
     // Later QSettings objects must not write into the folder about to vanish.
-    const QString elsewhere =
-        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
-        QSettings::setPath(format, QSettings::UserScope, elsewhere);
-    }
+    folders().removeAll(m_dir.path());
+    pointSettingsAt(folders().isEmpty()
+                        ? QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+                        : folders().back());
 }

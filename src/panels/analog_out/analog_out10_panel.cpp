@@ -253,8 +253,13 @@ QGroupBox* AnalogOut10Panel::buildModeOptions() {
                                          panel_text::kRead + panel_text::kDebugWord);
     read->setChecked(true);
     column->addWidget(read);
-    column->addWidget(widgets::option(frame, QStringLiteral("Option1"),
-                                      panel_text::kDebug + panel_text::kDebugWord));
+    QRadioButton* debug = widgets::option(frame, QStringLiteral("Option1"),
+                                          panel_text::kDebug + panel_text::kDebugWord);
+    column->addWidget(debug);
+    connect(debug, &QRadioButton::clicked, this, [this, read] {
+        read->setChecked(true);
+        sayWhyNot(kPollNeverStops);
+    });
     return frame;
 }
 

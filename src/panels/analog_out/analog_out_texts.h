@@ -65,4 +65,7 @@ inline const QString kTypeNotWritten = QStringLiteral("修改不成功");
 // The end of an automatic calibration: which channels took their value.
 inline const QString kCalibrationReport = QStringLiteral("自动输出校准 %1");
 
+inline const QString kPollNeverStops =
+    QStringLiteral("本面板读数不停止：各命令在读数间隙发送，无需切换到调试");
+
 } // namespace analog_out_text

@@ -28,8 +28,10 @@ std::optional<std::uint8_t> CalibrationRunner::resolve(const CalCommand& command
     }
     case CalByte::Source::Channel: {
         const QString text = m_panel->textOf(byte.box);
-        // A channel beyond the module's is ignored without a word, as the modules' users know it.
+        // A channel beyond the module's sends nothing, as the modules' users know it; the
+        // status line says why.
         if (numfmt::leadingNumber(text) > command.channels) {
+            m_panel->sayWhyNot(panel_text::kChannelIgnored.arg(text).arg(command.channels));
             return std::nullopt;
         }
         const auto value = numfmt::parseInteger(text, 1, command.channels);

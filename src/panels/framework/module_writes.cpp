@@ -8,6 +8,7 @@
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_window.h"
 #include "workbench/app_state.h"
+#include "workbench/module_notices.h"
 #include "workbench/prompter.h"
 #include "workbench/shared_texts.h"
 #include "workbench/workbench.h"
@@ -62,6 +63,8 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
     state.CurrentRange = *current;
 
     const std::uint16_t base = bank == RangeBank::FollowBank ? bankBase(panel) : 0x0050;
+    // Only the bank the scan reads is what the module list shows.
+    const bool listed = base == bankBase(panel);
     ExchangeRequest request;
     request.frame = modbus::writeRegisters(
         panel.address(), base + kRangeOffset,
@@ -70,9 +73,13 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
     request.timeoutMs = kRangeTimeoutMs;
     request.test = LengthTest::AtLeast;
     panel.suspendPolling();
-    panel.submit(request, [panel = &panel](const ExchangeResult& result) {
+    panel.submit(request, [panel = &panel, listed, voltage = *voltage,
+                           current = *current](const ExchangeResult& result) {
         panel->resumePolling();
         if (result.verdict == Verdict::Accepted) {
+            if (ModuleNotices* notices = panel->bench().notices; notices && listed) {
+                emit notices->rangesChanged(panel->address(), voltage, current);
+            }
             Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
         } else {
             Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,

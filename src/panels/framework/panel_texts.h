@@ -41,6 +41,15 @@ inline const QString kPollError = QStringLiteral("Error! 通讯错误 ");
 inline const QString kClosePort = QStringLiteral("关闭串口");
 inline const QString kOpenPort = QStringLiteral("打开串口");
 
+inline const QString kNoCommandHere = QStringLiteral("此模块不接受该按钮的命令：未发送任何内容");
+inline const QString kTrafficLog = QStringLiteral("通讯记录");
+inline const QString kReopenPort = QStringLiteral("重新打开串口");
+inline const QString kLineLost =
+    QStringLiteral("串口 %1 已断开：读数已停止，设备接回后自动重新打开，或点击“重新打开串口”");
+inline const QString kLineBack = QStringLiteral("串口 %1 已重新打开，继续读数");
+inline const QString kLineBusy =
+    QStringLiteral("线路忙：上一个窗口的命令仍在等待应答，最多约 %1 秒后开始读数");
+
 inline const QString kAutoCheck = QStringLiteral("执行自动检验数据");
 inline const QString kAutoCheckBlocksDebug = QStringLiteral("请先停止'自动检验数据'再进行调试！");
 inline const QString kNoticeTitle = QStringLiteral("提示！");
@@ -51,8 +60,11 @@ inline const QString kConfirmRated = QStringLiteral("你确定要校准额定值
 
 // Refusals of typed values that would otherwise go into a frame.
 inline const QString kBadChannel = QStringLiteral("通道号须为1到%1之间的整数！");
+inline const QString kChannelIgnored = QStringLiteral("通道号“%1”超出1到%2，命令未发送");
 inline const QString kBadByte = QStringLiteral("%1须为0到255之间的整数！");
 inline const QString kBadPeriod = QStringLiteral("发送周期须为0到65535之间的毫秒数！");
+inline const QString kPeriodNotANumber = QStringLiteral("发送周期“%1”不是数字，周期未改变");
+inline const QString kPeriodStopsPolling = QStringLiteral("发送周期为0毫秒：读数已停止");
 inline const QString kInputTitle = QStringLiteral("输入提示！");
 
 } // namespace panel_text

@@ -33,6 +33,7 @@
 #include "panels/readings/readings_bar.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
+#include "workbench/status_line.h"
 #include "workbench/workbench.h"
 
 using namespace panel_text;
@@ -63,6 +64,11 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_readings = new PanelReadings(this);
     connect(m_sequences, &SequenceRunner::exchanged, this, &PanelWindow::announce);
     m_commands = new CommandGuard([this] { return commandControls(); }, this);
+    m_status = new StatusLine(this);
+    m_reopen = widgets::button(this, QStringLiteral("CmdReopen"), kReopenPort);
+    m_reopen->hide();
+    connect(m_reopen, &QPushButton::clicked, this, [this] { m_bench.link->ensureOpen(); });
+    connect(m_bench.link, &Link::stateChanged, this, &PanelWindow::onLineChanged);
     buildModes();
     if (!m_definition.modes.empty()) {
         modeFrame();
@@ -116,6 +122,59 @@ void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done
                        });
 }
 
+void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
+    const QString caption = m_commandCaption.isEmpty()
+                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
+                                : m_commandCaption;
+    const CommandOutcome outcome = CommandOutcome::of(caption, request, result);
+    m_status->say(outcome.line(),
+                  outcome.succeeded() ? StatusLine::Tone::Good : StatusLine::Tone::Bad);
+    emit commandDone(outcome);
+}
+
+void PanelWindow::trackCommandCaptions() {
+    // pressed comes before clicked, so the caption is known before the click sends anything.
+    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
+        if (m_readingsBar->isAncestorOf(button)) {
+            continue; // recording, plot and report send nothing to the module
+        }
+        connect(button, &QAbstractButton::pressed, this,
+                [this, button] { m_commandCaption = button->text(); });
+    }
+}
+
+QWidget* PanelWindow::buildFooter() {
+    auto* footer = new QWidget(this);
+    auto* row = new QHBoxLayout(footer);
+    row->setContentsMargins(4, 0, 4, 4);
+    row->addWidget(m_status, 1);
+    row->addWidget(m_reopen);
+    QPushButton* traffic = widgets::button(footer, QStringLiteral("CmdTraffic"), kTrafficLog);
+    connect(traffic, &QPushButton::clicked, this, &PanelWindow::trafficLogRequested);
+    row->addWidget(traffic);
+    return footer;
+}
+
+void PanelWindow::onLineChanged() {
+    if (!m_definition.portToggle.isEmpty()) {
+        setPortCaption();
+    }
+    const bool lost = m_bench.link->isLost();
+    if (lost == m_lineLost) {
+        return;
+    }
+    m_lineLost = lost;
+    m_reopen->setVisible(lost);
+    applyPolling();
+    const QString port = m_bench.link->settings().portName;
+    m_status->say(lost ? kLineLost.arg(port) : kLineBack.arg(port),
+                  lost ? StatusLine::Tone::Bad : StatusLine::Tone::Good);
+}
+
+void PanelWindow::sayWhyNot(const QString& reason) {
+    m_status->say(reason);
+}
+
 CommandGuard::Hold PanelWindow::holdCommandControls() {
     return m_commands->hold();
 }
@@ -135,24 +194,6 @@ std::vector<QWidget*> PanelWindow::commandControls() const {
         }
     }
     return controls;
-}
-
-void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
-    const QString caption = m_commandCaption.isEmpty()
-                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
-                                : m_commandCaption;
-    emit commandDone(CommandOutcome::of(caption, request, result));
-}
-
-void PanelWindow::trackCommandCaptions() {
-    // pressed comes before clicked, so the caption is known before the click sends anything.
-    for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (m_readingsBar->isAncestorOf(button)) {
-            continue; // recording, plot and report send nothing to the module
-        }
-        connect(button, &QAbstractButton::pressed, this,
-                [this, button] { m_commandCaption = button->text(); });
-    }
 }
 
 void PanelWindow::addReadingsBar() {
@@ -230,6 +271,7 @@ QVBoxLayout* PanelWindow::pageLayout() {
         window->setContentsMargins(0, 0, 0, 0);
         m_page = new PanelPage(this);
         window->addWidget(m_page);
+        window->addWidget(buildFooter());
     }
     return m_page->pageLayout();
 }
@@ -317,6 +359,9 @@ QGroupBox* PanelWindow::counterFrame() {
     QPushButton* reset =
         widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
     grid->addWidget(reset, row, 0, 1, 2);
+    QLabel* reason = widgets::label(m_counterFrame, QStringLiteral("LabErrReason"), QString());
+    widgets::setTextColour(reason, Qt::red);
+    grid->addWidget(reason, row + 1, 0, 1, 2);
     connect(reset, &QPushButton::clicked, this, &PanelWindow::resetCounters);
     return m_counterFrame;
 }
@@ -449,6 +494,13 @@ QPushButton* PanelWindow::calibrationButton(const CalCommand& command) {
     return button;
 }
 
+QPushButton* PanelWindow::inertButton(QWidget* parent, const QString& name,
+                                      const QString& caption) {
+    QPushButton* button = widgets::button(parent, name, caption);
+    connect(button, &QPushButton::clicked, this, [this] { sayWhyNot(kNoCommandHere); });
+    return button;
+}
+
 void PanelWindow::addBlock(ReadBlock block) {
     m_definition.blocks.push_back(std::move(block));
 }
@@ -474,6 +526,16 @@ void PanelWindow::open() {
     m_cells.assign(m_definition.blocks.size(), QByteArray());
     addReadingsBar();
     trackCommandCaptions();
+    // A line another panel closed is not left closed for this one.
+    Link& link = *m_bench.link;
+    if (!link.isOpen() && !link.isLost()) {
+        link.ensureOpen();
+    }
+    m_lineLost = link.isLost();
+    m_reopen->setVisible(m_lineLost);
+    if (const qint64 busyMs = exchange()->busyForMs(); busyMs > 0) {
+        m_status->say(kLineBusy.arg(std::max<qint64>(1, (busyMs + 500) / 1000)));
+    }
     for (const QString& name : m_definition.neverEnabled) {
         if (QWidget* w = control(name)) {
             w->setEnabled(false);
@@ -553,7 +615,7 @@ void PanelWindow::enterMode(const PanelMode& mode) {
 }
 
 void PanelWindow::applyPolling() {
-    m_poll->setEnabled(!m_stopped && m_suspended == 0 && isReading());
+    m_poll->setEnabled(!m_stopped && m_suspended == 0 && isReading() && !m_lineLost);
 }
 
 // ---- the poll tick
@@ -646,6 +708,7 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
         }
     }
     showBlockStatus(*this, block, accepted);
+    showPollState(block, result);
     if (block.onReply) {
         block.onReply(reply);
     }
@@ -660,6 +723,23 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
         return;
     }
     runBlock(index + 1, std::move(done));
+}
+
+void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& result) {
+    auto* counter = control<QLabel>(block.failCounter);
+    auto* reason = control<QLabel>(QStringLiteral("LabErrReason"));
+    if (!counter || !reason) {
+        return;
+    }
+    if (result.verdict == Verdict::Accepted) {
+        widgets::setTextColour(counter, Qt::black);
+        reason->clear();
+    } else if (!block.silent) {
+        widgets::setTextColour(counter, Qt::red);
+        ExchangeRequest read;
+        read.awaited = block.awaitedBytes();
+        reason->setText(CommandOutcome::of(QString(), read, result).result());
+    }
 }
 
 void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) {
@@ -709,6 +789,13 @@ void PanelWindow::onSendPeriodClicked() {
         m_poll->setInterval(kUntickedSendPeriodMs);
         return;
     }
+    const QString typed = textOf(QStringLiteral("Text6")).trimmed();
+    // A text without a number would stop the poll while the panel still says it reads.
+    if (!numfmt::leadingInteger(typed) && !typed.startsWith(QLatin1Char('.'))) {
+        period->setChecked(false);
+        sayWhyNot(kPeriodNotANumber.arg(typed));
+        return;
+    }
     const auto ms = sendPeriodMs(numberIn(QStringLiteral("Text6")));
     if (!ms) {
         period->setChecked(false);
@@ -716,6 +803,9 @@ void PanelWindow::onSendPeriodClicked() {
         return;
     }
     m_poll->setInterval(*ms);
+    if (*ms == 0) {
+        sayWhyNot(kPeriodStopsPolling);
+    }
 }
 
 void PanelWindow::resetCounters() {

@@ -28,6 +28,7 @@ class QLabel;
 class QLineEdit;
 class QVBoxLayout;
 class SequenceRunner;
+class StatusLine;
 struct CalCommand;
 struct Workbench;
 
@@ -100,6 +101,12 @@ public:
 
     // The automatic check's verdict on a box, for the readings of the running tick.
     void recordCheck(const QString& box, bool passed);
+    // The line at the panel's foot: the last command's outcome, or why a click did nothing.
+    StatusLine* statusLine() const { return m_status; }
+    void sayWhyNot(const QString& reason);
+    // A button the window carries although its module takes no command from it: a click says
+    // so on the status line.
+    QPushButton* inertButton(QWidget* parent, const QString& name, const QString& caption);
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -141,6 +148,8 @@ signals:
     void polled(const PollReadings& readings);
     // A command (anything but the poll's reads) has ended.
     void commandDone(const CommandOutcome& outcome);
+    // The technician asked for the traffic log while the panel holds the main window disabled.
+    void trafficLogRequested();
 
 protected:
     // The layout of the panel's scrolling page, where it places its controls and frames.
@@ -197,7 +206,13 @@ private:
     void stop();
     void trackCommandCaptions();
     void addReadingsBar();
+    QWidget* buildFooter();
+    // A lost line stops the poll and says so; the line back, the poll goes on.
+    void onLineChanged();
     void announce(const ExchangeRequest& request, const ExchangeResult& result);
+    // Failed polls stay in view (the error counter red, the reason beside it) until one
+    // succeeds.
+    void showPollState(const ReadBlock& block, const ExchangeResult& result);
 
     Workbench& m_bench;
     PanelDefinition m_definition;
@@ -216,6 +231,9 @@ private:
     PanelPage* m_page = nullptr;
     PanelReadings* m_readings = nullptr;
     ReadingsBar* m_readingsBar = nullptr;
+    StatusLine* m_status = nullptr;
+    QPushButton* m_reopen = nullptr;
+    bool m_lineLost = false;
     QString m_commandCaption; // of the button last pressed
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;

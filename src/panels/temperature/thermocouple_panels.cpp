@@ -40,7 +40,7 @@ void addInertChannelButtons(PanelWindow* panel, QGridLayout* grid) {
     auto* buttons = new QGridLayout(frame);
     int i = 0;
     for (const ChannelButton& b : channelButtons()) {
-        buttons->addWidget(widgets::button(frame, b.name, b.caption), i / 8, i % 8);
+        buttons->addWidget(panel->inertButton(frame, b.name, b.caption), i / 8, i % 8);
         ++i;
     }
     grid->addWidget(frame, grid->rowCount(), 0, 1, 4);
@@ -116,10 +116,10 @@ ThermocoupleIPanel::ThermocoupleIPanel(Workbench& bench)
     grid->addWidget(channelSelector(channelButtons(), 8), 0, 0, 1, 4);
     // These buttons are on the window, but the modules take no zero or rated-value command
     // from it.
-    grid->addWidget(widgets::button(this, QStringLiteral("comi"), kZeroFirst), 1, 0);
-    grid->addWidget(widgets::button(this, QStringLiteral("Comv"), kZeroSecond), 1, 1);
-    grid->addWidget(widgets::button(this, QStringLiteral("comzbzj"), kRatedFirst), 1, 2);
-    grid->addWidget(widgets::button(this, QStringLiteral("Command10"), kRatedSecond), 1, 3);
+    grid->addWidget(inertButton(this, QStringLiteral("comi"), kZeroFirst), 1, 0);
+    grid->addWidget(inertButton(this, QStringLiteral("Comv"), kZeroSecond), 1, 1);
+    grid->addWidget(inertButton(this, QStringLiteral("comzbzj"), kRatedFirst), 1, 2);
+    grid->addWidget(inertButton(this, QStringLiteral("Command10"), kRatedSecond), 1, 3);
     grid->addWidget(
         calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingleChannel, 5, 13000)),
         2, 0);

@@ -164,14 +164,18 @@ TEST_F(Ac24PanelTest, ChannelButtonsFillTheCommandBoxAndSingleChannelSendsIt) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("10")) << "accumulates";
 }
 
-TEST_F(Ac24PanelTest, ChannelsBeyond24SendNothingAndShowNothing) {
+TEST_F(Ac24PanelTest, ChannelsBeyond24SendNothingAndSayWhyOnTheStatusLine) {
     enterDebug();
-    setText(panel, QStringLiteral("checkoutsendtxt"), QStringLiteral("25"));
-    click(panel, QStringLiteral("Comfzjz"));
-    bench.run(100);
-    EXPECT_TRUE(bench.framesReceived().isEmpty());
-    EXPECT_TRUE(bench.prompter.prompts().isEmpty());
-    EXPECT_EQ(textOf(panel, QStringLiteral("Text4")), QString());
+    for (const char* typed : {"25", "12345678901234567890"}) {
+        setText(panel, QStringLiteral("checkoutsendtxt"), QLatin1String(typed));
+        click(panel, QStringLiteral("Comfzjz"));
+        bench.run(100);
+        EXPECT_TRUE(bench.framesReceived().isEmpty()) << typed;
+        EXPECT_TRUE(bench.prompter.prompts().isEmpty()) << typed;
+        EXPECT_EQ(textOf(panel, QStringLiteral("Text4")), QString()) << typed;
+        EXPECT_EQ(textOf(panel, QStringLiteral("LabStatus")),
+                  QStringLiteral("通道号“%1”超出1到24，命令未发送").arg(QLatin1String(typed)));
+    }
 }
 
 TEST_F(Ac24PanelTest, ChannelTextsThatAreNoChannelAreRefusedWithAMessage) {

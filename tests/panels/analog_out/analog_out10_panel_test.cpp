@@ -1,7 +1,7 @@
 // AnalogOut10Panel against simulated ten-channel analog output modules.
-#include <gtest/gtest.h>
-
 #include <QComboBox>
+#include <QRadioButton>
+#include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
 #include "panels/analog_out/analog_out10_panel.h"
@@ -109,9 +109,12 @@ TEST_F(AnalogOutTest, PollsOutputsLockAndCalibrationValues) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Text3(0)")), QString()); // emptied before the read
     EXPECT_EQ(textOf(panel, QStringLiteral("Text3(20)")), QStringLiteral("4996"));
 
-    // The option pair does not stop the poll.
+    // The option pair does not stop the poll; the window stays as it is and says why.
     click(panel, QStringLiteral("Option1"));
     EXPECT_EQ(nextTick(), (QList<QByteArray>{kOutputRead, kLockRead}));
+    EXPECT_TRUE(child<QRadioButton>(panel, QStringLiteral("Option2"))->isChecked());
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabStatus")),
+              QStringLiteral("本面板读数不停止：各命令在读数间隙发送，无需切换到调试"));
 }
 
 TEST_F(AnalogOutTest, TheAllOutputsBoxKeepsToTheTypeMaximum) {

@@ -114,7 +114,7 @@ protected:
 
 TEST_F(PanelWindowTest, ClockTextAfter3725SecondsInReadMode) {
     make(basicDefinition());
-    setPeriod(QStringLiteral("abc")); // a period without a number stops the poll
+    setPeriod(QStringLiteral("0")); // a period of 0 stops the poll
     EXPECT_EQ(panel->pollInterval(), 0);
     bench.run(3725 * 1000);
     EXPECT_EQ(textOf(panel, QStringLiteral("Label20")), QStringLiteral(" 1: 2: 5"));

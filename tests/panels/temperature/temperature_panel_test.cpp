@@ -358,6 +358,15 @@ TEST_F(ThermocoupleITest, DecodesTwosComplementAndCalibratesOneChannel) {
               QList<QByteArray>{modbus::vendor(kAddress, 0x1A, 16, guard.first, guard.second)});
     EXPECT_TRUE(textOf(panel, QStringLiteral("Text4")).startsWith(QStringLiteral(" 1 1A  =>16")));
     EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("5"));
+
+    // The zero and rated-value buttons are on the window, but the module takes nothing from
+    // them: a click says so instead of doing nothing.
+    bench.clearFrames();
+    click(panel, QStringLiteral("comi"));
+    bench.run(100);
+    EXPECT_TRUE(bench.framesReceived().isEmpty());
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabStatus")),
+              QStringLiteral("此模块不接受该按钮的命令：未发送任何内容"));
 }
 
 TEST_F(RtdTest, NamesItsOwnTypesAndWritesBackTheSameCodes) {
