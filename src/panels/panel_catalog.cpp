@@ -10,6 +10,7 @@
 #include "panels/dc/dc16_panel.h"
 #include "panels/dc/dc_iso12_panels.h"
 #include "panels/dc/dc_meter_panels.h"
+#include "panels/power/meter1p_alarm_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -50,6 +51,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Meter3pPanel(b); }},
         {QStringLiteral("Meter3p3wPanel"), Meter3p3wPanel::kTitle,
          [](Workbench& b) { return new Meter3p3wPanel(b); }},
+        {QStringLiteral("Meter1pAlarmPanel"), Meter1pAlarmPanel::kTitle,
+         [](Workbench& b) { return new Meter1pAlarmPanel(b); }},
         {QStringLiteral("Meter3pAlarmPanel"), Meter3pAlarmPanel::kTitle,
          [](Workbench& b) { return new Meter3pAlarmPanel(b); }},
         {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,

@@ -30,7 +30,7 @@ WriteCommand answeredWrite(std::uint16_t reg, int timeoutMs, DumpPlacement place
 }
 
 void writeFrom(PanelWindow* panel, std::shared_ptr<const AlarmWrites> writes, std::size_t index,
-               std::function<void()> done) {
+               std::function<void()> done, CommandGuard::Hold hold) {
     if (index >= writes->size()) {
         if (done) {
             done();
@@ -39,8 +39,8 @@ void writeFrom(PanelWindow* panel, std::shared_ptr<const AlarmWrites> writes, st
     }
     const auto& [command, frame] = (*writes)[index];
     commands::send(*panel, command, frame,
-                   [panel, writes, index, done = std::move(done)](const ExchangeResult&) {
-                       writeFrom(panel, writes, index + 1, done);
+                   [panel, writes, index, done = std::move(done), hold](const ExchangeResult&) {
+                       writeFrom(panel, writes, index + 1, done, hold);
                    });
 }
 
@@ -72,7 +72,7 @@ std::optional<AlarmWrites> prepareAlarmWrites(const PanelWindow& panel,
     for (const AlarmParameter& parameter : parameters) {
         WriteCommand c =
             answeredWrite(parameter.reg, timeoutMs,
-                        writes.empty() ? DumpPlacement::Replace : DumpPlacement::Append);
+                          writes.empty() ? DumpPlacement::Replace : DumpPlacement::Append);
         c.values = {parameter.value};
         const auto frame = commands::buildFrame(panel, c);
         if (!frame) {
@@ -84,7 +84,9 @@ std::optional<AlarmWrites> prepareAlarmWrites(const PanelWindow& panel,
 }
 
 void sendAlarmWrites(PanelWindow& panel, AlarmWrites writes, std::function<void()> done) {
-    writeFrom(&panel, std::make_shared<const AlarmWrites>(std::move(writes)), 0, std::move(done));
+    // The command controls stay disabled from the first write to the last.
+    writeFrom(&panel, std::make_shared<const AlarmWrites>(std::move(writes)), 0, std::move(done),
+              panel.holdCommandControls());
 }
 
 void writeAlarmParameters(PanelWindow& panel, const std::vector<AlarmParameter>& parameters,

@@ -700,6 +700,44 @@ PowerModel safety3p(bool groupT) {
     return m;
 }
 
+// The single-phase meter with an alarm relay on a slightly inductive load: its readings, energy
+// history, alarm parameters (parameter, two thresholds, function, relay state, hysteresis) and
+// the calibration replies of its zero, coefficient and 45-degree phase frames.
+PowerModel meter1pAlarm() {
+    PowerModel m{QStringLiteral("meter1p-alarm"),
+                 QStringLiteral("758885"),
+                 {QStringLiteral("753988"), QStringLiteral("753987"), QStringLiteral("7539A8")},
+                 250,
+                 5,
+                 22,
+                 0x0080,
+                 1,
+                 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{230.1, 3.7, 40, 0.05}};
+    addTotal(m, Quantity::Volts, 0);
+    addTotal(m, Quantity::Amps, 1);
+    addTotal(m, Quantity::Watts, 2);
+    addTotal(m, Quantity::Vars, 3);
+    addTotal(m, Quantity::Factor, 4);
+    addTotal(m, Quantity::Hertz, 5);
+    addTotal(m, Quantity::VoltAmps, 14);
+    addTotal(m, Quantity::Watts, 16);
+    addTotal(m, Quantity::Vars, 17);
+    m.settings = {{15, 25}};
+    m.counters = {
+        {6, 2, false, 12.5}, {8, 3, false, 4.75}, {10, 2, true, 0.5}, {12, 3, true, 0.25}};
+    m.settingBlocks = {{0x012C, 6}};
+    m.settings.insert(
+        m.settings.end(),
+        {{0x012C, 1}, {0x012D, 10}, {0x012E, 80}, {0x012F, 1}, {0x0130, 0}, {0x0131, 1}});
+    m.vendorReplyLengths = {{{0x0A, 0x30}, 16}, {{0x1A, 0x40}, 8}};
+    for (std::uint8_t code : {0x6C, 0x75}) {
+        m.vendorReplyLengths[{0x1A, code}] = 8;
+    }
+    return m;
+}
+
 // Three-phase four-wire meter with an alarm relay, the panel of every unknown model code: an
 // inductive load, line voltages and a second frequency beside the readings, and its alarm
 // parameters (parameter, two thresholds, function, relay state, hysteresis).
@@ -846,7 +884,7 @@ std::vector<Profile> powerProfiles() {
             makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
             makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d()),
             makeProfile(safety3p(false)), makeProfile(safety3p(true)), makeProfile(ac6()),
-            makeProfile(acHarmonic6())};
+            makeProfile(acHarmonic6()),   makeProfile(meter1pAlarm())};
 }
 
 } // namespace sim

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "panels/panel_catalog.h"
+#include "panels/power/meter1p_alarm_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -22,7 +23,7 @@ TEST(PowerCatalog, EveryPowerPanelOpensByItsName) {
         {"Meter3pPanel", Meter3pPanel::kTitle},   {"Meter3p3wPanel", Meter3p3wPanel::kTitle},
         {"Power3chPanel", Power3chPanel::kTitle}, {"Meter3pAlarmPanel", Meter3pAlarmPanel::kTitle},
         {"Power12APanel", Power12APanel::kTitle}, {"Power12DPanel", Power12DPanel::kTitle},
-        {"Safety3pPanel", Safety3pPanel::kTitle},
+        {"Safety3pPanel", Safety3pPanel::kTitle}, {"Meter1pAlarmPanel", Meter1pAlarmPanel::kTitle},
     };
     PanelBench bench;
     bench.addStillModule(1, QStringLiteral("power7"));
