@@ -4,6 +4,7 @@
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
 #include "panels/analog_out/analog_out10_panel.h"
+#include "panels/battery/battery_monitor_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -11,6 +12,8 @@
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/resistance/resistance_b_panel.h"
+#include "panels/resistance/resistance_panel.h"
 #include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {
@@ -42,8 +45,14 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new ThermocoupleIPanel(b); }},
         {QStringLiteral("RtdPanel"), RtdPanel::kTitle,
          [](Workbench& b) { return new RtdPanel(b); }},
+        {QStringLiteral("ResistancePanel"), ResistancePanel::kTitle,
+         [](Workbench& b) { return new ResistancePanel(b); }},
+        {QStringLiteral("ResistanceBPanel"), ResistanceBPanel::kTitle,
+         [](Workbench& b) { return new ResistanceBPanel(b); }},
         {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
          [](Workbench& b) { return new AnalogOut10Panel(b); }},
+        {QStringLiteral("BatteryMonitorPanel"), BatteryMonitorPanel::kTitle,
+         [](Workbench& b) { return new BatteryMonitorPanel(b); }},
     };
     return entries;
 }

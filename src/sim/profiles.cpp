@@ -9,14 +9,16 @@ namespace sim {
 std::vector<Profile> acProfiles();
 std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
+std::vector<Profile> resistanceProfiles();
 std::vector<Profile> analogOutProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 5> kFamilies = {
-    &acProfiles, &powerProfiles, &temperatureProfiles, &analogOutProfiles, &genericProfiles,
+constexpr std::array<Family, 6> kFamilies = {
+    &acProfiles,         &powerProfiles,     &temperatureProfiles,
+    &resistanceProfiles, &analogOutProfiles, &genericProfiles,
 };
 
 } // namespace
@@ -27,6 +29,7 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {7, QStringLiteral("power7")},
         {8, QStringLiteral("meter3p-alarm")}, {36, QStringLiteral("thermocouple")},
+        {37, QStringLiteral("resistance-b")},
     };
 }
 
