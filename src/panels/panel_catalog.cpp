@@ -10,6 +10,7 @@
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12a_panel.h"
 #include "panels/power/power12c_panel.h"
+#include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
 #include "panels/resistance/resistance_b_panel.h"
@@ -29,6 +30,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Power7Panel(b); }},
         {QStringLiteral("Power12APanel"), Power12APanel::kTitle,
          [](Workbench& b) { return new Power12APanel(b); }},
+        {QStringLiteral("Power12DPanel"), Power12DPanel::kTitle,
+         [](Workbench& b) { return new Power12DPanel(b); }},
         {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
          [](Workbench& b) { return new Power12CPanel(b); }},
         {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,

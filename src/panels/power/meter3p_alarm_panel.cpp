@@ -154,7 +154,7 @@ Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench) : ThreePhaseMeterPanel(be
     holdRequest(kHeldAlarmWrite, [this](std::function<void()> done) {
         relay_alarm::sendAlarmWrites(*this, std::exchange(m_alarmWrites, {}), std::move(done));
     });
-    side()->addWidget(alarmFrame());
+    valueColumn()->addWidget(alarmFrame());
 
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank); });
@@ -173,27 +173,28 @@ QWidget* Meter3pAlarmPanel::alarmFrame() {
     const QString defaults[] = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"),
                                 QStringLiteral("1"), QString()};
     for (int i = 0; i < kAlarmValues; ++i) {
-        grid->addWidget(widgets::caption(frame, labels[i]), i, 0);
-        grid->addWidget(widgets::lineEdit(frame, alarmBox(i), defaults[i]), i, 1);
+        grid->addWidget(widgets::caption(frame, labels[i]), 0, 2 * i);
+        grid->addWidget(widgets::lineEdit(frame, alarmBox(i), defaults[i]), 0, 2 * i + 1);
     }
     QPushButton* write =
         widgets::button(frame, QStringLiteral("Command8"), QStringLiteral("参数设置"));
     connect(write, &QPushButton::clicked, this, &Meter3pAlarmPanel::writeAlarm);
-    grid->addWidget(write, kAlarmValues, 0, 1, 2);
-    grid->addWidget(widgets::caption(frame, command_text::kPulseValue), kAlarmValues + 1, 0);
-    grid->addWidget(widgets::lineEdit(frame, kPulseBox, QStringLiteral("20")), kAlarmValues + 1, 1);
+    grid->addWidget(write, 1, 0, 1, 2);
+    grid->addWidget(widgets::caption(frame, command_text::kPulseValue), 1, 2);
+    grid->addWidget(widgets::lineEdit(frame, kPulseBox, QStringLiteral("20")), 1, 3);
     QPushButton* pulse =
         widgets::button(frame, QStringLiteral("Command10"), QStringLiteral("继电器脉冲输出"));
     connect(pulse, &QPushButton::clicked, this, [this] { m_pulse->request(); });
-    grid->addWidget(pulse, kAlarmValues + 2, 0, 1, 2);
-    auto* notes = widgets::caption(
-        frame, QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域\n"
-                              "报警阀值设置为量程的%比; "));
-    notes->setWordWrap(true);
-    grid->addWidget(notes, kAlarmValues + 3, 0, 1, 2);
+    grid->addWidget(pulse, 1, 4, 1, 2);
     QLabel* network = widgets::label(frame, kNetworkLabel, QString());
     network->setVisible(false);
-    grid->addWidget(network, kAlarmValues + 4, 0, 1, 2);
+    grid->addWidget(network, 1, 6, 1, 4);
+    grid->addWidget(
+        widgets::caption(
+            frame, QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域")),
+        2, 0, 1, 10);
+    grid->addWidget(widgets::caption(frame, QStringLiteral("报警阀值设置为量程的%比; ")), 3, 0, 1,
+                    10);
     return frame;
 }
 

@@ -98,6 +98,20 @@ std::vector<WriteCommand> calibrationSet(const Differences& d) {
     return set;
 }
 
+WriteCommand initialValues(const QString& caption, std::uint8_t command, int awaited,
+                           int timeoutMs) {
+    WriteCommand c;
+    c.button = QStringLiteral("Command7");
+    c.caption = caption;
+    c.layout = FrameLayout::Vendor;
+    c.values = {CommandValue::fixed(kTable), CommandValue::fixed(command),
+                CommandValue::fixed(0x00)};
+    c.awaited = awaited;
+    c.timeoutMs = timeoutMs;
+    c.dump = {awaited, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
+    return c;
+}
+
 std::vector<WriteCommand> extensionCurrents() {
     std::vector<WriteCommand> set;
     const struct {

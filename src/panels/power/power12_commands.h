@@ -21,5 +21,9 @@ struct Differences {
 std::vector<WriteCommand> calibrationSet(const Differences& differences);
 // Command13 - Command16: the extension currents 1 - 4.
 std::vector<WriteCommand> extensionCurrents();
+// Command7: a 0x55 command without question or echo whose first `shown` reply bytes are
+// appended after the echo box ("置初始相位值", "所有值置初始值").
+WriteCommand initialValues(const QString& caption, std::uint8_t command, int awaited,
+                           int timeoutMs);
 
 } // namespace power12_commands

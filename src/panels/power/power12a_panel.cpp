@@ -149,19 +149,6 @@ std::vector<ChannelButton> channelButtons() {
     return buttons;
 }
 
-// "置初始相位值": 55 04 00 without question or echo, the reply appended after the echo box.
-WriteCommand initialPhase() {
-    WriteCommand c;
-    c.button = QStringLiteral("Command7");
-    c.caption = QStringLiteral("置初始相位值");
-    c.layout = FrameLayout::Vendor;
-    c.values = {CommandValue::fixed(0x55), CommandValue::fixed(0x04), CommandValue::fixed(0x00)};
-    c.awaited = 8;
-    c.timeoutMs = 500;
-    c.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
-    return c;
-}
-
 } // namespace
 
 Power12APanel::Power12APanel(Workbench& bench)
@@ -173,13 +160,15 @@ Power12APanel::Power12APanel(Workbench& bench)
     for (const WriteCommand& c : power12_commands::calibrationSet({})) {
         addCommand(commands::button(*this, debugFrame(), c));
     }
-    QGroupBox* channels = channelSelector(channelButtons(), 6);
+    QGroupBox* channels = channelSelector(channelButtons(), 4);
     auto* grid = static_cast<QGridLayout*>(channels->layout());
     int column = 0;
     for (const WriteCommand& c : power12_commands::extensionCurrents()) {
-        grid->addWidget(commands::button(*this, channels, c), 2, column++);
+        grid->addWidget(commands::button(*this, channels, c), 3, column++);
     }
-    addCommand(commands::button(*this, debugFrame(), initialPhase()));
+    addCommand(commands::button(
+        *this, debugFrame(),
+        power12_commands::initialValues(QStringLiteral("置初始相位值"), 0x04, 8, 500)));
     addCommand(widgets::button(debugFrame(), QStringLiteral("comi"), QStringLiteral("零点调试1")));
     addCommand(widgets::button(debugFrame(), QStringLiteral("Comv"), QStringLiteral("零点调试2")));
     addCommand(

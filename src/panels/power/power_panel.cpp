@@ -55,8 +55,10 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
             pointListFrames(true, design.pointLists == PowerPanelDesign::PointLists::WithPhase));
     }
 
+    m_valueColumn = new QVBoxLayout;
+    m_valueColumn->addWidget(values, 1);
     auto* top = new QHBoxLayout;
-    top->addWidget(values, 1);
+    top->addLayout(m_valueColumn, 1);
     top->addLayout(m_side);
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);

@@ -40,9 +40,12 @@ protected:
                             std::function<void()> action);
     // The column beside the values, below the shared frames.
     QVBoxLayout* side() const { return m_side; }
+    // The column of the values, where a panel adds frames below them.
+    QVBoxLayout* valueColumn() const { return m_valueColumn; }
 
 private:
     QVBoxLayout* m_side = nullptr;
+    QVBoxLayout* m_valueColumn = nullptr;
     QGridLayout* m_commandGrid = nullptr;
     int m_commands = 0;
 };

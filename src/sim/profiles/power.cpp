@@ -91,6 +91,8 @@ struct PowerModel {
     std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
     // Vendor frames of the module's own calibration set, answered before the standard handling.
     std::function<std::optional<QByteArray>(const Module&, const QByteArray&)> ownFrames = {};
+    // Modules whose poll block covers 0x0050 keep their identification in the upper bank.
+    IdBank bank = IdBank::Lower;
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -292,7 +294,7 @@ std::optional<QByteArray> wideAddressReset(const Module& module, const QByteArra
 
 Profile makeProfile(const PowerModel& description) {
     const auto model = std::make_shared<const PowerModel>(description);
-    Profile profile = baseProfile(model->name, model->modelCode, IdBank::Lower, model->voltageRange,
+    Profile profile = baseProfile(model->name, model->modelCode, model->bank, model->voltageRange,
                                   model->currentRange);
     profile.otherCodes = model->otherCodes;
     profile.blocks = {{0, model->liveRegisters}};
@@ -477,7 +479,8 @@ PowerModel meter3p() {
 // the panel awaits: the phase voltages 12 bytes (phase C and the all-rated-values pattern a full
 // report of 160), a channel or its phase 4, the initial phase 8. The extension currents use the
 // frames of channels 3, 7, 11 and 15 and get the longer answer.
-std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray& frame) {
+std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray& frame,
+                                          bool grouped) {
     if (frame.size() != 7 || byteAt(frame, 1) != modbus::kVendor) {
         return std::nullopt;
     }
@@ -485,7 +488,7 @@ std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray
     const QByteArray pattern(reinterpret_cast<const char*>(kGuardPattern.data()), 3);
     int length = 0;
     if (body == pattern) {
-        length = 160;
+        length = grouped ? 144 : 160;
     } else if (byteAt(body, 0) == 0x55) {
         const std::uint8_t command = byteAt(body, 1);
         const std::uint8_t argument = byteAt(body, 2);
@@ -494,7 +497,8 @@ std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray
         } else if (command == 0x02) {
             length = (argument & 0x03) == 0x03 ? 12 : 4;
         } else if (command == 0x03) {
-            length = 4;
+            // The grouped module takes 55 03 00 as "all values to their initial value".
+            length = grouped && argument == 0x00 ? 80 : 4;
         } else if (command == 0x04) {
             length = 8;
         }
@@ -540,7 +544,67 @@ PowerModel power12a(bool voltageFirst) {
     addCounters(m, 86, 134, 12, false, 1.0);
     addCounters(m, 110, 134, 12, true, 0.125);
     m.settingBlocks = {{0x004F, 1}, {0x0082, 1}};
-    m.ownFrames = phaseGroupReply;
+    m.ownFrames = [](const Module& module, const QByteArray& frame) {
+        return phaseGroupReply(module, frame, false);
+    };
+    m.bank = IdBank::Upper;
+    return m;
+}
+
+// Twelve channels in four three-phase groups on one balanced supply: per-phase readings follow
+// the bench, the group totals, vector sums and phase angles are a plausible still image, and
+// the energies run with the powers.
+PowerModel power12d() {
+    PowerModel m{QStringLiteral("power12d"),
+                 QStringLiteral("75677A"),
+                 {},
+                 250,
+                 10,
+                 0x0112,
+                 0x00E0,
+                 1,
+                 49.98,
+                 PhaseTrim::SixtyDegreeChannels};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({229.8 + 0.3 * (c % 3), 2.0 + 0.5 * c, 20.0 + c});
+    }
+    addTotal(m, Quantity::Hertz, 1);
+    addRun(m, Quantity::Volts, 2, 3);
+    addRun(m, Quantity::Amps, 5, 12);
+    addRun(m, Quantity::Watts, 65, 12);
+    addRun(m, Quantity::Factor, 77, 12);
+    addRun(m, Quantity::Vars, 89, 12);
+    addRun(m, Quantity::LineVolts, 101, 3);
+    m.settings = {{0, 1}};
+    for (std::uint16_t g = 0; g < 4; ++g) {
+        const std::uint16_t watts = 1000 + 150 * g;
+        m.settings.push_back({static_cast<std::uint16_t>(17 + g), watts});
+        m.settings.push_back({static_cast<std::uint16_t>(21 + g), 380});
+        m.settings.push_back({static_cast<std::uint16_t>(25 + g), 935});
+        m.settings.push_back({static_cast<std::uint16_t>(29 + g), watts + 70});
+        m.counters.push_back({static_cast<std::uint16_t>(33 + 2 * g),
+                              static_cast<std::uint16_t>(17 + g), false, 20.0, 3});
+        m.counters.push_back({static_cast<std::uint16_t>(41 + 2 * g),
+                              static_cast<std::uint16_t>(21 + g), false, 5.0, 3});
+    }
+    for (std::uint16_t v = 0; v < 5; ++v) {
+        m.settings.push_back(
+            {static_cast<std::uint16_t>(200 + v), static_cast<std::uint16_t>(12 + v)});
+    }
+    const std::int16_t angles[] = {0,    -12000, 12000,  -2000, -14100, 9800,   -2200, -14300,
+                                   9700, -2400,  -14400, 9600,  -2600,  -14500, 9400};
+    for (std::uint16_t a = 0; a < 15; ++a) {
+        m.settings.push_back(
+            {static_cast<std::uint16_t>(0x0100 + a), static_cast<std::uint16_t>(angles[a])});
+    }
+    addCounters(m, 104, 65, 12, false, 1.5);
+    addCounters(m, 128, 89, 12, false, 0.5);
+    addCounters(m, 152, 65, 12, true, 0.05);
+    addCounters(m, 176, 89, 12, true, 0.02);
+    m.ownFrames = [](const Module& module, const QByteArray& frame) {
+        return phaseGroupReply(module, frame, true);
+    };
+    m.bank = IdBank::Upper;
     return m;
 }
 
@@ -629,9 +693,9 @@ PowerModel power3ch() {
 } // namespace
 
 std::vector<Profile> powerProfiles() {
-    return {makeProfile(power7()),        makeProfile(power12c()),    makeProfile(meter3p()),
-            makeProfile(meter3p3w()),     makeProfile(power3ch()),    makeProfile(meter3pAlarm()),
-            makeProfile(power12a(false)), makeProfile(power12a(true))};
+    return {makeProfile(power7()),        makeProfile(power12c()),     makeProfile(meter3p()),
+            makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
+            makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d())};
 }
 
 } // namespace sim

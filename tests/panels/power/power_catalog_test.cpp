@@ -8,6 +8,7 @@
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12a_panel.h"
 #include "panels/power/power12c_panel.h"
+#include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
 #include "support/panel_bench.h"
@@ -19,7 +20,7 @@ TEST(PowerCatalog, EveryPowerPanelOpensByItsName) {
         {"Power7Panel", Power7Panel::kTitle},     {"Power12CPanel", Power12CPanel::kTitle},
         {"Meter3pPanel", Meter3pPanel::kTitle},   {"Meter3p3wPanel", Meter3p3wPanel::kTitle},
         {"Power3chPanel", Power3chPanel::kTitle}, {"Meter3pAlarmPanel", Meter3pAlarmPanel::kTitle},
-        {"Power12APanel", Power12APanel::kTitle},
+        {"Power12APanel", Power12APanel::kTitle}, {"Power12DPanel", Power12DPanel::kTitle},
     };
     PanelBench bench;
     bench.addStillModule(1, QStringLiteral("power7"));
