@@ -4,6 +4,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -41,7 +43,7 @@ constexpr int kBlockPauseMs = 50;
 constexpr int kCompensationLimit = 370; // thousandths of an ohm
 
 const QString kErrorType = QStringLiteral("Laberr_type");
-const QString kRangeStatus = QStringLiteral("Label4");
+const QString kRangeStatusLabel = QStringLiteral("Label4");
 const QString kLockStatus = QStringLiteral("Label6");
 const QString kCommonStatus = QStringLiteral("Lab_gd");
 const QString kSegmentStatus = QStringLiteral("Label17");
@@ -299,7 +301,7 @@ QGroupBox* ResistanceBPanel::buildRanges() {
     grid->addWidget(off, 4, 6, 1, 2);
     QPushButton* write = widgets::button(frame, QStringLiteral("Comd2"), kWriteRange);
     grid->addWidget(write, 5, 0, 1, 2);
-    grid->addWidget(widgets::label(frame, kRangeStatus, QString()), 5, 2, 1, 6);
+    grid->addWidget(widgets::label(frame, kRangeStatusLabel, QString()), 5, 2, 1, 6);
     connect(write, &QPushButton::clicked, this, &ResistanceBPanel::writeRange);
     return frame;
 }
@@ -357,7 +359,7 @@ void ResistanceBPanel::modeEntered(const PanelMode& mode) {
         if (QWidget* write = control(kCompensationButton)) {
             write->setEnabled(false);
         }
-        setTextOf(kRangeStatus, kBlank);
+        setTextOf(kRangeStatusLabel, kBlank);
     }
 }
 
@@ -430,7 +432,7 @@ void ResistanceBPanel::writeRange() {
     const WriteCommand command = registerWrite(
         QStringLiteral("Comd2"), static_cast<std::uint16_t>(kRangeRegisters + *channel - 1),
         CommandValue::fixed(*code), 1000);
-    runWrite(command, kRangeStatus, temperature_text::kWriteOk, temperature_text::kWriteFailed,
+    runWrite(command, kRangeStatusLabel, temperature_text::kWriteOk, temperature_text::kWriteFailed,
              [this](bool accepted) {
                  echo()->setText(accepted ? temperature_text::kWriteOk
                                           : temperature_text::kWriteFailed);

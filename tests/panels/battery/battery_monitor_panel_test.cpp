@@ -25,8 +25,8 @@ QString box(int element) {
 class BatteryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bench.state.CurrentRange = 300;
         module = bench.addStillModule(kAddress, QStringLiteral("battery"));
+        bench.state.CurrentRange = 300;
         panel = new BatteryMonitorPanel(bench.bench);
         bench.run(300);
     }
@@ -146,7 +146,8 @@ TEST_F(BatteryTest, RangeWriteEchoesAndDumps) {
     click(panel, QStringLiteral("Command7"));
     nextTick();
     const QString echo = textOf(panel, QStringLiteral("Text4"));
-    EXPECT_TRUE(echo.startsWith(QStringLiteral(" 110 50 06 => 6E 06 50 06 01 2C "))) << echo;
+    EXPECT_TRUE(echo.startsWith(QStringLiteral(" 110 50 06 => 6E 06 50 06 01 2C ")))
+        << echo.toStdString();
     EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("8"));
     click(panel, QStringLiteral("Command7"));
     nextTick();

@@ -14,7 +14,7 @@ TEST(ResistanceCodes, ChannelTextsOfBothSeries) {
         const char* textB;
     } cases[] = {
         {0x00003039, "123.45", "123.45"},
-        {0xFFFFFFFF, "超量程或断线", "21474836.47"},
+        {0xFFFFFFFF, "超量程或断线", "断线"},
         {0x80000000, "-21474836.48", "0"},
         {0x80000100, "-21474833.92", "2.56"}, // the newer series ignores the sign bit
         {0x7FFFFFFF, "21474836.47", "断线"},

@@ -116,7 +116,8 @@ TEST_F(ResistanceA, ShowsSignedHundredthsOverRangeAndEchoes) {
         EXPECT_EQ(textOf(panel, box(i + 1)), QString::fromUtf8(cases[i].second)) << i;
     }
     const QString echo = textOf(panel, QStringLiteral("Text4"));
-    EXPECT_TRUE(echo.startsWith(QStringLiteral(" >>读电阻:1  3  0  0  0 20 "))) << echo;
+    EXPECT_TRUE(echo.startsWith(QStringLiteral(" >>读电阻:1  3  0  0  0 20 ")))
+        << echo.toStdString();
     const QByteArray reply = bench.bus.handle(channelRead()).bytes;
     EXPECT_TRUE(echo.endsWith(QStringLiteral("返回数据：") +
                               QString::fromLatin1(reply.toHex(' ').toUpper()) + u' '));
@@ -189,6 +190,7 @@ TEST_F(ResistanceB, PollsSixBlocksAndDecodesEach) {
     module->setReg(0x0089, 0);
     module->setReg(0x0085, 1);
     module->setReg(0x0081, 3);
+    ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 5000));
     bench.clearFrames();
     tick();
     EXPECT_EQ(
