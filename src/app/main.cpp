@@ -1,14 +1,15 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
+#include <memory>
 
 #include "link/clock.h"
 #include "link/link.h"
 #include "link/serial_settings_store.h"
-#include "workbench/app_info.h"
-#include "workbench/app_state.h"
 #include "shell/command_line.h"
 #include "shell/frm_comm.h"
+#include "workbench/app_info.h"
+#include "workbench/app_state.h"
 
 namespace {
 
@@ -18,14 +19,25 @@ const QString kParityLetters = QStringLiteral("noems");
 } // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // A QApplication needs a display; the help and version texts are printed without one.
+    std::unique_ptr<QCoreApplication> application;
+    if (asksForInformationOnly(argc, argv)) {
+        application = std::make_unique<QCoreApplication>(argc, argv);
+    } else {
+        application = std::make_unique<QApplication>(argc, argv);
+    }
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(kAppVersion));
 
     QCommandLineParser parser;
     describeOptions(parser);
-    parser.process(app);
+    parser.process(*application); // prints the help or version text and exits when asked
+    if (!qobject_cast<QApplication*>(application.get())) {
+        // "-h" was the value of an option after all: the windows need their QApplication.
+        application.reset();
+        application = std::make_unique<QApplication>(argc, argv);
+    }
     QString error;
     const std::optional<StartOptions> options = readOptions(parser, &error);
     if (!options) {
@@ -49,7 +61,7 @@ int main(int argc, char** argv) {
     state.EchoSetting = stored.echo ? QStringLiteral("true") : QStringLiteral("false");
 
     frmComm main(Workbench{&link, &state});
-    QObject::connect(&main, &frmComm::exitRequested, &app, &QCoreApplication::quit);
+    QObject::connect(&main, &frmComm::exitRequested, application.get(), &QCoreApplication::quit);
     main.start();
-    return app.exec();
+    return QCoreApplication::exec();
 }

@@ -363,8 +363,9 @@ void frmOptions::refreshCommands() {
 
 void frmOptions::writeModelCode() {
     m_bench.state->SelectedRow = 0;
-    if (Prompter::instance().question(kRenameWarning, kNotice, Prompter::Buttons::OkCancel) !=
-        Prompter::Answer::Ok) {
+    if (Prompter::instance().question(kRenameWarning, kNotice, Prompter::Buttons::OkCancel,
+                                      Prompter::Icon::Question,
+                                      Prompter::Answer::Cancel) != Prompter::Answer::Ok) {
         return;
     }
     const QString code = m_model->text().trimmed();

@@ -16,6 +16,9 @@ inline constexpr std::uint8_t kWriteCoils = 0x0F;
 inline constexpr std::uint8_t kWriteRegisters = 0x10;
 inline constexpr std::uint8_t kVendor = 0xCE;
 inline constexpr std::uint8_t kBroadcastAddress = 0xFA;
+// The guard pair the modules' firmware expects at the end of most calibration frames.
+inline constexpr std::uint8_t kFirmwareGuardFirst = 0xA5;
+inline constexpr std::uint8_t kFirmwareGuardSecond = 0x5A;
 
 // Appends the CRC of everything the frame holds, low byte first.
 void closeFrame(QByteArray& frame);

@@ -22,6 +22,12 @@ bool isStandardFunction(std::uint8_t function) {
     }
 }
 
+// A function whose code has the top bit set (the vendor function 0xCE) cannot be told from its
+// own exception reply, so such a reply is never taken for one.
+bool hasExceptionForm(std::uint8_t function) {
+    return (function & 0x80) == 0;
+}
+
 bool crcMatches(const QByteArray& reply, int length) {
     if (length < 4 || reply.size() < length) {
         return false;
@@ -69,7 +75,7 @@ bool passesLengthTest(int received, int awaited, LengthTest test) {
 }
 
 bool isExceptionReply(const QByteArray& request, const QByteArray& reply, int* code) {
-    if (request.size() < 2 || reply.size() != 5) {
+    if (request.size() < 2 || reply.size() != 5 || !hasExceptionForm(byteAt(request, 1))) {
         return false;
     }
     if (byteAt(reply, 0) != byteAt(request, 0) || byteAt(reply, 1) != (byteAt(request, 1) | 0x80)) {
@@ -89,7 +95,7 @@ int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar) 
         return 0;
     }
     const std::uint8_t function = byteAt(request, 1);
-    if (byteAt(replySoFar, 1) == (function | 0x80)) {
+    if (hasExceptionForm(function) && byteAt(replySoFar, 1) == (function | 0x80)) {
         return 5;
     }
     if (!isStandardFunction(function) || byteAt(replySoFar, 1) != function) {
@@ -144,4 +150,8 @@ Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int await
         return Verdict::WrongLength;
     }
     return Verdict::Accepted;
+}
+
+bool soundAtLeast(const QByteArray& request, const QByteArray& reply, int awaited) {
+    return judgeReply(request, reply, awaited, LengthTest::AtLeast) == Verdict::Accepted;
 }

@@ -28,9 +28,15 @@ bool passesLengthTest(int received, int awaited, LengthTest test);
 bool isExceptionReply(const QByteArray& request, const QByteArray& reply, int* code = nullptr);
 
 // Length the reply must have, as far as the bytes received so far tell: 5 for an exception
-// reply, 5 + byte count for a read, 8 for a write; 0 while unknown or for vendor functions.
+// reply, 5 + byte count for a read, 8 for a write; 0 while unknown and always for the vendor
+// function, whose replies wait for their N bytes or their time limit.
 int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar);
 
+// Whether at least `awaited` bytes arrived and the frame they begin with is sound (CRC, address,
+// function, register count): the bytes a display may still take from a reply that failed an
+// exact length test. A corrupted reply never qualifies.
+bool soundAtLeast(const QByteArray& request, const QByteArray& reply, int awaited);
+
 // The complete judgement. `exceptionCode` receives the code of an exception reply.
-Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited,
-                   LengthTest test, int* exceptionCode = nullptr);
+Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited, LengthTest test,
+                   int* exceptionCode = nullptr);

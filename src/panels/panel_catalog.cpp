@@ -13,6 +13,7 @@
 #include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/power/safety3p_panel.h"
 #include "panels/resistance/resistance_b_panel.h"
 #include "panels/resistance/resistance_panel.h"
 #include "panels/temperature/thermocouple_panels.h"
@@ -42,6 +43,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Meter3pAlarmPanel(b); }},
         {QStringLiteral("Power3chPanel"), Power3chPanel::kTitle,
          [](Workbench& b) { return new Power3chPanel(b); }},
+        {QStringLiteral("Safety3pPanel"), Safety3pPanel::kTitle,
+         [](Workbench& b) { return new Safety3pPanel(b); }},
         {QStringLiteral("ThermocouplePanel"), ThermocouplePanel::kTitle,
          [](Workbench& b) { return new ThermocouplePanel(b); }},
         {QStringLiteral("ThermocoupleIPanel"), ThermocoupleIPanel::kTitle,

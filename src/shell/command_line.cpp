@@ -22,6 +22,18 @@ void describeOptions(QCommandLineParser& parser) {
                       QStringLiteral("DEVICE")});
 }
 
+bool asksForInformationOnly(int argc, const char* const* argv) {
+    static const QStringList kInformation = {QStringLiteral("-h"),     QStringLiteral("-?"),
+                                             QStringLiteral("--help"), QStringLiteral("--help-all"),
+                                             QStringLiteral("-v"),     QStringLiteral("--version")};
+    for (int i = 1; i < argc; ++i) {
+        if (kInformation.contains(QString::fromLocal8Bit(argv[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::optional<StartOptions> readOptions(const QCommandLineParser& parser, QString* error) {
     if (!parser.positionalArguments().isEmpty()) {
         *error =

@@ -18,6 +18,10 @@ struct StartOptions {
 // Declares --help, --version, --demo and --port DEVICE.
 void describeOptions(QCommandLineParser& parser);
 
+// Whether the arguments ask only for the help or the version text, which must print without a
+// display (before any QApplication exists).
+bool asksForInformationOnly(int argc, const char* const* argv);
+
 // Reads the parsed options; nothing and a reason when they contradict each other.
 std::optional<StartOptions> readOptions(const QCommandLineParser& parser, QString* error);
 

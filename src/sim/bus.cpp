@@ -137,6 +137,22 @@ FaultKind Bus::nextFault() {
     return kinds[pick(m_random)];
 }
 
+void Bus::corrupt(QByteArray& reply) {
+    // Noise on the line hits the data as often as the CRC: half the time a data byte changes
+    // under a CRC that no longer fits, so that a master that skips the check shows it.
+    const auto size = static_cast<int>(reply.size());
+    std::bernoulli_distribution dataHit(0.5);
+    // Bytes from the fourth on: a changed byte count would make the reply too short instead.
+    if (size > 5 && dataHit(m_random)) {
+        std::uniform_int_distribution<int> position(3, size - 3);
+        std::uniform_int_distribution<int> flip(1, 255);
+        const int at = position(m_random);
+        reply[at] = static_cast<char>(byteAt(reply, at) ^ flip(m_random));
+        return;
+    }
+    reply[size - 1] = static_cast<char>(~reply.back());
+}
+
 void Bus::applyFault(FaultKind fault, const QByteArray& request, Answer& answer) {
     answer.fault = fault;
     switch (fault) {
@@ -152,7 +168,7 @@ void Bus::applyFault(FaultKind fault, const QByteArray& request, Answer& answer)
         answer.bytes.append('\0');
         break;
     case FaultKind::BadCrc:
-        answer.bytes[answer.bytes.size() - 1] = static_cast<char>(~answer.bytes.back());
+        corrupt(answer.bytes);
         break;
     case FaultKind::WrongAddress: {
         // Re-closed where there is a CRC to re-close, so that only the address is wrong.

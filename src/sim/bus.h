@@ -56,6 +56,7 @@ public:
 private:
     FaultKind nextFault();
     void applyFault(FaultKind fault, const QByteArray& request, Answer& answer);
+    void corrupt(QByteArray& reply);
     void takeBroadcast(const QByteArray& frame);
 
     std::vector<std::unique_ptr<Module>> m_modules;

@@ -13,7 +13,7 @@ enum class FaultKind {
     Silence,      // no reply at all
     Short,        // the last byte missing
     Long,         // one byte too many
-    BadCrc,       // the last CRC byte flipped
+    BadCrc,       // a wrong CRC: the last byte flipped, or a data byte changed under it
     WrongAddress, // a well-formed reply from the next address
     Exception,    // an exception reply (slave device failure) instead of the answer
     Late,         // the right reply, but after FaultPlan::lateMs

@@ -15,6 +15,11 @@ constexpr int kVendorMaxLength = 12;
 constexpr int kVendorEarlyCrcHead = 4;
 constexpr int kVendorEarlyCrcLength = 9;
 constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr int kMaxRtuFrame = 256;
+// Reads of coils, inputs and input registers: shaped like a read of holding registers.
+constexpr std::uint8_t kReadCoils = 0x01;
+constexpr std::uint8_t kReadInputs = 0x02;
+constexpr std::uint8_t kReadInputRegisters = 0x04;
 constexpr int kWideAddressExtra = 2; // the prefix and the address high byte
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -63,10 +68,20 @@ int requestFrameLength(const QByteArray& bytes) {
     case modbus::kWriteCoils:
     case modbus::kWriteRegisters:
         return bytes.size() < 7 ? 0 : 9 + byteAt(bytes, 6);
+    case kReadCoils:
+    case kReadInputs:
+    case kReadInputRegisters:
+        return 8;
     case modbus::kVendor:
         return vendorFrameLength(bytes);
     default:
-        return -1;
+        // Another function a master may send (0x2B, ...): the silence after it ends it, and the
+        // module answers that it does not serve it. Code 0 and the exception codes are no
+        // request at all.
+        if (byteAt(bytes, 1) == 0 || byteAt(bytes, 1) >= 0x80) {
+            return -1;
+        }
+        return bytes.size() <= kMaxRtuFrame ? 0 : -1;
     }
 }
 

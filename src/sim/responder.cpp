@@ -4,6 +4,7 @@
 
 #include "link/modbus_frame.h"
 #include "sim/bus.h"
+#include "sim/calibration_frames.h"
 #include "sim/module.h"
 
 namespace sim {
@@ -121,10 +122,11 @@ QByteArray writeMultipleCoils(Module& module, const QByteArray& frame) {
     return writeAcknowledge(frame);
 }
 
-// Address, 0xCE, sub-function, command, then zero data up to the profile's length, closed with
-// a CRC when there is room for one.
+// Address, 0xCE, sub-function, command, then what the module reports after the command (its
+// measured registers from the first block on, high byte first) up to the profile's length,
+// closed with a CRC when there is room for one. A frame the firmware does not take gets silence.
 QByteArray vendorReply(Module& module, const QByteArray& frame) {
-    if (frame.size() < 4) {
+    if (frame.size() < 4 || !takesCalibrationFrame(frame)) {
         return {};
     }
     const Profile& profile = module.profile();
@@ -139,7 +141,12 @@ QByteArray vendorReply(Module& module, const QByteArray& frame) {
         reply = modbus::closed(reply);
         return reply.left(length);
     }
-    reply.append(QByteArray(length - 6, '\0'));
+    const std::uint16_t first = profile.blocks.empty() ? 0 : profile.blocks.front().start;
+    for (int i = 0; reply.size() < length - 2; ++i) {
+        const auto reg = static_cast<std::uint16_t>(first + i / 2);
+        const std::uint16_t value = module.hasRegister(reg) ? module.reg(reg) : 0;
+        reply.append(static_cast<char>(i % 2 == 0 ? value >> 8 : value & 0xFF));
+    }
     return modbus::closed(reply);
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 // Every message box and input box goes through here: the program shows real modal dialogs,
 // tests install a scripted prompter that records each prompt and answers as told.
@@ -20,6 +21,11 @@ public:
         Buttons buttons = Buttons::Ok;
         bool isInput = false;
         QString defaultInput;
+        // The button Enter presses and the one Escape (or closing the box) presses. question()
+        // makes the first button the default and lets Escape take Cancel, else No, else Abort,
+        // else the only button.
+        Answer defaultButton = Answer::Ok;
+        Answer escapeButton = Answer::Ok;
     };
 
     virtual ~Prompter() = default;
@@ -29,8 +35,10 @@ public:
 
     // Shorthands.
     void inform(const QString& text, const QString& title, Icon icon = Icon::Information);
+    // `defaultButton` other than the first button: for questions whose safe answer is not the
+    // first one (Cancel the default of a risky command).
     Answer question(const QString& text, const QString& title, Buttons buttons,
-                    Icon icon = Icon::Question);
+                    Icon icon = Icon::Question, std::optional<Answer> defaultButton = {});
 
     // The process-wide prompter (dialogs by default).
     static Prompter& instance();

@@ -206,6 +206,9 @@ TEST_F(OptionsDialog, ModelCodeAsksFirstAndCancelSendsNothing) {
     ASSERT_EQ(b.prompter.prompts().size(), 1);
     EXPECT_EQ(b.prompter.prompts().first().buttons, Prompter::Buttons::OkCancel);
     EXPECT_EQ(b.prompter.prompts().first().icon, Prompter::Icon::Question);
+    // Enter and Escape both keep the module's name.
+    EXPECT_EQ(b.prompter.prompts().first().defaultButton, Prompter::Answer::Cancel);
+    EXPECT_EQ(b.prompter.prompts().first().escapeButton, Prompter::Answer::Cancel);
     EXPECT_EQ(b.state.SelectedRow, 0);
 
     EXPECT_EQ(command(QStringLiteral("Command1")),

@@ -28,9 +28,18 @@ TEST(QxsimProcess, AnswersItsIdentificationBlockThroughARealSerialPort) {
     ASSERT_EQ(shortCode.size(), kIdentification);
     EXPECT_EQ(shortCode.mid(13, 6), QByteArray("QMRV\0\0", 6));
 
-    // A vendor frame has no length field; the silence after it ends it.
-    EXPECT_EQ(
-        exchangeOverSerial(sim.device(), modbus::vendor(5, 0x0A, 0x30, 0x55, 0xAA), 38).size(), 38);
+    // A vendor frame has no length field; the silence after it ends it. Without the firmware's
+    // guard pair the module does not take it.
+    const QByteArray zero =
+        modbus::vendor(5, 0x0A, 0x30, modbus::kFirmwareGuardFirst, modbus::kFirmwareGuardSecond);
+    EXPECT_EQ(exchangeOverSerial(sim.device(), zero, 38).size(), 38);
+    EXPECT_TRUE(
+        exchangeOverSerial(sim.device(), modbus::vendor(5, 0x0A, 0x30, 0x55, 0xAA), 38, 1000)
+            .isEmpty());
+    // A function the module does not serve is refused the Modbus way: exception 01.
+    const QByteArray inputRead = modbus::closed(QByteArray::fromHex("050400000002"));
+    EXPECT_EQ(exchangeOverSerial(sim.device(), inputRead, 5),
+              modbus::closed(QByteArray::fromHex("058401")));
     EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
 }
 
@@ -99,10 +108,10 @@ protected:
 
     QString run(int address, int reg, const QStringList& tail) {
         QProcess process;
-        process.start(m_mbpoll,
-                      QStringList{"-m", "rtu", "-a", QString::number(address), "-b", "9600", "-P",
-                                  "none", "-o", "5", "-t", "4", "-r", QString::number(reg + 1), "-1"} +
-                          tail);
+        process.start(m_mbpoll, QStringList{"-m", "rtu", "-a", QString::number(address), "-b",
+                                            "9600", "-P", "none", "-o", "5", "-t", "4", "-r",
+                                            QString::number(reg + 1), "-1"} +
+                                    tail);
         process.waitForFinished(20000);
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         return QString::fromLocal8Bit(process.readAllStandardOutput());

@@ -96,6 +96,25 @@ TEST_F(ExchangeTest, LengthTestsOnVendorReplies) {
     }
 }
 
+TEST_F(ExchangeTest, VendorReplyArrivingInPiecesWaitsForAllItsBytes) {
+    // The second byte of a vendor reply is 0xCE, which is also 0xCE | 0x80: the reply's head
+    // must not pass for a five-byte exception frame.
+    QByteArray reply = modbus::vendor(1, 0x0A, 0x30, 0, 0).left(4);
+    reply.append(QByteArray(32, '\x11'));
+    reply = modbus::closed(reply);
+    ASSERT_EQ(reply.size(), 38);
+    auto outcome =
+        submit({modbus::vendor(1, 0x0A, 0x30, 0x55, 0xAA), 38, 13000, LengthTest::NotEmpty});
+    feedAt(10, reply.left(5));
+    feedAt(40, reply.mid(5, 16));
+    feedAt(70, reply.mid(21));
+    clock.advance(13000);
+    ASSERT_TRUE(outcome->result);
+    EXPECT_EQ(outcome->result->verdict, Verdict::Accepted);
+    EXPECT_EQ(outcome->result->reply, reply);
+    EXPECT_EQ(outcome->at, 70 + exchange.gapMs());
+}
+
 TEST_F(ExchangeTest, TwentyTwoBytesFailExactlyTwentyOneAndPassAtLeast) {
     // The extra byte straggles in after the 21st: the inter-frame gap still catches it, so the
     // verdict does not depend on how the bytes happened to be split.

@@ -121,6 +121,17 @@ TEST(ReplyCheck, ImpliedLength) {
     EXPECT_EQ(impliedReplyLength(read, bytes({1, 3, 48})), 53);
     EXPECT_EQ(impliedReplyLength(read, bytes({1, 0x83})), 5);
     EXPECT_EQ(impliedReplyLength(modbus::writeRegister(1, 0, 0), bytes({1, 6})), 8);
+    // 0xCE | 0x80 is 0xCE: a vendor reply's head says nothing about its length.
+    const QByteArray vendor = modbus::vendor(1, 0x0A, 0x30, 0x55, 0xAA);
+    EXPECT_EQ(impliedReplyLength(vendor, bytes({1, 0xCE, 0x0A, 0x30, 0})), 0);
+}
+
+TEST(ReplyCheck, FiveByteVendorReplyIsNoException) {
+    const QByteArray request = modbus::vendor(1, 0x1A, 0x05, 0x55, 0xAA);
+    const QByteArray reply = modbus::closed(bytes({1, 0xCE, 0x1A}));
+    int code = -1;
+    EXPECT_FALSE(isExceptionReply(request, reply, &code));
+    EXPECT_EQ(judgeReply(request, reply, 5, LengthTest::NotEmpty, &code), Verdict::Accepted);
 }
 
 } // namespace

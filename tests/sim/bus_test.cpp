@@ -126,7 +126,8 @@ TEST_F(BusTest, VendorRepliesHaveTheProfilesLengthPerCommand) {
     };
     for (const Case& c :
          {Case{0x0A, 0x30, 38}, Case{0x1A, 0x05, 5}, Case{0x1A, 0x37, 0}, Case{0x2A, 0x18, 8}}) {
-        const QByteArray reply = ask(modbus::vendor(3, c.sub, c.command, 0x18, 0x18));
+        const QByteArray reply = ask(modbus::vendor(
+            3, c.sub, c.command, modbus::kFirmwareGuardFirst, modbus::kFirmwareGuardSecond));
         ASSERT_EQ(reply.size(), c.length) << int(c.command);
         if (c.length >= 6) {
             EXPECT_EQ(reply.left(4), modbus::vendor(3, c.sub, c.command, 0, 0).left(4));

@@ -50,6 +50,26 @@ TEST_F(FaultTest, EachQueuedFaultSpoilsOneReplyAsTheReplyCheckSeesIt) {
     }
 }
 
+TEST_F(FaultTest, CrcFaultsHitTheDataAsWellAsTheCrc) {
+    const QByteArray good = bus.handle(request).bytes;
+    int dataHit = 0;
+    int crcHit = 0;
+    for (int i = 0; i < 40; ++i) {
+        bus.queueFault(FaultKind::BadCrc);
+        const QByteArray bad = bus.handle(request).bytes;
+        ASSERT_EQ(bad.size(), good.size());
+        EXPECT_EQ(judgeReply(request, bad, 21, LengthTest::Exactly), Verdict::BadCrc);
+        if (bad.left(19) != good.left(19)) {
+            ++dataHit;
+            EXPECT_EQ(bad.right(2), good.right(2)) << "the CRC of the data as it was";
+        } else {
+            ++crcHit;
+        }
+    }
+    EXPECT_GT(dataHit, 5);
+    EXPECT_GT(crcHit, 5);
+}
+
 TEST_F(FaultTest, QueuedFaultsWaitForAReply) {
     bus.queueFault(FaultKind::Silence);
     EXPECT_TRUE(bus.handle(modbus::readRegisters(6, 0x0050, 8)).bytes.isEmpty());

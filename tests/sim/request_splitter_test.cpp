@@ -44,7 +44,7 @@ TEST(RequestSplitter, VendorFramesFollowedByMoreBytesAreCutAtOnce) {
 TEST(RequestSplitter, GarbageIsDroppedUntilTheNextSilence) {
     RequestSplitter splitter(kGap);
     const QByteArray read = modbus::readRegisters(1, 0x50, 8);
-    auto result = splitter.feed(QByteArray::fromHex("01470000") + read, 0);
+    auto result = splitter.feed(QByteArray::fromHex("01870000") + read, 0);
     EXPECT_TRUE(result.frames.isEmpty());
     // Still the same burst: a valid frame inside garbage is not trusted.
     result = splitter.feed(read, 1);
@@ -52,6 +52,14 @@ TEST(RequestSplitter, GarbageIsDroppedUntilTheNextSilence) {
     EXPECT_EQ(result.discarded, read);
     result = splitter.feed(read, 1 + kGap);
     EXPECT_EQ(result.frames, QList<QByteArray>{read});
+}
+
+TEST(RequestSplitter, ASilenceEndsARequestOfAFunctionNoModuleServes) {
+    RequestSplitter splitter(kGap);
+    const QByteArray identify = modbus::closed(QByteArray::fromHex("012B0E0100"));
+    const QByteArray read = modbus::readRegisters(1, 0x50, 8);
+    EXPECT_TRUE(splitter.feed(identify, 0).frames.isEmpty());
+    EXPECT_EQ(splitter.feed(read, kGap).frames, (QList<QByteArray>{identify, read}));
 }
 
 TEST(RequestSplitter, ASilenceEndsAFrameCutShort) {

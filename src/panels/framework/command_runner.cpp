@@ -54,8 +54,10 @@ void showReply(PanelWindow& panel, const WriteCommand& c, const ExchangeResult& 
     if (empty && !c.emptyReply.isEmpty()) {
         c.emptyReplaces ? echo->setText(c.emptyReply) : echo->append(c.emptyReply);
     }
-    if (c.dumpWhen == DumpWhen::CompleteReply && result.verdict != Verdict::Accepted) {
-        echo->showCount(static_cast<int>(result.reply.size()), c.dump.countMode);
+    if (c.dumpWhen != DumpWhen::AnyReply && result.verdict != Verdict::Accepted) {
+        if (c.dumpWhen == DumpWhen::CompleteReply) {
+            echo->showCount(static_cast<int>(result.reply.size()), c.dump.countMode);
+        }
         return;
     }
     if (empty && !c.showEmptyReply) {

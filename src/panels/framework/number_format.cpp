@@ -248,7 +248,14 @@ std::optional<qint64> parseInteger(QStringView text, qint64 min, qint64 max) {
         return std::nullopt;
     }
     // Parsed with its sign so that the most negative value still fits.
-    const std::string ascii = (negative ? "-" : "") + digits.toString().toStdString();
+    std::string ascii;
+    ascii.reserve(static_cast<std::size_t>(digits.size()) + 1);
+    if (negative) {
+        ascii.push_back('-');
+    }
+    for (QChar c : digits) {
+        ascii.push_back(static_cast<char>(c.unicode())); // ASCII digits, checked above
+    }
     qint64 value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
     if (error != std::errc() || end != ascii.data() + ascii.size()) {

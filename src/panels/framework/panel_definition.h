@@ -27,7 +27,8 @@ struct Field {
     int decimals = 4;
     QString box; // target control, e.g. "Text3(5)"
     // Decoded from the block's last cells even when the exchange failed its length test (the
-    // cells are refreshed whenever at least the awaited bytes arrived).
+    // cells are refreshed whenever at least the awaited bytes arrived in a frame with a good CRC,
+    // address and function).
     bool sticky = false;
 };
 

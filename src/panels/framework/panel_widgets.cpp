@@ -69,7 +69,10 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         const int column = i / rows * 2;
         const int row = i % rows;
-        grid->addWidget(caption(group, boxes[i].label), row, column, Qt::AlignRight);
+        QLabel* text = boxes[i].labelName.isEmpty()
+                           ? caption(group, boxes[i].label)
+                           : label(group, boxes[i].labelName, boxes[i].label);
+        grid->addWidget(text, row, column, Qt::AlignRight);
         grid->addWidget(lineEdit(group, boxes[i].box, boxes[i].text), row, column + 1);
     }
     return group;

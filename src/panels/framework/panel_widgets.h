@@ -36,6 +36,7 @@ struct LabelledBox {
     QString box;
     QString label;
     QString text;
+    QString labelName = {}; // objectName of the label where the panel rewrites it
 };
 QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
                    const std::vector<LabelledBox>& boxes, int rows);

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "link/clock.h"
 #include "link/link.h"
@@ -56,6 +57,7 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
+    m_commands = new CommandGuard([this] { return commandControls(); }, this);
     buildModes();
     if (!m_definition.modes.empty()) {
         modeFrame();
@@ -97,7 +99,30 @@ bool PanelWindow::tickRunning() const {
 }
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
-    exchange()->submit(request, this, std::move(done));
+    exchange()->submit(request, this,
+                       [hold = m_commands->hold(),
+                        done = std::move(done)](const ExchangeResult& result) { done(result); });
+}
+
+CommandGuard::Hold PanelWindow::holdCommandControls() {
+    return m_commands->hold();
+}
+
+bool PanelWindow::commandUnderWay() const {
+    return m_commands->busy();
+}
+
+std::vector<QWidget*> PanelWindow::commandControls() const {
+    std::vector<QWidget*> controls;
+    for (const PanelMode& mode : m_definition.modes) {
+        for (const QString& name : mode.enables) {
+            QWidget* w = control(name);
+            if (w && std::find(controls.begin(), controls.end(), w) == controls.end()) {
+                controls.push_back(w);
+            }
+        }
+    }
+    return controls;
 }
 
 double PanelWindow::numberIn(const QString& name) const {
@@ -440,15 +465,11 @@ void PanelWindow::enterMode(const PanelMode& mode) {
     }
     for (const PanelMode& other : m_definition.modes) {
         for (const QString& name : other.enables) {
-            if (QWidget* w = control(name)) {
-                w->setEnabled(false);
-            }
+            m_commands->setEnabled(control(name), false);
         }
     }
     for (const QString& name : mode.enables) {
-        if (QWidget* w = control(name)) {
-            w->setEnabled(true);
-        }
+        m_commands->setEnabled(control(name), true);
     }
     if (auto* autoCheck = control<QCheckBox>(kAutoCheckBox)) {
         autoCheck->setEnabled(mode.reading);
@@ -509,15 +530,17 @@ void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
     request.awaited = block.awaitedBytes();
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
-    submit(request, [this, index, done = std::move(done)](const ExchangeResult& result) mutable {
-        handleBlock(index, result, std::move(done));
-    });
+    exchange()->submit(request, this,
+                       [this, index, frame = request.frame,
+                        done = std::move(done)](const ExchangeResult& result) mutable {
+                           handleBlock(index, frame, result, std::move(done));
+                       });
 }
 
-void PanelWindow::handleBlock(std::size_t index, const ExchangeResult& result,
-                              std::function<void()> done) {
+void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
+                              const ExchangeResult& result, std::function<void()> done) {
     const ReadBlock& block = m_definition.blocks[index];
-    if (result.reply.size() >= block.awaitedBytes()) {
+    if (soundAtLeast(frame, result.reply, block.awaitedBytes())) {
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "link/exchange.h"
+#include "panels/framework/command_guard.h"
 #include "panels/framework/panel_definition.h"
 
 class Clock;
@@ -50,7 +51,10 @@ struct ChannelButton {
 //     panel computes itself go through calibration()->send()); the particular of a block goes in
 //     its onAccepted, and beforeTick() / afterTick() / modeEntered() take what belongs to the
 //     whole tick or mode.
-//  3. Requests that must wait for the poll's reads go through holdRequest() / fileRequest();
+//  3. Every command goes out through submit(), which keeps the command controls (those a mode
+//     enables) disabled until it has ended; a command of several steps holds them with
+//     holdCommandControls(). Requests that must wait for the poll's reads go through
+//     holdRequest() / fileRequest();
 //     a command that must run with the poll stopped brackets itself in suspendPolling() /
 //     resumePolling(); automatic multi-step procedures run on sequences().
 //  4. End the constructor with open(): the panel enters its first mode and starts polling.
@@ -73,8 +77,14 @@ public:
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);
 
-    // Sends through the link's exchange on behalf of this panel.
+    // Sends a command of this panel through the link's exchange: the panel's command controls
+    // stay disabled from now until the command has ended (see CommandGuard). The poll's own
+    // reads do not go through here.
     void submit(const ExchangeRequest& request, Exchange::Callback done);
+    // For a command of several exchanges, or one that waits before it sends: hold the command
+    // controls for as long as a copy of the returned hold lives.
+    CommandGuard::Hold holdCommandControls();
+    bool commandUnderWay() const;
 
     EchoBox* echo() const { return m_echo; }
     Workbench& bench() const { return m_bench; }
@@ -148,7 +158,8 @@ private:
     void runTick(std::function<void()> done);
     void runBlock(std::size_t index, std::function<void()> done);
     void sendBlock(std::size_t index, std::function<void()> done);
-    void handleBlock(std::size_t index, const ExchangeResult& result, std::function<void()> done);
+    void handleBlock(std::size_t index, const QByteArray& frame, const ExchangeResult& result,
+                     std::function<void()> done);
     void showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly);
     void endTick(std::function<void()> done);
     void onSendPeriodClicked();
@@ -156,6 +167,7 @@ private:
     void setPortCaption();
     void resetCounters();
     const PanelMode* modeNamed(const QString& option) const;
+    std::vector<QWidget*> commandControls() const;
     void stop();
 
     Workbench& m_bench;
@@ -171,6 +183,7 @@ private:
     HeldRequests* m_held = nullptr;
     SequenceRunner* m_sequences = nullptr;
     CalibrationRunner* m_calibration = nullptr;
+    CommandGuard* m_commands = nullptr;
     PanelPage* m_page = nullptr;
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;

@@ -112,7 +112,9 @@ void ThreePhaseCalibration::leaveDebug() {
 void ThreePhaseCalibration::chooseQuantity(const QString& code) {
     m_panel->setTextOf(kCommandBox, code);
     m_panel->control(kCoefficientButton)->setEnabled(true);
-    m_panel->control(kPhaseButton)->setEnabled(false);
+    if (QWidget* phase = m_panel->control(kPhaseButton)) {
+        phase->setEnabled(false);
+    }
 }
 
 void ThreePhaseCalibration::appendUnity() {
@@ -126,7 +128,10 @@ void ThreePhaseCalibration::appendUnity() {
 
 void ThreePhaseCalibration::choosePhase() {
     m_panel->control(kCoefficientButton)->setEnabled(false);
-    m_panel->control(kPhaseButton)->setEnabled(true);
+    // A panel without phase calibration only gets the note.
+    if (QWidget* phase = m_panel->control(kPhaseButton)) {
+        phase->setEnabled(true);
+    }
     if (EchoBox* echo = m_panel->echo()) {
         echo->setText(kPhaseNote);
     }

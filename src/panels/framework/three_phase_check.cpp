@@ -24,11 +24,11 @@ const QString kPhasePowerFailures[] = {QStringLiteral(" Pa有功功率超标"),
                                        QStringLiteral(" Pb有功功率超标"),
                                        QStringLiteral(" Pc有功功率超标")};
 
-// The rules' power tolerances assume totals of three phases; a panel whose totals count in
-// another multiple of U-range x I-range scales the totals' expected value and every power
-// deviation alike.
-Tolerance scaled(Tolerance t, double expectedScale, double deviationScale) {
-    return {t.expected * expectedScale, t.deviation * deviationScale};
+// The rules' expected totals assume three phases; a panel whose totals count in another
+// multiple of U-range x I-range scales the expected value. The allowed deviation of every power
+// stays 3 x U x I x 0.3 / 100, whatever the panel's totals count in.
+Tolerance withExpectedScaled(Tolerance t, double expectedScale) {
+    return {t.expected * expectedScale, t.deviation};
 }
 
 } // namespace
@@ -108,7 +108,7 @@ void ThreePhaseCheck::run() {
     const double ip = m_panel->numberIn(kCurrentList);
     const double k = l.totalScale / 3;
     const auto judgeTotal = [&](const QString& box, double factor, const QString& failure) {
-        if (!scaled(totalPower(uRange, iRange, vp, ip, factor), k, k)
+        if (!withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k)
                  .passes(m_panel->numberIn(box))) {
             m_panel->control(kSummary)->setVisible(true);
             summarise(failure);
@@ -137,7 +137,7 @@ void ThreePhaseCheck::run() {
         if (l.phaseActive[p].isEmpty()) {
             continue;
         }
-        const Tolerance t = scaled(phasePower(uRange, iRange, vp, ip, point.cosFactor), 1, k);
+        const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
         if (!t.passes(m_panel->numberIn(l.phaseActive[p]))) {
             m_panel->control(kSummary)->setVisible(true);
             summarise(kPhasePowerFailures[p]);

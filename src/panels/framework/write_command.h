@@ -23,8 +23,9 @@ enum class FrameLayout {
 
 // When the reply is dumped into the echo box.
 enum class DumpWhen {
-    AnyReply,      // whatever arrived, up to the dump count
-    CompleteReply, // only a reply that passed the length test; otherwise the count alone
+    AnyReply,          // whatever arrived, up to the dump count
+    CompleteReply,     // only a reply that passed the length test; otherwise the count alone
+    CompleteOrNothing, // only a reply that passed the length test; otherwise nothing at all
 };
 
 // One command button of a panel, declared as data: the frame and where its values come from,

@@ -9,6 +9,7 @@
 
 #include "link/guard_pattern.h"
 #include "link/modbus_frame.h"
+#include "sim/calibration_frames.h"
 #include "sim/identity.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -246,32 +247,46 @@ void clearCounters(Module& module, const PowerModel& model) {
     }
 }
 
-void setTrimErrors(Module& module, const PowerModel& model, bool calibrated) {
+void restoreFactoryErrors(Module& module, const PowerModel& model) {
     for (int c = 0; c < static_cast<int>(model.channels.size()); ++c) {
-        module.vars()[errorKey(c)] = calibrated ? 0.0 : model.channels[c].trimError;
+        module.vars()[errorKey(c)] = model.channels[c].trimError;
     }
 }
 
-// A phase calibration takes out the module's phase error on the channels it names; the
+// A phase code corrects the module's phase by its half-steps of 0.000225 in power factor at
+// the calibration point: 60 degrees for the single-phase channels, 45 for the three phases.
+// Each channel's code is what the technician's program made of the power factor it read, so a
+// sound code takes the error out to within a half-step and a wrong one leaves it visible. The
 // three-phase "initial value" command (0x18 on every phase) puts the factory error back.
+constexpr double kHalfStep = 0.000225;
+
+double correctionDegrees(int halfSteps, double pointDegrees) {
+    const double radians = halfSteps * kHalfStep / std::sin(pointDegrees * std::numbers::pi / 180);
+    return radians * 180 / std::numbers::pi;
+}
+
 void applyPhaseTrim(Module& module, const PowerModel& model, const QByteArray& frame) {
     if (frame.size() < 8 || byteAt(frame, 1) != modbus::kVendor ||
         byteAt(frame, 2) != kPhaseSubFunction) {
         return;
     }
+    auto& vars = module.vars();
     if (model.trim == PhaseTrim::SixtyDegreeChannels) {
+        // These modules count their codes two lower than the three-phase ones.
         const int channel = byteAt(frame, 3) - kSingleChannelPhaseBase - 1;
         if (channel >= 0 && channel < static_cast<int>(model.channels.size())) {
-            module.vars()[errorKey(channel)] = 0.0;
+            const int steps = phaseHalfSteps(static_cast<std::uint8_t>(byteAt(frame, 4) + 2));
+            vars[errorKey(channel)] += correctionDegrees(steps, 60);
         }
     } else if (byteAt(frame, 3) == kThreePhaseNeutral && byteAt(frame, 4) == kThreePhaseNeutral &&
                byteAt(frame, 5) == kThreePhaseNeutral) {
-        setTrimErrors(module, model, false);
+        restoreFactoryErrors(module, model);
     } else {
+        // Phase A's code comes one above its even value.
+        const int codes[3] = {byteAt(frame, 3) - 1, byteAt(frame, 4), byteAt(frame, 5)};
         for (int phase = 0; phase < 3; ++phase) {
-            if (byteAt(frame, 3 + phase) != 0) {
-                module.vars()[errorKey(phase)] = 0.0;
-            }
+            vars[errorKey(phase)] +=
+                correctionDegrees(phaseHalfSteps(static_cast<std::uint8_t>(codes[phase])), 45);
         }
     }
     refreshReadings(module, model);
@@ -309,7 +324,7 @@ Profile makeProfile(const PowerModel& description) {
         for (const auto& [reg, value] : model->settings) {
             module.setReg(reg, value);
         }
-        setTrimErrors(module, *model, false);
+        restoreFactoryErrors(module, *model);
         refreshReadings(module, *model);
         for (const Counter& counter : model->counters) {
             setCounter(module, counter.reg,
@@ -338,7 +353,9 @@ Profile makeProfile(const PowerModel& description) {
                 return reply;
             }
         }
-        applyPhaseTrim(module, *model, frame);
+        if (takesCalibrationFrame(frame)) {
+            applyPhaseTrim(module, *model, frame);
+        }
         return std::nullopt;
     };
     return profile;
@@ -608,6 +625,80 @@ PowerModel power12d() {
     return m;
 }
 
+// The safety module's own calibration frames [address, 0xCE, guard pattern bytes 1 and 2,
+// command]: a temperature point answers one byte, both temperature sets three, the
+// zero-sequence current 24 and the rated values (the whole pattern) a report of 80.
+std::optional<QByteArray> safetyReply(const Module& module, const QByteArray& frame) {
+    if (frame.size() != 7 || byteAt(frame, 1) != modbus::kVendor ||
+        byteAt(frame, 2) != kGuardPattern[0] || byteAt(frame, 3) != kGuardPattern[1]) {
+        return std::nullopt;
+    }
+    const std::uint8_t command = byteAt(frame, 4);
+    int length = 1;
+    if (command == kGuardPattern[2]) {
+        length = 80;
+    } else if (command == 0x00 || command == 0x01) {
+        length = 3;
+    } else if (command == 0x55) {
+        length = 24;
+    }
+    QByteArray reply = frame.left(5);
+    for (std::uint16_t reg = 0; reply.size() < length; ++reg) {
+        reply.append(static_cast<char>(module.reg(reg) >> 8));
+        reply.append(static_cast<char>(module.reg(reg) & 0xFF));
+    }
+    return reply.left(length);
+}
+
+// The electrical-safety module on a balanced inductive load: harmonic distortion, three
+// temperatures, a little residual current; `groupT` models have a fourth temperature input
+// and shift wiring, sequence, vector sums and the switch input by one register.
+PowerModel safety3p(bool groupT) {
+    PowerModel m{groupT ? QStringLiteral("safety3p-t") : QStringLiteral("safety3p"),
+                 groupT ? QStringLiteral("7573B7") : QStringLiteral("757387"),
+                 groupT ? QStringList{QStringLiteral("7573B8"), QStringLiteral("7593B7"),
+                                      QStringLiteral("7593B8")}
+                        : QStringList{QStringLiteral("759387")},
+                 250,
+                 5,
+                 60,
+                 0,
+                 3,
+                 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{229.9, 4.1, 25, 0.04}, {230.3, 4.0, 25, -0.02}, {230.1, 4.2, 25, 0.03}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::Factor, 9, 3);
+    addTotal(m, Quantity::TotalWatts, 12);
+    addTotal(m, Quantity::TotalVars, 13);
+    addTotal(m, Quantity::TotalFactor, 14);
+    addTotal(m, Quantity::Hertz, 15);
+    addRun(m, Quantity::Vars, 24, 3);
+    addRun(m, Quantity::VoltAmps, 27, 3);
+    addRun(m, Quantity::LineVolts, 47, 3);
+    addTotal(m, Quantity::DeciHertz, 59);
+    m.counters = {{16, 12, false, 64.0, 3},
+                  {18, 13, false, 30.5, 3},
+                  {20, 12, true, 0.25, 3},
+                  {22, 13, true, 0.125, 3}};
+    m.settings = {{30, 7550}, {31, 12}, {32, 21},  {33, 19},  {34, 23},    {35, 41},
+                  {36, 38},   {37, 44}, {38, 253}, {39, 261}, {40, 0xFF9C}};
+    const std::uint16_t wiring = 0x0034;
+    const std::uint16_t sequence = 0x0000;
+    const std::vector<std::uint16_t> modelRegisters =
+        groupT ? std::vector<std::uint16_t>{248, wiring, sequence, 9, 31, 1}
+               : std::vector<std::uint16_t>{wiring, sequence, 9, 31, 0, 0};
+    for (std::uint16_t i = 0; i < 6; ++i) {
+        m.settings.push_back({static_cast<std::uint16_t>(41 + i), modelRegisters[i]});
+    }
+    m.settingBlocks = {{0x0130, 2}};
+    addThreePhaseReplyLengths(m);
+    m.ownFrames = safetyReply;
+    return m;
+}
+
 // Three-phase four-wire meter with an alarm relay, the panel of every unknown model code: an
 // inductive load, line voltages and a second frequency beside the readings, and its alarm
 // parameters (parameter, two thresholds, function, relay state, hysteresis).
@@ -695,7 +786,8 @@ PowerModel power3ch() {
 std::vector<Profile> powerProfiles() {
     return {makeProfile(power7()),        makeProfile(power12c()),     makeProfile(meter3p()),
             makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
-            makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d())};
+            makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d()),
+            makeProfile(safety3p(false)), makeProfile(safety3p(true))};
 }
 
 } // namespace sim

@@ -10,6 +10,7 @@
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "link/sim_port.h"
+#include "panels/framework/calibration_catalog.h"
 #include "panels/framework/held_requests.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
@@ -42,6 +43,7 @@ public:
         }
         open();
     }
+    using PanelWindow::calibrationButton;
     using PanelWindow::pointListFrames;
 };
 
@@ -214,6 +216,74 @@ TEST_F(PanelWindowTest, StickyFieldsFollowTheCellsOfALongReply) {
     EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), QStringLiteral("1"));
     EXPECT_EQ(textOf(panel, QStringLiteral("Text3(1)")), QStringLiteral("11"));
     EXPECT_EQ(textOf(panel, QStringLiteral("Text3(2)")), QStringLiteral("44"));
+}
+
+TEST_F(PanelWindowTest, StickyFieldsNeverTakeACorruptedReply) {
+    // Full length but not from the module as sent: the sticky box keeps its last good value.
+    for (const sim::FaultKind fault : {sim::FaultKind::BadCrc, sim::FaultKind::WrongAddress}) {
+        SCOPED_TRACE(sim::faultKindName(fault).toStdString());
+        make(basicDefinition());
+        module->setReg(0x0001, 22);
+        bench.run(210);
+        ASSERT_EQ(textOf(panel, QStringLiteral("Text3(2)")), QStringLiteral("22"));
+        module->setReg(0x0001, 44);
+        bench.bus.queueFault(fault);
+        ASSERT_TRUE(bench.runUntil(
+            [&] { return textOf(panel, QStringLiteral("LabErr")) == QStringLiteral("1"); }, 3000));
+        EXPECT_EQ(textOf(panel, QStringLiteral("Text3(2)")), QStringLiteral("22"));
+        PanelBench::closePanel(panel);
+    }
+}
+
+// A panel in debug mode with a zero calibration button beside Command8.
+PanelDefinition withCalibration() {
+    PanelDefinition definition = basicDefinition();
+    definition.debugControls << QStringLiteral("comi");
+    return definition;
+}
+void addZeroButton(TestPanel& p) {
+    p.layout()->addWidget(p.calibrationButton(
+        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 1000)));
+}
+
+TEST_F(PanelWindowTest, CommandControlsStayDisabledUntilTheCommandEnds) {
+    const QByteArray zero = modbus::vendor(kAddress, 0x0A, 0x30, 0x55, 0xAA).left(4);
+    for (const sim::FaultKind ending :
+         {sim::FaultKind::None, sim::FaultKind::Silence, sim::FaultKind::Exception}) {
+        SCOPED_TRACE(sim::faultKindName(ending).toStdString());
+        make(withCalibration(), addZeroButton);
+        click(panel, QStringLiteral("Option1"));
+        bench.bus.clearReceived();
+        bench.bus.queueFault(ending);
+        click(panel, QStringLiteral("comi"));
+        click(panel, QStringLiteral("comi"));
+        EXPECT_FALSE(enabled(panel, QStringLiteral("comi")));
+        EXPECT_FALSE(enabled(panel, QStringLiteral("Command8")));
+        EXPECT_TRUE(panel->commandUnderWay());
+        bench.run(1100);
+        EXPECT_FALSE(panel->commandUnderWay());
+        EXPECT_TRUE(enabled(panel, QStringLiteral("comi")));
+        EXPECT_TRUE(enabled(panel, QStringLiteral("Command8")));
+        const QList<QByteArray> frames = bench.framesReceived();
+        EXPECT_EQ(std::count_if(frames.begin(), frames.end(),
+                                [&](const QByteArray& f) { return f.startsWith(zero); }),
+                  1);
+        PanelBench::closePanel(panel);
+    }
+}
+
+TEST_F(PanelWindowTest, ReadModeEnteredMidCommandKeepsTheCommandsDisabled) {
+    make(withCalibration(), addZeroButton);
+    click(panel, QStringLiteral("Option1"));
+    click(panel, QStringLiteral("comi"));
+    click(panel, QStringLiteral("Option2"));
+    click(panel, QStringLiteral("Option1"));
+    click(panel, QStringLiteral("Option2"));
+    bench.run(1100);
+    EXPECT_FALSE(panel->commandUnderWay());
+    EXPECT_FALSE(enabled(panel, QStringLiteral("comi")));
+    click(panel, QStringLiteral("Option1"));
+    EXPECT_TRUE(enabled(panel, QStringLiteral("comi")));
 }
 
 TEST_F(PanelWindowTest, AutoCheckBlocksDebugModeWithOneMessage) {

@@ -137,21 +137,26 @@ TEST_F(Meter3p3wPanelTest, AutomaticCheckNamesTheFailuresAndKeepsTheirMarks) {
 }
 
 TEST_F(Meter3p3wPanelTest, AutomaticCheckJudgesPowersAgainstThePanelsOwnTotals) {
+    // U = 400, I = 50: totals and phase powers alike may be 3 x 400 x 50 x 0.3 / 100 = 180 W off.
     benchAtFullScale();
-    setRegs(12, {9960}); // total active power 19920 W: 80 W off, 60 W allowed
+    setRegs(12, {9915}); // total active power 19830 W: 170 W off
+    setRegs(6, {10085}); // phase A 20170 W: 170 W off
     setRegs(15, {6200}); // 62 Hz
     click(panel, QStringLiteral("CheAutodata"));
     pollOnce();
-    EXPECT_EQ(text(QStringLiteral("Text5")), QStringLiteral(" 有功功率超标"));
-    EXPECT_EQ(box(12), QStringLiteral("+19920.0000超标"));
+    EXPECT_EQ(text(QStringLiteral("Text5")), QString());
+    EXPECT_FALSE(red(12));
+    EXPECT_FALSE(red(6));
     EXPECT_EQ(box(15), QStringLiteral("62不正常"));
     EXPECT_TRUE(red(15));
 
-    setRegs(12, {9980}); // 40 W off
-    setRegs(6, {9960});  // phase A 80 W off
+    setRegs(12, {9905}); // 190 W off
+    setRegs(6, {9905});  // phase A 190 W off
     setRegs(14, {9900}); // +0.99: outside the band round 1
     pollOnce();
-    EXPECT_EQ(text(QStringLiteral("Text5")), QStringLiteral(" 功率因数超标 Pa有功功率超标"));
+    EXPECT_EQ(text(QStringLiteral("Text5")),
+              QStringLiteral(" 有功功率超标 功率因数超标 Pa有功功率超标"));
+    EXPECT_EQ(box(12), QStringLiteral("+19810.0000超标"));
     EXPECT_EQ(box(14), QStringLiteral("+0.99超标"));
 }
 

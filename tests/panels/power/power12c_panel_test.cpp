@@ -49,10 +49,12 @@ TEST_F(Power12CPanelTest, ChannelButtonsAndTheCalibrationFamily) {
         click(panel, QLatin1String(button));
         EXPECT_EQ(text(QStringLiteral("checkoutsendtxt")), QLatin1String(value)) << button;
     }
-    click(panel, QStringLiteral("Comfzjz"));
-    click(panel, QStringLiteral("comi"));
-    click(panel, QStringLiteral("Command7"));
-    bench.run(30000);
+    // One command at a time: the others wait until its reply is in.
+    for (const char* button : {"Comfzjz", "comi", "Command7"}) {
+        click(panel, QLatin1String(button));
+        click(panel, QStringLiteral("comi"));
+        bench.run(100);
+    }
     EXPECT_EQ(bench.framesReceived(),
               (QList<QByteArray>{vendor(0x1A, 23, guard.first, guard.second),
                                  vendor(0x0A, 0x30, guard.first, guard.second),

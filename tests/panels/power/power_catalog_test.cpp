@@ -11,6 +11,7 @@
 #include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/power/safety3p_panel.h"
 #include "support/panel_bench.h"
 
 namespace {
@@ -21,6 +22,7 @@ TEST(PowerCatalog, EveryPowerPanelOpensByItsName) {
         {"Meter3pPanel", Meter3pPanel::kTitle},   {"Meter3p3wPanel", Meter3p3wPanel::kTitle},
         {"Power3chPanel", Power3chPanel::kTitle}, {"Meter3pAlarmPanel", Meter3pAlarmPanel::kTitle},
         {"Power12APanel", Power12APanel::kTitle}, {"Power12DPanel", Power12DPanel::kTitle},
+        {"Safety3pPanel", Safety3pPanel::kTitle},
     };
     PanelBench bench;
     bench.addStillModule(1, QStringLiteral("power7"));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
+#include "panels/framework/phase_code.h"
 #include "sim/bus.h"
 #include "sim/module.h"
 #include "sim/profiles.h"
@@ -10,6 +11,9 @@
 using namespace sim;
 
 namespace {
+
+constexpr std::uint8_t kGuard = modbus::kFirmwareGuardFirst;
+constexpr std::uint8_t kGuard2 = modbus::kFirmwareGuardSecond;
 
 std::int16_t signedAt(const Module& m, std::uint16_t reg) {
     return static_cast<std::int16_t>(m.reg(reg));
@@ -167,26 +171,83 @@ TEST(PowerProfiles, VendorRepliesHaveTheLengthsThePanelsAwait) {
         bus.add(1, QString::fromLatin1(c.profile));
         const auto sub = static_cast<std::uint8_t>(c.sub);
         const auto command = static_cast<std::uint8_t>(c.command);
-        EXPECT_EQ(bus.handle(modbus::vendor(1, sub, command, 0x18, 0x18)).bytes.size(), c.length)
+        EXPECT_EQ(bus.handle(modbus::vendor(1, sub, command, kGuard, kGuard2)).bytes.size(),
+                  c.length)
             << c.profile << " " << c.sub << " " << c.command;
     }
 }
 
-TEST(PowerProfiles, PhaseCalibrationTakesOutThePhaseError) {
+// The power factor a register holds, sign and magnitude.
+double factorOf(std::uint16_t reg) {
+    const double magnitude = (reg & 0x7FFF) / 10000.0;
+    return reg & 0x8000 ? -magnitude : magnitude;
+}
+
+TEST(PowerProfiles, PhaseCodesMoveThePhaseErrorByTheirAmount) {
     Bus bus;
     Module& seven = *bus.add(1, QStringLiteral("power7"));
-    ASSERT_NE(seven.reg(22), 5000);
-    bus.handle(modbus::vendor(1, 0x2A, 0x41, 20, 0x5A));
-    EXPECT_EQ(seven.reg(22), 5000);
+    const std::uint16_t factory = seven.reg(22);
+    ASSERT_GT(std::abs(factory - 5000), 3);
+    // The code the panel makes of the reading takes the error out to within a half-step.
+    const auto code = phaseCode(factorOf(seven.reg(22)), {.target = 0.5, .offset = -2});
+    ASSERT_TRUE(code);
+    bus.handle(modbus::vendor(1, 0x2A, 0x41, static_cast<std::uint8_t>(*code), kGuard2));
+    EXPECT_LE(std::abs(seven.reg(22) - 5000), 3);
+    // The neutral code (24, sent two lower) changes nothing; one that asks for ten half-steps
+    // more moves the reading by about as much.
+    const std::uint16_t calibrated = seven.reg(22);
+    bus.handle(modbus::vendor(1, 0x2A, 0x41, 22, kGuard2));
+    EXPECT_EQ(seven.reg(22), calibrated);
+    bus.handle(modbus::vendor(1, 0x2A, 0x41, 12, kGuard2));
+    EXPECT_NEAR(seven.reg(22) - calibrated, -10 * 2.25, 1.5);
 
     Module& meter = *bus.add(2, QStringLiteral("meter3p"));
-    const std::uint16_t factory = meter.reg(12);
-    bus.handle(modbus::vendor(2, 0x2A, 0x19, 0x18, 0x00)); // phases A and B only
-    EXPECT_EQ(meter.reg(10), 7071);
-    EXPECT_EQ(meter.reg(11), 7071);
-    EXPECT_EQ(meter.reg(12), factory);
+    const std::uint16_t phaseC = meter.reg(12);
+    const auto codes = threePhaseCodes(factorOf(meter.reg(10)), factorOf(meter.reg(11)), 0.7071);
+    ASSERT_TRUE(codes);
+    bus.handle(modbus::vendor(2, 0x2A, (*codes)[0], (*codes)[1], (*codes)[2]));
+    EXPECT_LE(std::abs(meter.reg(10) - 7071), 3);
+    EXPECT_LE(std::abs(meter.reg(11) - 7071), 3);
+    EXPECT_EQ(meter.reg(12), phaseC) << "the neutral code leaves phase C alone";
     bus.handle(modbus::vendor(2, 0x2A, 0x18, 0x18, 0x18)); // back to the initial value
-    EXPECT_NE(meter.reg(10), 7071);
+    EXPECT_GT(std::abs(meter.reg(10) - 7071), 3);
+}
+
+TEST(PowerProfiles, ModulesTakeOnlyCalibrationFramesWithTheirGuard) {
+    Bus bus;
+    Module& seven = *bus.add(1, QStringLiteral("power7"));
+    const std::uint16_t factory = seven.reg(22);
+    struct Case {
+        const char* what;
+        QByteArray frame;
+        bool answered;
+    };
+    const Case cases[] = {
+        {"zero calibration", modbus::vendor(1, 0x0A, 0x30, kGuard, kGuard2), true},
+        {"zero calibration, guard swapped", modbus::vendor(1, 0x0A, 0x30, kGuard2, kGuard), false},
+        {"group calibration without a guard", modbus::vendor(1, 0x1A, 0x32, 0x00, 0x00), false},
+        {"channel 25", modbus::vendor(1, 0x1A, 25, kGuard, kGuard2), false},
+        {"initial phase value", modbus::vendor(1, 0x1A, 0x37, 20, kGuard2), true},
+        {"initial phase value, wrong guard", modbus::vendor(1, 0x1A, 0x37, 20, kGuard), false},
+        {"unknown zero command", modbus::vendor(1, 0x0A, 0x39, kGuard, kGuard2), false},
+        {"channel phase, wrong guard", modbus::vendor(1, 0x2A, 0x41, 10, 0x11), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(!bus.handle(c.frame).bytes.isEmpty(), c.answered) << c.what;
+    }
+    EXPECT_EQ(seven.reg(22), factory) << "a refused phase code changes nothing";
+}
+
+TEST(PowerProfiles, CalibrationRepliesReportTheMeasuredValues) {
+    Bus bus;
+    Module& seven = *bus.add(1, QStringLiteral("power7"));
+    const QByteArray reply = bus.handle(modbus::vendor(1, 0x0A, 0x30, kGuard, kGuard2)).bytes;
+    ASSERT_EQ(reply.size(), 42);
+    EXPECT_EQ(reply.left(4), QByteArray::fromHex("01CE0A30"));
+    // Channel 1's voltage first, high byte first.
+    EXPECT_EQ(static_cast<std::uint8_t>(reply.at(4)) << 8 | static_cast<std::uint8_t>(reply.at(5)),
+              seven.reg(0));
+    EXPECT_NE(seven.reg(0), 0);
 }
 
 } // namespace
