@@ -1,8 +1,11 @@
 #include "panels/panel_catalog.h"
 
 #include "panels/ac/ac14_panel.h"
+#include "panels/ac/ac16_panel.h"
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
+#include "panels/ac/ac_harmonic6_panel.h"
+#include "panels/ac/ac_harmonic_panels.h"
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/battery/battery_monitor_panel.h"
 #include "panels/power/meter3p3w_panel.h"
@@ -25,6 +28,14 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac24Panel(b); }},
         {QStringLiteral("Ac14Panel"), Ac14Panel::kTitle,
          [](Workbench& b) { return new Ac14Panel(b); }},
+        {QStringLiteral("Ac24HPanel"), Ac24HPanel::kTitle,
+         [](Workbench& b) { return new Ac24HPanel(b); }},
+        {QStringLiteral("Ac16APanel"), Ac16APanel::kTitle,
+         [](Workbench& b) { return new Ac16APanel(b); }},
+        {QStringLiteral("Ac16Panel"), Ac16Panel::kTitle,
+         [](Workbench& b) { return new Ac16Panel(b); }},
+        {QStringLiteral("AcHarmonic6Panel"), AcHarmonic6Panel::kTitle,
+         [](Workbench& b) { return new AcHarmonic6Panel(b); }},
         {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,
          [](Workbench& b) { return new Ac24QuickPanel(b); }},
         {QStringLiteral("Power7Panel"), Power7Panel::kTitle,

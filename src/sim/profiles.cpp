@@ -27,9 +27,9 @@ std::vector<DemoModule> demoModules() {
     return {
         {1, QStringLiteral("generic")},       {2, QStringLiteral("generic-short")},
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
-        {5, QStringLiteral("ac24")},          {7, QStringLiteral("power7")},
-        {8, QStringLiteral("meter3p-alarm")}, {36, QStringLiteral("thermocouple")},
-        {37, QStringLiteral("resistance-b")},
+        {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
+        {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
+        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
 }
 

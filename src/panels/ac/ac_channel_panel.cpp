@@ -33,6 +33,15 @@ std::vector<ChannelButton> channelButtons() {
 
 } // namespace
 
+std::vector<ChannelButton> AcChannelPanel::numberedChannelButtons(int count) {
+    std::vector<ChannelButton> buttons;
+    for (int k = 1; k <= count; ++k) {
+        buttons.push_back(
+            {QStringLiteral("ComV%1").arg(k), QString::number(k), QString::number(k)});
+    }
+    return buttons;
+}
+
 std::vector<widgets::LabelledBox> AcChannelPanel::channelBoxes(int first, int count,
                                                                const QString& labelFormat) {
     std::vector<widgets::LabelledBox> boxes;
@@ -61,10 +70,13 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
     QGroupBox* values =
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QHBoxLayout;
+    m_rangeRow = ranges;
     const std::pair<QString, QString> rangeBoxes[] = {{design.firstRangeLabel, kFirstRange},
                                                       {design.secondRangeLabel, kSecondRange}};
+    int group = 0;
     for (const auto& [caption, name] : rangeBoxes) {
-        ranges->addWidget(widgets::caption(this, caption));
+        ranges->addWidget(
+            widgets::label(this, widgets::indexed(QStringLiteral("Label3"), group++), caption));
         QLineEdit* box = widgets::lineEdit(this, name, kDefaultRange);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
         ranges->addWidget(box);
@@ -72,6 +84,10 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
     }
     ranges->addStretch();
     auto* left = new QVBoxLayout;
+    if (!design.hint.isEmpty()) {
+        left->addWidget(
+            widgets::lineEdit(this, widgets::indexed(QStringLiteral("Text3"), 0), design.hint));
+    }
     left->addWidget(values);
     left->addLayout(ranges);
     left->addWidget(widgets::caption(this, design.note));
@@ -99,7 +115,8 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
     side->addWidget(clockFrame());
     side->addWidget(counterFrame());
     side->addWidget(pointListFrames(design.pointItems, false));
-    side->addWidget(channelSelector(channelButtons(), 6));
+    side->addWidget(channelSelector(
+        design.channelButtons.empty() ? channelButtons() : design.channelButtons, 6));
     side->addStretch();
 
     auto* top = new QHBoxLayout;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+class QHBoxLayout;
+
 #include "panels/framework/calibration_command.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
@@ -16,9 +18,12 @@ struct AcChannelDesign {
     QString firstRangeLabel;                  // for Text1(0)
     QString secondRangeLabel;                 // for Text1(1)
     QString note;
+    QString hint;           // a hint shown in Text3(0) above the values; empty: none
     bool pointItems = true; // the linear-point lists hold their points
     // The debug box's command buttons, in the order they are shown.
     std::vector<CalCommand> commands;
+    // The channel selection buttons; empty: ComV1..ComV12 and ComI1..ComI12 for channels 1 to 24.
+    std::vector<ChannelButton> channelButtons;
 };
 
 class AcChannelPanel : public PanelWindow {
@@ -31,9 +36,16 @@ public:
     static Field channelField(int reg, int box, const QString& rangeBox,
                               RegisterForm form = RegisterForm::MagnitudeOnly,
                               DisplayForm display = DisplayForm::Plain);
+    // ComV1..ComV`count`, captioned and selecting "1".."`count`".
+    static std::vector<ChannelButton> numberedChannelButtons(int count);
     static const QString kFirstRange;
     static const QString kSecondRange;
 
 protected:
     AcChannelPanel(Workbench& bench, PanelDefinition definition, const AcChannelDesign& design);
+    // The row of the range boxes, where a panel adds a control of its own.
+    QHBoxLayout* rangeRow() const { return m_rangeRow; }
+
+private:
+    QHBoxLayout* m_rangeRow = nullptr;
 };

@@ -1,5 +1,8 @@
 #include "panels/framework/calibration_catalog.h"
 
+#include "panels/framework/calibration_guard.h"
+#include "panels/framework/number_format.h"
+
 namespace cal {
 
 namespace {
@@ -49,6 +52,20 @@ CalCommand allRated(const QString& button, const QString& caption, int awaited, 
     CalCommand c = rated(base(button, caption, kRated, 0x31, awaited, timeoutMs));
     c.confirm = panel_text::kConfirmRated;
     c.dump.markers = channelGroupMarkers();
+    return c;
+}
+
+QString namedBytesEcho(const QString& bytes) {
+    const GuardPair guard = calibrationGuard();
+    return bytes + u' ' + numfmt::hexByte(guard.first) + u' ' + numfmt::hexByte(guard.second) +
+           QStringLiteral(" =>");
+}
+
+CalCommand initialValues(const QString& button, const QString& caption, int awaited,
+                         int timeoutMs) {
+    CalCommand c = base(button, caption, kRated, 0x30, awaited, timeoutMs);
+    c.lead = EchoLead::Address;
+    c.echoText = namedBytesEcho(QStringLiteral(" CE 1A 30"));
     return c;
 }
 

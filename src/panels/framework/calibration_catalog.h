@@ -13,6 +13,11 @@ CalCommand zeroSecond(const QString& button, const QString& caption, int awaited
                       bool echoWithFunction = true);
 // 1A 31 with the rated-value question, group markers in the dump.
 CalCommand allRated(const QString& button, const QString& caption, int awaited, int timeoutMs);
+// 1A 30: initial values, not saved; echo after the address " CE 1A 30" and the guard pair.
+CalCommand initialValues(const QString& button, const QString& caption, int awaited, int timeoutMs);
+// The echo of the commands whose text names the request bytes: `bytes`, the guard pair in
+// force, " =>" ("01 CE 1A 31" gives "01 CE 1A 31 A5 5A =>").
+QString namedBytesEcho(const QString& bytes);
 // 1A 32 / 1A 33 with the rated-value question, echo " 1A 32 =>" / " 1A 33 =>".
 CalCommand firstGroup(const QString& button, const QString& caption, int awaited, int timeoutMs);
 CalCommand secondGroup(const QString& button, const QString& caption, int awaited, int timeoutMs);

@@ -69,6 +69,9 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
         const int column = i / rows * 2;
         const int row = i % rows;
+        if (boxes[i].box.isEmpty()) {
+            continue;
+        }
         QLabel* text = boxes[i].labelName.isEmpty()
                            ? caption(group, boxes[i].label)
                            : label(group, boxes[i].labelName, boxes[i].label);

@@ -31,7 +31,8 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title);
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items);
 
-// A frame of labelled boxes laid out in columns of `rows` entries (column by column).
+// A frame of labelled boxes laid out in columns of `rows` entries (column by column); an entry
+// without a box name leaves its cell empty, so a column can end early.
 struct LabelledBox {
     QString box;
     QString label;

@@ -25,11 +25,11 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
     QGroupBox* values =
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QGridLayout;
-    ranges->addWidget(widgets::caption(values, QStringLiteral("电压量程:")), 0, 0);
+    ranges->addWidget(widgets::caption(values, design.voltageRangeLabel), 0, 0);
     ranges->addWidget(widgets::lineEdit(values, power_fields::kVoltageRange, design.voltageRange),
                       0, 1);
     ranges->addWidget(widgets::caption(values, QStringLiteral("V")), 0, 2);
-    ranges->addWidget(widgets::caption(values, QStringLiteral("电流量程:")), 0, 3);
+    ranges->addWidget(widgets::caption(values, design.currentRangeLabel), 0, 3);
     ranges->addWidget(widgets::lineEdit(values, power_fields::kCurrentRange, design.currentRange),
                       0, 4);
     ranges->addWidget(widgets::caption(values, QStringLiteral("A")), 0, 5);
@@ -38,6 +38,9 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
         ranges->addWidget(widgets::lineEdit(values, QStringLiteral("Text5")), 2, 0, 1, 6);
     }
     for (const widgets::LabelledBox& value : design.values) {
+        if (value.box.isEmpty()) {
+            continue;
+        }
         auto* edit = values->findChild<QLineEdit*>(value.box);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
     }

@@ -17,6 +17,8 @@ struct PowerPanelDesign {
     int rows = 7;                             // boxes per column
     QString voltageRange;                     // design texts of Text1 and Text2
     QString currentRange;
+    QString voltageRangeLabel = QStringLiteral("电压量程:");
+    QString currentRangeLabel = QStringLiteral("电流量程:");
     QString note;
     // The test point lists of the automatic check: none, the linear points (Fraline,
     // Fravolt), or those with the phase points (Fraphase) too.

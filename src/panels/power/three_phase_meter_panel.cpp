@@ -23,8 +23,16 @@ PanelDefinition meterDefinition(const ThreePhaseMeterDesign& design) {
     s.readModeReopensPort = design.readModeReopensPort;
     s.clearEchoEachTick = true;
     s.commandBox = true;
-    s.debugControls = {QStringLiteral("Comv"), QStringLiteral("comi"), QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"), QStringLiteral("FraOrder")};
+    s.debugControls = {QStringLiteral("comzbzj"), QStringLiteral("FraOrder")};
+    if (design.secondZero) {
+        s.debugControls << QStringLiteral("Comv");
+    }
+    const QStringList zeroAndPhaseInit = {QStringLiteral("comi"), QStringLiteral("Command7")};
+    if (design.zeroAndPhaseInit) {
+        s.debugControls << zeroAndPhaseInit;
+    } else {
+        s.neverEnabled << zeroAndPhaseInit;
+    }
     if (design.phaseButtonInDebug) {
         s.debugControls << QStringLiteral("ComPhaseAngle");
     }
@@ -49,16 +57,19 @@ ThreePhaseMeterPanel::ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMet
 
     CalCommand zero = cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试"), 16, 10000);
     zero.lead = EchoLead::SubFunction;
-    CalCommand rated =
-        cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"), 16, 10000);
+    CalCommand rated = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("额定值校正"),
+                                     design.ratedAwaited, 10000);
     rated.lead = EchoLead::SubFunction;
-    rated.echoText = QStringLiteral(" 0A 37 =>");
-    const CalCommand commands[] = {
-        zero,
-        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("交直流电压零点调试"), 22, 8000),
-        rated,
-        cal::threePhaseInitial(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 6, 500),
-    };
+    rated.echoText = design.ratedEcho;
+    rated.dump.markers.clear(); // the channel-group markers belong to the AC channel modules
+    std::vector<CalCommand> commands = {zero};
+    if (design.secondZero) {
+        commands.push_back(cal::zeroSecond(QStringLiteral("Comv"),
+                                           QStringLiteral("交直流电压零点调试"), 22, 8000));
+    }
+    commands.push_back(rated);
+    commands.push_back(
+        cal::threePhaseInitial(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 6, 500));
     for (const CalCommand& command : commands) {
         addCommand(calibrationButton(command));
     }

@@ -19,6 +19,11 @@ struct ThreePhaseMeterDesign {
     int tickCount = 1;              // Label16 grows by this per tick
     QString portToggle;             // the "关闭串口" button; empty: none
     bool readModeReopensPort = false;
+    bool secondZero = true;       // Comv, the second zero calibration, is there
+    bool zeroAndPhaseInit = true; // comi and Command7 are usable in debug mode (else never)
+    // The rated-value calibration of all channels: reply length and echo after the sub-function.
+    int ratedAwaited = 16;
+    QString ratedEcho = QStringLiteral(" 0A 37 =>");
 };
 
 class ThreePhaseMeterPanel : public PowerPanel {

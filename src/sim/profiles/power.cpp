@@ -1,5 +1,6 @@
 // Power modules: seven- and twelve-channel single-phase modules, three-phase four-wire and
-// three-wire meters, and the three-channel power module. Their measured values follow from the
+// three-wire meters, the three-channel power module, and the six-channel AC modules that
+// calibrate like the three-phase meters. Their measured values follow from the
 // phasors a bench drives, the module's ranges and its phase trim; their energy counters run with
 // the power registers they show.
 #include <algorithm>
@@ -783,11 +784,69 @@ PowerModel power3ch() {
 
 } // namespace
 
+// Six-channel AC acquisition module: three voltages, three currents, the frequency.
+PowerModel ac6() {
+    PowerModel m{QStringLiteral("ac6"),
+                 QStringLiteral("755138"),
+                 {QStringLiteral("755188"), QStringLiteral("755198")},
+                 250,
+                 5,
+                 7,
+                 0,
+                 3,
+                 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{220.1, 4.0, 0}, {219.8, 3.9, 0}, {220.4, 4.1, 0}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addTotal(m, Quantity::Hertz, 6);
+    addThreePhaseReplyLengths(m);
+    return m;
+}
+
+// Six-channel harmonic module: per-phase frequencies and powers, totals and energies in
+// thousandths of a kilowatt-hour.
+PowerModel acHarmonic6() {
+    PowerModel m{QStringLiteral("ac-harmonic6"),
+                 QStringLiteral("755199"),
+                 {QStringLiteral("755189"), QStringLiteral("755139"), QStringLiteral("255199"),
+                  QStringLiteral("255189"), QStringLiteral("255139")},
+                 250,
+                 5,
+                 38,
+                 0x0080,
+                 3,
+                 50.0,
+                 PhaseTrim::ThreePhase};
+    m.channels = {{220.1, 4.0, 30, 0.05}, {219.8, 3.9, 30, -0.03}, {220.4, 4.1, 30, 0.02}};
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    for (std::uint16_t reg = 6; reg <= 8; ++reg) {
+        addTotal(m, Quantity::Hertz, reg);
+    }
+    addRun(m, Quantity::Watts, 9, 3);
+    addRun(m, Quantity::Factor, 12, 3);
+    addTotal(m, Quantity::TotalWatts, 15);
+    addTotal(m, Quantity::TotalVars, 16);
+    addTotal(m, Quantity::TotalFactor, 17);
+    addRun(m, Quantity::Vars, 26, 3);
+    addRun(m, Quantity::VoltAmps, 29, 3);
+    m.counters = {{18, 15, false, 86.5, 3},
+                  {20, 16, false, 41.25, 3},
+                  {22, 15, true, 2.5, 3},
+                  {24, 16, true, 0.75, 3}};
+    addCounters(m, 32, 9, 3, false, 30.0);
+    addThreePhaseReplyLengths(m);
+    m.vendorReplyLengths[{0x1A, 0x31}] = 60;
+    return m;
+}
+
 std::vector<Profile> powerProfiles() {
     return {makeProfile(power7()),        makeProfile(power12c()),     makeProfile(meter3p()),
             makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
             makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d()),
-            makeProfile(safety3p(false)), makeProfile(safety3p(true))};
+            makeProfile(safety3p(false)), makeProfile(safety3p(true)), makeProfile(ac6()),
+            makeProfile(acHarmonic6())};
 }
 
 } // namespace sim

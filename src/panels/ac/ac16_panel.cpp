@@ -1,0 +1,46 @@
+#include "panels/ac/ac16_panel.h"
+
+#include "link/modbus_frame.h"
+#include "panels/framework/panel_texts.h"
+
+const QString Ac16Panel::kTitle = QStringLiteral("QX-75819 16路交流产品测试窗口");
+
+namespace {
+
+AcPowerLayout panelLayout() {
+    AcPowerLayout l;
+    l.name = QStringLiteral("Ac16Panel");
+    l.title = Ac16Panel::kTitle;
+    l.channels = 16;
+    l.frequencies = 3;
+    l.paths = 8;
+    l.activeBox = 20;
+    l.factorBox = 28;
+    l.reactiveBox = 36;
+    l.forwardBox = 44;
+    l.reverseBox = 52;
+    l.energyStart = 0x002B;
+    l.frequencyLabel = QStringLiteral("AD%1频率");
+    l.energyLabel = QStringLiteral("Kwh%1:");
+    l.firstRangeLabel = QStringLiteral("1-8路量程:");
+    l.secondRangeLabel = QStringLiteral("9-16路量程:");
+    l.firstGroup = 8;
+    l.boxRows = 16;
+    l.clear = {.reg = 0x00E0,
+               .awaited = 8,
+               .timeoutMs = 16000,
+               .shown = 8,
+               .function = modbus::kWriteRegisters,
+               .registers = 1,
+               .confirm = panel_text::kConfirmRated,
+               .echoText = QStringLiteral("10 E0 00 01 02 00 00=>"),
+               .spacing = ByteSpacing::Before,
+               .countMode = CountMode::Add};
+    return l;
+}
+
+} // namespace
+
+Ac16Panel::Ac16Panel(Workbench& bench) : AcPowerPanel(bench, panelLayout()) {
+    open();
+}

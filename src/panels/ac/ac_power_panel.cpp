@@ -1,0 +1,163 @@
+#include "panels/ac/ac_power_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QPushButton>
+
+#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/command_runner.h"
+
+namespace {
+
+constexpr int kReadTimeoutMs = 1000;
+constexpr int kBlockPauseMs = 50;
+constexpr int kCommandTimeoutMs = 16000;
+constexpr int kInitialValuesReply = 30;
+constexpr int kAllRatedReply = 48;
+constexpr int kSingleChannelReply = 4;
+constexpr double kEnergyDivisor = 1000;
+const QString kEnergyError = QStringLiteral("Error! 电量读取通讯错误 ");
+
+PanelDefinition panelDefinition(const AcPowerLayout& layout) {
+    PanelDefinition s;
+    s.name = layout.name;
+    s.title = layout.title;
+    s.commandBox = true;
+    // The energy clear shares the line with the poll, so it waits for debug mode like the
+    // calibration buttons.
+    s.debugControls = {QStringLiteral("Comv"), QStringLiteral("Comfzjz"), QStringLiteral("comzbzj"),
+                       QStringLiteral("FraOrder"), QStringLiteral("Command5")};
+    s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
+    s.portToggle = QStringLiteral("Command4");
+    s.voltageRangeBox = AcChannelPanel::kFirstRange;
+    s.currentRangeBox = AcChannelPanel::kSecondRange;
+    return s;
+}
+
+// Appends a run of boxes, starting a new column of the value grid when the run would not fit
+// in what is left of the current one.
+void place(std::vector<widgets::LabelledBox>& grid, int rows, int first, int count,
+           const QString& labelFormat) {
+    const auto used = static_cast<int>(grid.size()) % rows;
+    if (used != 0 && used + count > rows) {
+        grid.resize(grid.size() + static_cast<std::size_t>(rows - used));
+    }
+    const auto run = AcChannelPanel::channelBoxes(first, count, labelFormat);
+    grid.insert(grid.end(), run.begin(), run.end());
+}
+
+AcChannelDesign panelDesign(const AcPowerLayout& layout) {
+    AcChannelDesign d;
+    const int rows = layout.boxRows;
+    place(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
+    place(d.values, rows, layout.channels + 1, layout.frequencies, layout.frequencyLabel);
+    place(d.values, rows, layout.activeBox, layout.paths, QStringLiteral("%1路有功:"));
+    place(d.values, rows, layout.factorBox, layout.paths, QStringLiteral("COS%1:"));
+    place(d.values, rows, layout.reactiveBox, layout.paths, QStringLiteral("%1路无功:"));
+    place(d.values, rows, layout.forwardBox, layout.paths, layout.energyLabel);
+    place(d.values, rows, layout.reverseBox, layout.paths, u'-' + layout.energyLabel);
+    d.rows = rows;
+    d.firstRangeLabel = layout.firstRangeLabel;
+    d.secondRangeLabel = layout.secondRangeLabel;
+    d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
+    CalCommand all = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
+                                   kAllRatedReply, kCommandTimeoutMs);
+    all.lead = EchoLead::Address;
+    all.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
+    d.commands = {
+        cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
+                           kInitialValuesReply, kCommandTimeoutMs),
+        all,
+        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"),
+                           kSingleChannelReply, kCommandTimeoutMs),
+    };
+    d.channelButtons = AcChannelPanel::numberedChannelButtons(8);
+    return d;
+}
+
+Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm display) {
+    Field field;
+    field.reg = reg;
+    field.form = form;
+    field.scale = scale;
+    field.range = AcChannelPanel::kFirstRange;
+    field.secondRange = AcChannelPanel::kSecondRange;
+    field.display = display;
+    field.box = widgets::indexed(QStringLiteral("Text3"), box);
+    return field;
+}
+
+ReadBlock measurementBlock(const PanelWindow& panel, const AcPowerLayout& layout,
+                           const ChannelFieldMaker& channelField) {
+    ReadBlock block;
+    block.start = 0x0000;
+    block.count =
+        static_cast<std::uint16_t>(layout.channels + layout.frequencies + 3 * layout.paths);
+    block.timeoutMs = kReadTimeoutMs;
+    block.onFail = OnFail::Continue;
+    for (int i = 1; i <= layout.channels; ++i) {
+        block.fields.push_back(channelField
+                                   ? channelField(panel, i)
+                                   : AcChannelPanel::channelField(
+                                         i, i,
+                                         i <= layout.firstGroup ? AcChannelPanel::kFirstRange
+                                                                : AcChannelPanel::kSecondRange));
+    }
+    int reg = layout.channels;
+    for (int f = 1; f <= layout.frequencies; ++f) {
+        ++reg;
+        block.fields.push_back(
+            pathField(reg, reg, RegisterForm::Unsigned, Scale::divideBy(100), DisplayForm::Plain));
+    }
+    const std::pair<int, Scale> quantities[] = {{layout.activeBox, Scale::power()},
+                                                {layout.factorBox, Scale::ratio()},
+                                                {layout.reactiveBox, Scale::power()}};
+    for (const auto& [firstBox, scale] : quantities) {
+        for (int k = 0; k < layout.paths; ++k) {
+            ++reg;
+            block.fields.push_back(pathField(reg, firstBox + k, RegisterForm::TwosComplement, scale,
+                                             DisplayForm::SignedFixed));
+        }
+    }
+    return block;
+}
+
+ReadBlock energyBlock(const AcPowerLayout& layout) {
+    ReadBlock block;
+    block.start = layout.energyStart;
+    block.count = static_cast<std::uint16_t>(4 * layout.paths);
+    block.timeoutMs = kReadTimeoutMs;
+    block.pauseBeforeMs = kBlockPauseMs;
+    block.onFail = OnFail::Continue;
+    block.failText = kEnergyError;
+    const int firstBoxes[] = {layout.forwardBox, layout.reverseBox};
+    int reg = 1;
+    for (int firstBox : firstBoxes) {
+        for (int k = 0; k < layout.paths; ++k, reg += 2) {
+            block.fields.push_back(pathField(reg, firstBox + k, RegisterForm::TwosComplement32,
+                                             Scale::divideBy(kEnergyDivisor), DisplayForm::Fixed));
+        }
+    }
+    return block;
+}
+
+WriteCommand energyClear(const AcPowerLayout& layout) {
+    WriteCommand c = module_writes::energyClearCommand(layout.clear);
+    c.button = QStringLiteral("Command5");
+    c.caption = QStringLiteral("电量清零");
+    // Debug mode only: the port stays as the toggle left it.
+    c.reopenPort = false;
+    return c;
+}
+
+} // namespace
+
+AcPowerPanel::AcPowerPanel(Workbench& bench, const AcPowerLayout& layout,
+                           const ChannelFieldMaker& channelField)
+    : AcChannelPanel(bench, panelDefinition(layout), panelDesign(layout)) {
+    QGridLayout* grid = debugGrid();
+    grid->addWidget(commands::button(*this, debugFrame(), energyClear(layout)), grid->rowCount(),
+                    0);
+    addBlock(measurementBlock(*this, layout, channelField));
+    addBlock(energyBlock(layout));
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "panels/ac/ac_channel_panel.h"
+#include "panels/framework/module_writes.h"
+
+// The AC channel modules that pair their channels into power paths: channels and converter
+// frequencies, then per path active power, power factor and reactive power in a first read;
+// forward and reverse energies in a second read 50 ms later; an energy clear beside the
+// calibration buttons. Ac16Panel and Ac8Panel differ in the data below.
+struct AcPowerLayout {
+    QString name;
+    QString title;
+    int channels = 16;
+    int frequencies = 3;
+    int paths = 8;
+    // First box of each quantity of path 1 (the channels start at Text3(1), the frequencies
+    // right after them).
+    int activeBox = 20;
+    int factorBox = 28;
+    int reactiveBox = 36;
+    int forwardBox = 44;
+    int reverseBox = 52;
+    std::uint16_t energyStart = 0x002B;
+    QString frequencyLabel; // "AD%1频率"
+    QString energyLabel;    // "Kwh%1:"; the reverse energies put a "-" before it
+    QString firstRangeLabel;
+    QString secondRangeLabel;
+    int firstGroup = 8; // channels on Text1(0); the rest on Text1(1)
+    int boxRows = 16;
+    module_writes::EnergyClear clear;
+};
+
+// The field of a channel (its register and box carry the channel's number).
+using ChannelFieldMaker = std::function<Field(const PanelWindow& panel, int channel)>;
+
+class AcPowerPanel : public AcChannelPanel {
+    Q_OBJECT
+protected:
+    // `channelField` unset: each channel scaled by the range box of its fixed group.
+    AcPowerPanel(Workbench& bench, const AcPowerLayout& layout,
+                 const ChannelFieldMaker& channelField = {});
+};
