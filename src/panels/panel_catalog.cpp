@@ -11,6 +11,7 @@
 #include "panels/dc/dc_iso12_panels.h"
 #include "panels/dc/dc_meter_panels.h"
 #include "panels/power/meter1p_alarm_panel.h"
+#include "panels/battery/battery_monitor_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -20,6 +21,8 @@
 #include "panels/power/power3ch_panel.h"
 #include "panels/power/power7_panel.h"
 #include "panels/power/safety3p_panel.h"
+#include "panels/resistance/resistance_b_panel.h"
+#include "panels/resistance/resistance_panel.h"
 #include "panels/temperature/thermocouple_panels.h"
 
 const std::vector<PanelEntry>& panelCatalog() {
@@ -65,6 +68,10 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new ThermocoupleIPanel(b); }},
         {QStringLiteral("RtdPanel"), RtdPanel::kTitle,
          [](Workbench& b) { return new RtdPanel(b); }},
+        {QStringLiteral("ResistancePanel"), ResistancePanel::kTitle,
+         [](Workbench& b) { return new ResistancePanel(b); }},
+        {QStringLiteral("ResistanceBPanel"), ResistanceBPanel::kTitle,
+         [](Workbench& b) { return new ResistanceBPanel(b); }},
         {QStringLiteral("AnalogOut10Panel"), AnalogOut10Panel::kTitle,
          [](Workbench& b) { return new AnalogOut10Panel(b); }},
         {QStringLiteral("Dc16Panel"), Dc16Panel::kTitle,
@@ -79,6 +86,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new DcMeterHPanel(b); }},
         {QStringLiteral("DcMeter2Panel"), DcMeterPanel::kSecond.title,
          [](Workbench& b) { return new DcMeter2Panel(b); }},
+        {QStringLiteral("BatteryMonitorPanel"), BatteryMonitorPanel::kTitle,
+         [](Workbench& b) { return new BatteryMonitorPanel(b); }},
     };
     return entries;
 }

@@ -9,6 +9,7 @@ namespace sim {
 std::vector<Profile> acProfiles();
 std::vector<Profile> powerProfiles();
 std::vector<Profile> temperatureProfiles();
+std::vector<Profile> resistanceProfiles();
 std::vector<Profile> analogOutProfiles();
 std::vector<Profile> dcProfiles();
 std::vector<Profile> genericProfiles();
@@ -16,9 +17,9 @@ std::vector<Profile> genericProfiles();
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 6> kFamilies = {
-    &acProfiles,        &powerProfiles, &temperatureProfiles,
-    &analogOutProfiles, &dcProfiles,    &genericProfiles,
+constexpr std::array<Family, 7> kFamilies = {
+    &acProfiles,         &powerProfiles,     &temperatureProfiles, &resistanceProfiles,
+    &analogOutProfiles,  &dcProfiles,        &genericProfiles,
 };
 
 } // namespace
@@ -30,7 +31,7 @@ std::vector<DemoModule> demoModules() {
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
         {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
-        {36, QStringLiteral("thermocouple")},
+        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
 }
 

@@ -1,26 +1,16 @@
 #include "panels/framework/calibration_guard.h"
 
-#include <QSettings>
+#include "panels/framework/firmware_constant.h"
 
 namespace {
 
-std::uint8_t storedByte(const QSettings& settings, const char* key, std::uint8_t fallback) {
-    const QString text = settings.value(QLatin1String(key)).toString().trimmed();
-    if (text.isEmpty()) {
-        return fallback;
-    }
-    bool ok = false;
-    const int value = text.startsWith(QLatin1String("0x"), Qt::CaseInsensitive)
-                          ? text.mid(2).toInt(&ok, 16)
-                          : text.toInt(&ok, 10);
-    return ok && value >= 0 && value <= 255 ? static_cast<std::uint8_t>(value) : fallback;
+std::uint8_t storedByte(const char* key, std::uint8_t fallback) {
+    return static_cast<std::uint8_t>(storedFirmwareConstant(key, 0xFF).value_or(fallback));
 }
 
 } // namespace
 
 GuardPair calibrationGuard() {
-    QSettings settings;
-    settings.beginGroup(QStringLiteral("Calibration"));
-    return {storedByte(settings, "GuardFirst", kDefaultGuardPair.first),
-            storedByte(settings, "GuardSecond", kDefaultGuardPair.second)};
+    return {storedByte("GuardFirst", kDefaultGuardPair.first),
+            storedByte("GuardSecond", kDefaultGuardPair.second)};
 }

@@ -75,11 +75,8 @@ std::optional<int> sensor(SensorFamily family, const QString& text) {
     return std::nullopt;
 }
 
-QString speedName(int code) {
-    if (code < 0 || code >= kSpeedCount) {
-        return {};
-    }
-    return kSpeedNames[static_cast<std::size_t>(code)];
+QStringList speedNames() {
+    return {kSpeedNames.begin(), kSpeedNames.end()};
 }
 
 } // namespace temperature

@@ -37,6 +37,6 @@ std::optional<int> sensor(SensorFamily family, const QString& text);
 
 // Sampling speed codes 0..3, by index of the speed option.
 inline constexpr int kSpeedCount = 4;
-QString speedName(int code);
+QStringList speedNames();
 
 } // namespace temperature

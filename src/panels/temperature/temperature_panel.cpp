@@ -15,6 +15,8 @@
 #include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_widgets.h"
+#include "panels/temperature/read_echo.h"
+#include "panels/temperature/sampling_speed.h"
 #include "panels/temperature/temperature_texts.h"
 #include "workbench/prompter.h"
 
@@ -34,7 +36,6 @@ const QString kReadSpeedRequest = QStringLiteral("readSpeed");
 const QString kWriteSpeedRequest = QStringLiteral("writeSpeed");
 
 const QString kTypeStatusLabel = QStringLiteral("Label4");
-const QString kSpeedStatusLabel = QStringLiteral("Lab_speed");
 const QString kErrorType = QStringLiteral("Laberr_type");
 const QString kBlank = QStringLiteral(" ");
 
@@ -43,9 +44,6 @@ QString valueBox(int index) {
 }
 QString typeBox(int index) {
     return widgets::indexed(QStringLiteral("TXT_type"), index);
-}
-QString speedOption(int index) {
-    return widgets::indexed(QStringLiteral("Opt_spd"), index);
 }
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -56,37 +54,17 @@ std::uint16_t registerAt(const QByteArray& data, int reg) {
     return static_cast<std::uint16_t>(byteAt(data, 2 * reg - 2) << 8 | byteAt(data, 2 * reg - 1));
 }
 
-// " >>读温度:1  3  0  0  0 10 C5 CD ": the address in hexadecimal, request bytes 2 to 5 in
-// sign-column decimal, the rest in hexadecimal, each followed by a blank.
-QString requestEcho(const QString& caption, const QByteArray& frame) {
-    QStringList decimals;
-    for (int i = 1; i <= 4; ++i) {
-        decimals << numfmt::signColumn(byteAt(frame, i));
-    }
-    QString echo =
-        caption + numfmt::hexCell(byteAt(frame, 0)) + kBlank + decimals.join(kBlank) + kBlank;
-    for (int i = 5; i < frame.size(); ++i) {
-        echo += numfmt::hexCell(byteAt(frame, i)) + kBlank;
-    }
-    return echo;
-}
-
-// The reply bytes as two-digit cells, each followed by a blank.
-QString replyDump(const QByteArray& reply, int count) {
-    return numfmt::hexBytes(QByteArrayView(reply).first(std::min<qsizetype>(count, reply.size())),
-                            numfmt::HexSeparator::After);
-}
-
 } // namespace
 
 TemperaturePanel::TemperaturePanel(Workbench& bench, PanelDefinition definition,
                                    TemperatureDesign design)
-    : PanelWindow(bench, std::move(definition)), m_design(std::move(design)) {
+    : PanelWindow(bench, std::move(definition)), m_design(std::move(design)),
+      m_speed(new SamplingSpeed(*this, temperature::speedNames())) {
     addBlocks();
     holdRequest(kReadTypesRequest, [this](Done done) { readTypes(std::move(done)); });
     holdRequest(kWriteTypesRequest, [this](Done done) { writeTypes(std::move(done)); });
-    holdRequest(kReadSpeedRequest, [this](Done done) { readSpeed(std::move(done)); });
-    holdRequest(kWriteSpeedRequest, [this](Done done) { writeSpeed(std::move(done)); });
+    holdRequest(kReadSpeedRequest, [this](Done done) { m_speed->read(std::move(done)); });
+    holdRequest(kWriteSpeedRequest, [this](Done done) { m_speed->write(std::move(done)); });
 
     addCounter(kErrorTypeLabel, kErrorType);
 
@@ -124,7 +102,7 @@ void TemperaturePanel::addBlocks() {
     }
     channels.onAccepted = [this](const BlockReply& r) {
         showChannels(r.data);
-        echo()->append(kReplyCaption + replyDump(r.reply, kChannelReplyBytes));
+        echo()->append(kReplyCaption + read_echo::reply(r.reply, kChannelReplyBytes));
     };
     channels.onReply = [this](const BlockReply& r) {
         if (!r.accepted) {
@@ -148,7 +126,7 @@ void TemperaturePanel::addBlocks() {
     cold.successCounter.clear();
     cold.shows << valueBox(kChannels + 1);
     cold.onAccepted = [this](const BlockReply& r) {
-        echo()->append(kColdJunctionCaption + kBlank + replyDump(r.reply, 7));
+        echo()->append(kColdJunctionCaption + kBlank + read_echo::reply(r.reply, 7));
         setTextOf(valueBox(kChannels + 1), m_design.coldJunctionText(registerAt(r.data, 1)));
     };
     cold.onReply = [this](const BlockReply& r) {
@@ -199,34 +177,26 @@ QGroupBox* TemperaturePanel::buildTypes() {
 }
 
 QGroupBox* TemperaturePanel::buildSpeed() {
-    QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame7"), kSpeedFrame);
-    auto* grid = new QGridLayout(frame);
-    for (int code = 0; code < temperature::kSpeedCount; ++code) {
-        grid->addWidget(widgets::option(frame, speedOption(code), temperature::speedName(code)), 0,
-                        code);
-    }
-    QPushButton* write = widgets::button(frame, QStringLiteral("Comd13"), kWriteSpeed);
-    QPushButton* read = widgets::button(frame, QStringLiteral("Command7"), kReadSpeed);
-    grid->addWidget(write, 1, 0, 1, 2);
-    grid->addWidget(read, 1, 2, 1, 2);
-    grid->addWidget(widgets::label(frame, kSpeedStatusLabel, kSpeedStatus), 2, 0, 1, 4);
-    connect(read, &QPushButton::clicked, this, [this] { fileRequest(kReadSpeedRequest); });
-    connect(write, &QPushButton::clicked, this, &TemperaturePanel::fileSpeedWrite);
-    return frame;
+    return m_speed->frame([this] { fileRequest(kReadSpeedRequest); },
+                          [this] {
+                              if (m_speed->checkChosen()) {
+                                  fileRequest(kWriteSpeedRequest);
+                              }
+                          });
 }
 
 void TemperaturePanel::openWithSettings() {
     suspendPolling();
     open();
-    readSpeed([this] {
+    m_speed->read([this] {
         clock()->after(m_design.openingPauseMs, this,
                        [this] { readTypes([this] { resumePolling(); }); });
     });
 }
 
 void TemperaturePanel::beforeTick() {
-    echo()->setText(requestEcho(kReadTemperaturesEcho,
-                                modbus::readRegisters(address(), kChannelRegisters, kChannels)));
+    echo()->setText(read_echo::request(
+        kReadTemperaturesEcho, modbus::readRegisters(address(), kChannelRegisters, kChannels)));
 }
 
 void TemperaturePanel::modeEntered(const PanelMode& mode) {
@@ -264,16 +234,6 @@ QString TemperaturePanel::badTypeMessage(int channel) const {
     return kBadType.arg(channel).arg(textOf(typeBox(channel - 1)), accepted);
 }
 
-std::optional<int> TemperaturePanel::selectedSpeed() const {
-    for (int code = 0; code < temperature::kSpeedCount; ++code) {
-        if (auto* option = control<QRadioButton>(speedOption(code));
-            option && option->isChecked()) {
-            return code;
-        }
-    }
-    return std::nullopt;
-}
-
 // A type text that names no type is refused here, before anything is filed, and once more when
 // the request is served, since the boxes may change while it waits.
 void TemperaturePanel::fileTypeWrite() {
@@ -286,17 +246,9 @@ void TemperaturePanel::fileTypeWrite() {
     fileRequest(kWriteTypesRequest);
 }
 
-void TemperaturePanel::fileSpeedWrite() {
-    if (!selectedSpeed()) {
-        Prompter::instance().inform(kNoSpeed, panel_text::kInputTitle, Prompter::Icon::Warning);
-        return;
-    }
-    fileRequest(kWriteSpeedRequest);
-}
-
 void TemperaturePanel::readTypes(Done done) {
     const ExchangeRequest request = registerRead(address(), kTypeRegisters, kChannels, 1000);
-    echo()->append(requestEcho(kReadTypesEcho, request.frame));
+    echo()->append(read_echo::request(kReadTypesEcho, request.frame));
     submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
         if (result.verdict != Verdict::Accepted) {
             echo()->setText(kTypesFailed);
@@ -315,7 +267,7 @@ void TemperaturePanel::readTypes(Done done) {
             }
         }
         bumpCounter(QStringLiteral("LabTX"));
-        echo()->append(kReplyCaption + replyDump(result.reply, kChannelReplyBytes));
+        echo()->append(kReplyCaption + read_echo::reply(result.reply, kChannelReplyBytes));
         setTextOf(kTypeStatusLabel, kReadOk);
         done();
     });
@@ -339,40 +291,6 @@ void TemperaturePanel::writeTypes(Done done) {
             echo()->setText(kWriteFailed);
             setTextOf(kTypeStatusLabel, kWriteFailed);
         }
-        done();
-    });
-}
-
-void TemperaturePanel::readSpeed(Done done) {
-    echo()->clear();
-    submit(registerRead(address(), kSpeedRegister, 1, 500),
-           [this, done = std::move(done)](const ExchangeResult& result) {
-               if (result.verdict != Verdict::Accepted) {
-                   setTextOf(kSpeedStatusLabel, kSpeedReadFailed);
-                   done();
-                   return;
-               }
-               const int code = byteAt(result.reply, 4);
-               if (auto* option = control<QRadioButton>(speedOption(code))) {
-                   option->setChecked(true);
-               }
-               setTextOf(kSpeedStatusLabel, kSpeedReadOk);
-               done();
-           });
-}
-
-void TemperaturePanel::writeSpeed(Done done) {
-    const auto speed = selectedSpeed();
-    if (!speed) {
-        setTextOf(kSpeedStatusLabel, kSpeedWriteFailed);
-        done();
-        return;
-    }
-    const ExchangeRequest request = echoedWrite(
-        modbus::writeRegister(address(), kSpeedRegister, static_cast<std::uint16_t>(*speed)), 1000);
-    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
-        setTextOf(kSpeedStatusLabel,
-                  result.verdict == Verdict::Accepted ? kSpeedWriteOk : kSpeedWriteFailed);
         done();
     });
 }

@@ -10,6 +10,7 @@
 
 class QGridLayout;
 class QGroupBox;
+class SamplingSpeed;
 
 // What sets the three temperature panels apart.
 struct TemperatureDesign {
@@ -60,15 +61,12 @@ private:
     };
     TypeCodes typeCodes() const;
     QString badTypeMessage(int channel) const;
-    std::optional<int> selectedSpeed() const;
 
     void fileTypeWrite();
-    void fileSpeedWrite();
     void readTypes(Done done);
     void writeTypes(Done done);
-    void readSpeed(Done done);
-    void writeSpeed(Done done);
 
     TemperatureDesign m_design;
+    SamplingSpeed* m_speed;
     QGridLayout* m_extra = nullptr;
 };

@@ -6,6 +6,7 @@
 
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/panel_widgets.h"
+#include "panels/temperature/channel_buttons.h"
 #include "panels/temperature/temperature_texts.h"
 
 using namespace temperature_text;
@@ -20,26 +21,12 @@ const QString kChannelSelector = QStringLiteral("FraOrder");
 constexpr std::uint16_t kColdJunction = 0x0040;
 constexpr std::uint16_t kColdJunctionTwosComplement = 0x2120;
 
-// ComV1..ComV12 stand for channels 1 to 12, ComI1..ComI4 for channels 13 to 16.
-std::vector<ChannelButton> channelButtons() {
-    std::vector<ChannelButton> buttons;
-    for (int k = 1; k <= 12; ++k) {
-        buttons.push_back(
-            {QStringLiteral("ComV%1").arg(k), QString::number(k), QString::number(k)});
-    }
-    for (int k = 1; k <= 4; ++k) {
-        buttons.push_back(
-            {QStringLiteral("ComI%1").arg(k), QString::number(k + 12), QString::number(k + 12)});
-    }
-    return buttons;
-}
-
 // The channel buttons of the panels whose modules take no calibration command from them.
 void addInertChannelButtons(PanelWindow* panel, QGridLayout* grid) {
     QGroupBox* frame = widgets::frame(panel, kChannelSelector, panel_text::kChannelFrame);
     auto* buttons = new QGridLayout(frame);
     int i = 0;
-    for (const ChannelButton& b : channelButtons()) {
+    for (const ChannelButton& b : temperature::sixteenChannelButtons()) {
         buttons->addWidget(panel->inertButton(frame, b.name, b.caption), i / 8, i % 8);
         ++i;
     }
@@ -113,7 +100,7 @@ RtdPanel::RtdPanel(Workbench& bench)
 ThermocoupleIPanel::ThermocoupleIPanel(Workbench& bench)
     : TemperaturePanel(bench, calibratingDefinition(), twosComplementDesign()) {
     QGridLayout* grid = extraGrid();
-    grid->addWidget(channelSelector(channelButtons(), 8), 0, 0, 1, 4);
+    grid->addWidget(channelSelector(temperature::sixteenChannelButtons(), 8), 0, 0, 1, 4);
     // These buttons are on the window, but the modules take no zero or rated-value command
     // from it.
     grid->addWidget(inertButton(this, QStringLiteral("comi"), kZeroFirst), 1, 0);

@@ -87,9 +87,7 @@ TEST(TemperatureCodes, TypeTexts) {
 }
 
 TEST(TemperatureCodes, SpeedNames) {
-    EXPECT_EQ(speedName(0), "1300ms");
-    EXPECT_EQ(speedName(3), "200ms");
-    EXPECT_EQ(speedName(4), "");
+    EXPECT_EQ(speedNames(), (QStringList{"1300ms", "800ms", "400ms", "200ms"}));
 }
 
 } // namespace

@@ -1,0 +1,266 @@
+#include "panels/resistance/resistance_panel.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "link/clock.h"
+#include "link/modbus_frame.h"
+#include "link/standard_requests.h"
+#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/echo_box.h"
+#include "panels/framework/panel_widgets.h"
+#include "panels/framework/register_decoding.h"
+#include "panels/resistance/resistance_codes.h"
+#include "panels/resistance/resistance_texts.h"
+#include "panels/temperature/channel_buttons.h"
+#include "panels/temperature/read_echo.h"
+#include "panels/temperature/sampling_speed.h"
+#include "panels/temperature/temperature_texts.h"
+#include "workbench/prompter.h"
+
+using namespace resistance_text;
+
+const QString ResistancePanel::kTitle = resistance_text::kTitle;
+
+namespace {
+
+constexpr std::uint16_t kChannelRegisters = 0x0000;
+constexpr std::uint16_t kRangeRegister = 0x0085;
+constexpr int kChannelReplyBytes = 69;
+constexpr int kOpeningPauseMs = 50;
+
+const QString kReadRangeRequest = QStringLiteral("readRange");
+const QString kWriteRangeRequest = QStringLiteral("writeRange");
+const QString kReadSpeedRequest = QStringLiteral("readSpeed");
+const QString kWriteSpeedRequest = QStringLiteral("writeSpeed");
+
+const QString kStatusLabel = QStringLiteral("Label4");
+const QString kErrorType = QStringLiteral("Laberr_type");
+const QString kBlank = QStringLiteral(" ");
+
+QString valueBox(int channel) {
+    return widgets::indexed(QStringLiteral("Text3"), channel);
+}
+QString rangeOption(int code) {
+    return QStringLiteral("OptR%1").arg(code);
+}
+
+PanelDefinition resistanceDefinition() {
+    PanelDefinition d;
+    d.name = QStringLiteral("ResistancePanel");
+    d.title = ResistancePanel::kTitle;
+    d.modeWord = panel_text::kSettingsWord;
+    d.commandBox = true;
+    d.debugControls = {QStringLiteral("comi"), QStringLiteral("Comfzjz"), QStringLiteral("comzbzj"),
+                       QStringLiteral("Command10"), QStringLiteral("FraOrder")};
+    d.neverEnabled = {QStringLiteral("Comv")};
+    d.portToggle = QStringLiteral("Command11");
+
+    return d;
+}
+
+} // namespace
+
+ResistancePanel::ResistancePanel(Workbench& bench)
+    : PanelWindow(bench, resistanceDefinition()),
+      m_speed(new SamplingSpeed(*this, resistance::speedNames())) {
+    ReadBlock channels;
+    channels.start = kChannelRegisters;
+    channels.count = 2 * kChannels;
+    channels.timeoutMs = 1000;
+    channels.onFail = OnFail::Continue;
+    channels.failText = kChannelsFailed;
+    channels.onAccepted = [this](const BlockReply& r) {
+        for (int channel = 1; channel <= kChannels; ++channel) {
+            const auto value = decodeRegister(r.data, 2 * channel - 1, RegisterForm::Unsigned32);
+            setTextOf(valueBox(channel),
+                      resistance::channelText(static_cast<std::uint32_t>(value->magnitude)));
+        }
+        echo()->append(temperature_text::kReplyCaption +
+                       read_echo::reply(r.reply, kChannelReplyBytes));
+    };
+    channels.onReply = [this](const BlockReply& r) {
+        if (!r.accepted) {
+            setTextOf(kErrorType, QStringLiteral("1"));
+        }
+    };
+    addBlock(std::move(channels));
+
+    holdRequest(kReadRangeRequest, [this](Done done) { readRange(std::move(done)); });
+    holdRequest(kWriteRangeRequest, [this](Done done) { writeRange(std::move(done)); });
+    holdRequest(kReadSpeedRequest, [this](Done done) { m_speed->read(std::move(done)); });
+    holdRequest(kWriteSpeedRequest, [this](Done done) { m_speed->write(std::move(done)); });
+    addCounter(temperature_text::kErrorTypeLabel, kErrorType);
+
+    auto* settings = new QVBoxLayout;
+    settings->addWidget(buildRange());
+    settings->addWidget(m_speed->frame([this] { fileRequest(kReadSpeedRequest); },
+                                       [this] {
+                                           if (m_speed->checkChosen()) {
+                                               fileRequest(kWriteSpeedRequest);
+                                           }
+                                       }));
+    settings->addWidget(buildCalibration());
+    settings->addStretch();
+
+    auto* side = new QVBoxLayout;
+    side->addWidget(modeFrame());
+    side->addWidget(clockFrame());
+    side->addWidget(counterFrame());
+    side->addStretch();
+
+    auto* values = new QVBoxLayout;
+    values->addWidget(buildValues());
+    values->addWidget(buildTypeBoxes());
+    auto* top = new QHBoxLayout;
+    top->addLayout(values, 1);
+    top->addLayout(settings);
+    top->addLayout(side);
+    QVBoxLayout* page = pageLayout();
+    page->addLayout(top);
+    page->addWidget(debugFrame());
+
+    suspendPolling();
+    open();
+    m_speed->read([this] {
+        clock()->after(kOpeningPauseMs, this, [this] { readRange([this] { resumePolling(); }); });
+    });
+}
+
+QGroupBox* ResistancePanel::buildValues() {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        boxes.push_back({valueBox(channel), kChannelLabel.arg(channel), QString()});
+    }
+    return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2);
+}
+
+// Sixteen boxes the window carries for the type of each channel; the module has no type to
+// read or write, so nothing uses them.
+QGroupBox* ResistancePanel::buildTypeBoxes() {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int i = 0; i < kChannels; ++i) {
+        boxes.push_back({widgets::indexed(QStringLiteral("TXT_type"), i), kTypeLabel.arg(i + 1),
+                         QStringLiteral("0")});
+    }
+    return widgets::boxGrid(this, QStringLiteral("Frame6"), kTypeBoxes, boxes, kChannels / 4);
+}
+
+QGroupBox* ResistancePanel::buildRange() {
+    QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame8"), kRangeFrame);
+    auto* grid = new QGridLayout(frame);
+    const QStringList& names = resistance::rangeNames();
+    for (int code = 0; code < names.size(); ++code) {
+        grid->addWidget(widgets::option(frame, rangeOption(code), names[code]), code / 2, code % 2);
+    }
+    const int row = static_cast<int>(names.size()) / 2;
+    QPushButton* read = widgets::button(frame, QStringLiteral("Command4"), kReadRange);
+    QPushButton* write = widgets::button(frame, QStringLiteral("Comd2"), kWriteRange);
+    grid->addWidget(read, row, 0);
+    grid->addWidget(write, row, 1);
+    grid->addWidget(widgets::label(frame, kStatusLabel, kRangeStatus), row + 1, 0, 1, 2);
+    connect(read, &QPushButton::clicked, this, [this] {
+        setTextOf(kStatusLabel, kBlank);
+        fileRequest(kReadRangeRequest);
+    });
+    connect(write, &QPushButton::clicked, this, [this] {
+        if (!selectedRange()) {
+            Prompter::instance().inform(kNoRange, panel_text::kInputTitle, Prompter::Icon::Warning);
+            return;
+        }
+        setTextOf(kStatusLabel, kBlank);
+        fileRequest(kWriteRangeRequest);
+    });
+    return frame;
+}
+
+QWidget* ResistancePanel::buildCalibration() {
+    using namespace temperature_text;
+    auto* box = new QWidget(this);
+    auto* grid = new QGridLayout(box);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(channelSelector(temperature::sixteenChannelButtons(), 8), 0, 0, 1, 4);
+    // On the window, but the module takes no zero or rated-value command from them.
+    grid->addWidget(widgets::button(this, QStringLiteral("comi"), kZeroFirst), 1, 0);
+    grid->addWidget(widgets::button(this, QStringLiteral("Comv"), kZeroSecond), 1, 1);
+    grid->addWidget(widgets::button(this, QStringLiteral("comzbzj"), kRatedFirst), 1, 2);
+    grid->addWidget(widgets::button(this, QStringLiteral("Command10"), kRatedSecond), 1, 3);
+    grid->addWidget(
+        calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingleChannel, 5, 13000)),
+        2, 0);
+    return box;
+}
+
+void ResistancePanel::beforeTick() {
+    echo()->setText(read_echo::request(
+        kReadResistanceEcho, modbus::readRegisters(address(), kChannelRegisters, 2 * kChannels)));
+}
+
+void ResistancePanel::modeEntered(const PanelMode& mode) {
+    if (mode.reading) {
+        setTextOf(kStatusLabel, kBlank);
+    }
+}
+
+std::optional<int> ResistancePanel::selectedRange() const {
+    for (int code = 0; code < resistance::rangeNames().size(); ++code) {
+        if (auto* option = control<QRadioButton>(rangeOption(code));
+            option && option->isChecked()) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
+void ResistancePanel::readRange(Done done) {
+    const ExchangeRequest request = registerRead(address(), kRangeRegister, 1, 1000);
+    QString echoText = read_echo::request(kReadRangeEcho, request.frame);
+    echoText.chop(1);
+    echo()->append(echoText);
+    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
+        if (result.verdict != Verdict::Accepted) {
+            echo()->setText(kRangeFailed);
+            setTextOf(kErrorType, QStringLiteral("3"));
+            bumpCounter(QStringLiteral("LabErr"));
+            setTextOf(kStatusLabel, temperature_text::kReadFailed);
+            done();
+            return;
+        }
+        // Codes outside 0..7 select nothing.
+        if (auto* option =
+                control<QRadioButton>(rangeOption(static_cast<std::uint8_t>(result.reply.at(4))))) {
+            option->setChecked(true);
+        }
+        bumpCounter(QStringLiteral("LabTX"));
+        echo()->append(temperature_text::kReplyCaption + read_echo::reply(result.reply, 7));
+        setTextOf(kStatusLabel, temperature_text::kReadOk);
+        done();
+    });
+}
+
+void ResistancePanel::writeRange(Done done) {
+    const auto range = selectedRange();
+    if (!range) {
+        setTextOf(kStatusLabel, temperature_text::kWriteFailed);
+        done();
+        return;
+    }
+    const ExchangeRequest request = echoedWrite(
+        modbus::writeRegister(address(), kRangeRegister, static_cast<std::uint16_t>(*range)), 1000);
+    submit(request, [this, done = std::move(done)](const ExchangeResult& result) {
+        echo()->setByteCount(static_cast<int>(result.reply.size()));
+        if (result.verdict == Verdict::Accepted) {
+            setTextOf(kStatusLabel, temperature_text::kWriteOk);
+        } else {
+            echo()->setText(temperature_text::kWriteFailed);
+            setTextOf(kStatusLabel, temperature_text::kWriteFailed);
+        }
+        done();
+    });
+}

@@ -1,0 +1,38 @@
+#include "panels/temperature/read_echo.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "panels/framework/number_format.h"
+
+namespace read_echo {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+std::uint8_t byteAt(const QByteArray& bytes, int index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+
+} // namespace
+
+QString request(const QString& caption, const QByteArray& frame) {
+    QStringList decimals;
+    for (int i = 1; i <= 4 && i < frame.size(); ++i) {
+        decimals << numfmt::signColumn(byteAt(frame, i));
+    }
+    QString echo = caption + (frame.isEmpty() ? QString() : numfmt::hexCell(byteAt(frame, 0))) +
+                   kBlank + decimals.join(kBlank) + kBlank;
+    for (int i = 5; i < frame.size(); ++i) {
+        echo += numfmt::hexCell(byteAt(frame, i)) + kBlank;
+    }
+    return echo;
+}
+
+QString reply(const QByteArray& reply, int count) {
+    return numfmt::hexBytes(QByteArrayView(reply).first(std::min<qsizetype>(count, reply.size())),
+                            numfmt::HexSeparator::After);
+}
+
+} // namespace read_echo
