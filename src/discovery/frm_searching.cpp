@@ -147,8 +147,8 @@ void frmSearching::finish() {
     close();
     emit summary(kSummary.arg(m_first).arg(m_last).arg(m_foundCount));
     if (!m_scan->anyFound()) {
-        Prompter::instance().inform(kNoModuleFound + QLatin1Char('\n') + optionsNote(), kNoneFoundTitle,
-                                    Prompter::Icon::Warning);
+        Prompter::instance().inform(kNoModuleFound + QLatin1Char('\n') + optionsNote(),
+                                    kNoneFoundTitle, Prompter::Icon::Warning);
     }
 }
 

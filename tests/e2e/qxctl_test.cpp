@@ -144,7 +144,7 @@ TEST(Qxctl, RawVendorFrameAwaitsItsFullReplyNotTheTimeLimit) {
     SimProcess sim({"--module", "5:ac24"});
     ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
 
-    const CtlRunResult run = runQxctl(on(sim, {"raw", "05 CE 0A 30 55 AA", "--crc", "--await", "38",
+    const CtlRunResult run = runQxctl(on(sim, {"raw", "05 CE 0A 30 A5 5A", "--crc", "--await", "38",
                                                "--timeout", "20000", "--json"}));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QJsonObject reply = run.json();
@@ -152,14 +152,14 @@ TEST(Qxctl, RawVendorFrameAwaitsItsFullReplyNotTheTimeLimit) {
     EXPECT_EQ(reply.value(QStringLiteral("verdict")).toString(), QStringLiteral("accepted"));
     EXPECT_TRUE(reply.value(QStringLiteral("request"))
                     .toString()
-                    .startsWith(QStringLiteral("05 CE 0A 30 55 AA ")));
+                    .startsWith(QStringLiteral("05 CE 0A 30 A5 5A ")));
     EXPECT_TRUE(
         reply.value(QStringLiteral("reply")).toString().startsWith(QStringLiteral("05 CE")));
     EXPECT_LT(run.elapsedMs, 10'000);
 
     // Fewer bytes awaited than the module sends: the traffic log's verdict, and a failure.
     const CtlRunResult shortWait =
-        runQxctl(on(sim, {"raw", "05CE0A3055AA", "--crc", "--await", "20"}));
+        runQxctl(on(sim, {"raw", "05CE0A30A55A", "--crc", "--await", "20"}));
     EXPECT_EQ(shortWait.status, kModuleFailure);
     ASSERT_EQ(shortWait.outLines().size(), 2);
     EXPECT_TRUE(shortWait.outLines().at(1).endsWith(QStringLiteral("  wrong length")));

@@ -156,6 +156,9 @@ void ResistanceBPanel::addBlocks() {
     channels.timeoutMs = 1000;
     channels.onFail = OnFail::Continue;
     channels.failText = kChannelsFailed;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        channels.shows << widgets::indexed(QStringLiteral("Text3"), channel);
+    }
     channels.onAccepted = [this](const BlockReply& r) {
         for (int channel = 1; channel <= kChannels; ++channel) {
             const auto raw = decodeRegister(r.data, 2 * channel - 1, RegisterForm::Unsigned32);

@@ -76,6 +76,9 @@ ResistancePanel::ResistancePanel(Workbench& bench)
     channels.timeoutMs = 1000;
     channels.onFail = OnFail::Continue;
     channels.failText = kChannelsFailed;
+    for (int channel = 1; channel <= kChannels; ++channel) {
+        channels.shows << valueBox(channel);
+    }
     channels.onAccepted = [this](const BlockReply& r) {
         for (int channel = 1; channel <= kChannels; ++channel) {
             const auto value = decodeRegister(r.data, 2 * channel - 1, RegisterForm::Unsigned32);

@@ -40,6 +40,12 @@ protected:
         bench.run(20000); // a tick in flight finishes
         bench.clearFrames();
     }
+    // A click as a technician makes it: the next one comes after this command has ended, since
+    // the panel keeps its command buttons disabled while one is under way.
+    void click(const QWidget* on, const QString& name) {
+        ::click(on, name);
+        bench.runUntil([&] { return !panel || !panel->commandUnderWay(); }, 30000);
+    }
     QString text(const QString& name) const { return textOf(panel, name); }
     QString box(int index) const { return text(QStringLiteral("Text3(%1)").arg(index)); }
     void setRegs(std::uint16_t first, std::initializer_list<std::uint16_t> values) {

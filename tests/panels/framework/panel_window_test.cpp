@@ -60,6 +60,7 @@ ReadBlock mainBlock() {
                             4,
                             QStringLiteral("Text3(1)"),
                             false,
+                            {},
                             {}});
     block.fields.push_back({2,
                             RegisterForm::Unsigned,
@@ -70,6 +71,7 @@ ReadBlock mainBlock() {
                             4,
                             QStringLiteral("Text3(2)"),
                             true,
+                            {},
                             {}});
     return block;
 }
