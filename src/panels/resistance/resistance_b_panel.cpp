@@ -18,6 +18,7 @@
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/register_decoding.h"
+#include "panels/resistance/resistance_channels.h"
 #include "panels/resistance/resistance_codes.h"
 #include "panels/resistance/resistance_lock.h"
 #include "panels/resistance/resistance_texts.h"
@@ -150,30 +151,8 @@ ResistanceBPanel::ResistanceBPanel(Workbench& bench)
 }
 
 void ResistanceBPanel::addBlocks() {
-    ReadBlock channels;
-    channels.start = kChannelRegisters;
-    channels.count = 2 * kChannels;
-    channels.timeoutMs = 1000;
-    channels.onFail = OnFail::Continue;
-    channels.failText = kChannelsFailed;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        channels.shows << widgets::indexed(QStringLiteral("Text3"), channel);
-    }
-    channels.onAccepted = [this](const BlockReply& r) {
-        for (int channel = 1; channel <= kChannels; ++channel) {
-            const auto raw = decodeRegister(r.data, 2 * channel - 1, RegisterForm::Unsigned32);
-            setTextOf(widgets::indexed(QStringLiteral("Text3"), channel),
-                      resistance::channelTextB(static_cast<std::uint32_t>(raw->magnitude)));
-        }
-        echo()->append(temperature_text::kReplyCaption +
-                       read_echo::reply(r.reply, kChannelReplyBytes));
-    };
-    channels.onReply = [this](const BlockReply& r) {
-        if (!r.accepted) {
-            setTextOf(kErrorType, QStringLiteral("1"));
-        }
-    };
-    addBlock(std::move(channels));
+    addBlock(
+        resistance::channelBlock(*this, kChannels, kChannelReplyBytes, &resistance::channelTextB));
 
     // Compensation and range codes; their failures show the first block's text, numbered apart
     // in Laberr_type.

@@ -16,6 +16,7 @@
 #include "panels/framework/echo_box.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/register_decoding.h"
+#include "panels/resistance/resistance_channels.h"
 #include "panels/resistance/resistance_codes.h"
 #include "panels/resistance/resistance_texts.h"
 #include "panels/temperature/channel_buttons.h"
@@ -70,30 +71,8 @@ PanelDefinition resistanceDefinition() {
 ResistancePanel::ResistancePanel(Workbench& bench)
     : PanelWindow(bench, resistanceDefinition()),
       m_speed(new SamplingSpeed(*this, resistance::speedNames())) {
-    ReadBlock channels;
-    channels.start = kChannelRegisters;
-    channels.count = 2 * kChannels;
-    channels.timeoutMs = 1000;
-    channels.onFail = OnFail::Continue;
-    channels.failText = kChannelsFailed;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        channels.shows << valueBox(channel);
-    }
-    channels.onAccepted = [this](const BlockReply& r) {
-        for (int channel = 1; channel <= kChannels; ++channel) {
-            const auto value = decodeRegister(r.data, 2 * channel - 1, RegisterForm::Unsigned32);
-            setTextOf(valueBox(channel),
-                      resistance::channelText(static_cast<std::uint32_t>(value->magnitude)));
-        }
-        echo()->append(temperature_text::kReplyCaption +
-                       read_echo::reply(r.reply, kChannelReplyBytes));
-    };
-    channels.onReply = [this](const BlockReply& r) {
-        if (!r.accepted) {
-            setTextOf(kErrorType, QStringLiteral("1"));
-        }
-    };
-    addBlock(std::move(channels));
+    addBlock(
+        resistance::channelBlock(*this, kChannels, kChannelReplyBytes, &resistance::channelText));
 
     holdRequest(kReadRangeRequest, [this](Done done) { readRange(std::move(done)); });
     holdRequest(kWriteRangeRequest, [this](Done done) { writeRange(std::move(done)); });
