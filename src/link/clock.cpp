@@ -1,5 +1,7 @@
 #include "link/clock.h"
 
+#include "link/ns_timer.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
@@ -24,39 +26,74 @@ struct Alarm {
 struct SystemClock::Impl {
     QElapsedTimer elapsed;
     std::map<int, QTimer*> timers;
+    // Alarms that do not fall on a whole millisecond, keyed by (due time, id), on one timerfd
+    // armed for the earliest.
+    std::map<std::pair<qint64, int>, Alarm> fine;
+    std::map<int, qint64> fineDue;
+    NsTimer fineTimer;
     int nextId = 1;
 };
 
 SystemClock::SystemClock(QObject* parent) : Clock(parent), m_impl(new Impl) {
     m_impl->elapsed.start();
+    connect(&m_impl->fineTimer, &NsTimer::timeout, this, &SystemClock::runFineAlarms);
 }
 
 SystemClock::~SystemClock() {
     delete m_impl;
 }
 
-qint64 SystemClock::nowMs() const {
-    return m_impl->elapsed.elapsed();
+qint64 SystemClock::nowUs() const {
+    return m_impl->elapsed.nsecsElapsed() / 1000;
 }
 
-int SystemClock::after(int ms, QObject* context, std::function<void()> fn) {
+int SystemClock::afterUs(qint64 us, QObject* context, std::function<void()> fn) {
     const int id = m_impl->nextId++;
+    Alarm alarm{context, context != nullptr, std::move(fn)};
+    us = qMax<qint64>(0, us);
+    if (us % 1000 != 0) {
+        const qint64 due = nowUs() + us;
+        m_impl->fine.emplace(std::make_pair(due, id), std::move(alarm));
+        m_impl->fineDue[id] = due;
+        if (m_impl->fine.begin()->first.second == id) {
+            m_impl->fineTimer.start(us * 1000);
+        }
+        return id;
+    }
     auto* timer = new QTimer(this);
     timer->setSingleShot(true);
     timer->setTimerType(Qt::PreciseTimer);
     m_impl->timers[id] = timer;
-    Alarm alarm{context, context != nullptr, std::move(fn)};
     connect(timer, &QTimer::timeout, this, [this, id, alarm = std::move(alarm)] {
         cancel(id);
         if (alarm.live()) {
             alarm.fn();
         }
     });
-    timer->start(qMax(0, ms));
+    timer->start(static_cast<int>(us / 1000));
     return id;
 }
 
+void SystemClock::runFineAlarms() {
+    while (!m_impl->fine.empty() && m_impl->fine.begin()->first.first <= nowUs()) {
+        auto node = m_impl->fine.extract(m_impl->fine.begin());
+        m_impl->fineDue.erase(node.key().second);
+        if (node.mapped().live()) {
+            node.mapped().fn();
+        }
+    }
+    if (!m_impl->fine.empty()) {
+        m_impl->fineTimer.start((m_impl->fine.begin()->first.first - nowUs()) * 1000);
+    }
+}
+
 void SystemClock::cancel(int alarmId) {
+    if (const auto due = m_impl->fineDue.find(alarmId); due != m_impl->fineDue.end()) {
+        // The timer may stay armed for it: runFineAlarms() then finds nothing due and re-arms.
+        m_impl->fine.erase({due->second, alarmId});
+        m_impl->fineDue.erase(due);
+        return;
+    }
     const auto it = m_impl->timers.find(alarmId);
     if (it == m_impl->timers.end()) {
         return;
@@ -67,7 +104,7 @@ void SystemClock::cancel(int alarmId) {
 }
 
 struct ManualClock::Impl {
-    qint64 now = 0;
+    qint64 nowUs = 0;
     int nextId = 1;
     // Keyed by (due time, id): ids grow, so alarms due at the same time run in the order set.
     std::map<std::pair<qint64, int>, Alarm> alarms;
@@ -87,13 +124,13 @@ ManualClock::~ManualClock() {
     delete m_impl;
 }
 
-qint64 ManualClock::nowMs() const {
-    return m_impl->now;
+qint64 ManualClock::nowUs() const {
+    return m_impl->nowUs;
 }
 
-int ManualClock::after(int ms, QObject* context, std::function<void()> fn) {
+int ManualClock::afterUs(qint64 us, QObject* context, std::function<void()> fn) {
     const int id = m_impl->nextId++;
-    const qint64 due = m_impl->now + qMax(0, ms);
+    const qint64 due = m_impl->nowUs + qMax<qint64>(0, us);
     m_impl->alarms.emplace(std::make_pair(due, id),
                            Alarm{context, context != nullptr, std::move(fn)});
     m_impl->dueOf[id] = due;
@@ -109,19 +146,19 @@ void ManualClock::cancel(int alarmId) {
     m_impl->dueOf.erase(it);
 }
 
-void ManualClock::advance(qint64 ms) {
-    const qint64 target = m_impl->now + qMax<qint64>(0, ms);
+void ManualClock::advanceUs(qint64 us) {
+    const qint64 target = m_impl->nowUs + qMax<qint64>(0, us);
     Impl::flushEvents();
     while (!m_impl->alarms.empty() && m_impl->alarms.begin()->first.first <= target) {
         auto node = m_impl->alarms.extract(m_impl->alarms.begin());
         m_impl->dueOf.erase(node.key().second);
-        m_impl->now = node.key().first;
+        m_impl->nowUs = node.key().first;
         if (node.mapped().live()) {
             node.mapped().fn();
         }
         Impl::flushEvents();
     }
-    m_impl->now = target;
+    m_impl->nowUs = target;
 }
 
 int ManualClock::pendingAlarms() const {

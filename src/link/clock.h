@@ -2,18 +2,26 @@
 
 #include <QObject>
 #include <functional>
+#include <utility>
 
-// The one time source of the link and the panels: a monotonic millisecond clock and one-shot
-// alarms. SystemClock runs on QElapsedTimer and QTimer; ManualClock lets tests fast-forward.
+// The one time source of the link and the panels: a monotonic clock and one-shot alarms, in
+// milliseconds for the panels and in microseconds for the silences of the line. SystemClock runs
+// on QElapsedTimer, QTimer and, below a millisecond, a timerfd; ManualClock lets tests
+// fast-forward.
 class Clock : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
     ~Clock() override = default;
 
-    virtual qint64 nowMs() const = 0;
+    qint64 nowMs() const { return nowUs() / 1000; }
     // Calls `fn` once, `ms` from now, unless cancelled or `context` is destroyed first.
-    virtual int after(int ms, QObject* context, std::function<void()> fn) = 0;
+    int after(int ms, QObject* context, std::function<void()> fn) {
+        return afterUs(qint64(ms) * 1000, context, std::move(fn));
+    }
+
+    virtual qint64 nowUs() const = 0;
+    virtual int afterUs(qint64 us, QObject* context, std::function<void()> fn) = 0;
     virtual void cancel(int alarmId) = 0;
 };
 
@@ -22,11 +30,13 @@ class SystemClock : public Clock {
 public:
     explicit SystemClock(QObject* parent = nullptr);
     ~SystemClock() override;
-    qint64 nowMs() const override;
-    int after(int ms, QObject* context, std::function<void()> fn) override;
+    qint64 nowUs() const override;
+    int afterUs(qint64 us, QObject* context, std::function<void()> fn) override;
     void cancel(int alarmId) override;
 
 private:
+    void runFineAlarms();
+
     struct Impl;
     Impl* m_impl;
 };
@@ -37,13 +47,14 @@ class ManualClock : public Clock {
 public:
     explicit ManualClock(QObject* parent = nullptr);
     ~ManualClock() override;
-    qint64 nowMs() const override;
-    int after(int ms, QObject* context, std::function<void()> fn) override;
+    qint64 nowUs() const override;
+    int afterUs(qint64 us, QObject* context, std::function<void()> fn) override;
     void cancel(int alarmId) override;
 
     // Moves time forward by `ms`, running every alarm that falls due on the way (and the
     // queued events they cause) at its own time.
-    void advance(qint64 ms);
+    void advance(qint64 ms) { advanceUs(ms * 1000); }
+    void advanceUs(qint64 us);
     int pendingAlarms() const;
 
 private:

@@ -10,13 +10,12 @@
 
 namespace {
 
-// Modbus RTU counts a character as 11 bits (start, 8 data, parity or second stop, stop).
-constexpr double kBitsPerCharacter = 11.0;
 constexpr double kGapCharacters = 3.5;
 // Above 19200 baud Modbus fixes the gap at 1.75 ms: slaves time their frames by it, and a
 // request sooner after a reply may reach a module that is not yet listening.
 constexpr int kFixedGapAboveBaud = 19200;
-constexpr double kFixedGapMs = 1.75;
+constexpr qint64 kFixedGapUs = 1750;
+constexpr qint64 kUsPerMs = 1000;
 
 } // namespace
 
@@ -56,8 +55,8 @@ qint64 Exchange::busyForMs() const {
     if (!m_current) {
         return 0;
     }
-    const qint64 end = m_sentAt + m_current->request.timeoutMs + gapMs();
-    return std::max<qint64>(0, end - m_clock->nowMs());
+    const qint64 endUs = m_sentAtUs + m_current->request.timeoutMs * kUsPerMs + gapUs();
+    return std::max<qint64>(0, (endUs - m_clock->nowUs() + kUsPerMs - 1) / kUsPerMs);
 }
 
 void Exchange::setPort(Port* port) {
@@ -74,15 +73,15 @@ void Exchange::setPort(Port* port) {
     }
 }
 
-int Exchange::gapMs() const {
+qint64 Exchange::gapUs() const {
     const int baud = m_port ? m_port->baudRate() : 0;
     if (baud <= 0) {
-        return 1;
+        return kUsPerMs;
     }
-    const double gapMs = baud > kFixedGapAboveBaud
-                             ? kFixedGapMs
-                             : kGapCharacters * kBitsPerCharacter * 1000.0 / baud;
-    return qMax(1, qCeil(gapMs));
+    if (baud > kFixedGapAboveBaud) {
+        return kFixedGapUs;
+    }
+    return qCeil(kGapCharacters * m_port->characterBits() * 1e6 / baud);
 }
 
 void Exchange::startNext() {
@@ -101,7 +100,7 @@ void Exchange::startNext() {
     m_received.clear();
     m_sent = false;
     m_waitEnded = false;
-    m_sentAt = m_clock->nowMs();
+    m_sentAtUs = m_clock->nowUs();
     send();
 }
 
@@ -124,18 +123,25 @@ void Exchange::send() {
     }
     m_sent = true;
     m_failureTold = false;
-    m_sentAt = m_clock->nowMs();
+    m_sentAtUs = m_clock->nowUs();
     if (!request.expectReply) {
         record(true, request.frame, Verdict::NotSent);
         m_alarm = m_clock->after(request.timeoutMs, this, [this] { finish(Verdict::NotSent); });
         return;
     }
     record(true, request.frame, Verdict::Accepted);
-    m_alarm = m_clock->after(request.timeoutMs, this, [this] { endWait(); });
+    m_alarm = m_clock->after(request.timeoutMs, this, [this] { endWait(false); });
     // Without a discard, bytes already waiting count towards the reply.
     if (m_port->bytesWaiting() > 0) {
         onBytes();
+    } else {
+        awaitRestOfReply();
     }
+}
+
+void Exchange::awaitRestOfReply() {
+    const ExchangeRequest& request = m_current->request;
+    m_port->awaitBytes(bytesStillAwaited(request.frame, m_received, request.awaited));
 }
 
 void Exchange::failBeforeSending(const QString& message) {
@@ -151,9 +157,19 @@ void Exchange::onBytes() {
     if (!m_current || !m_sent || !m_current->request.expectReply) {
         return; // left waiting in the port; the next request discards or reads them
     }
-    m_received += m_port->takeAll();
-    if (!m_waitEnded && replyComplete()) {
-        endWait();
+    const QByteArray bytes = m_port->takeAll();
+    if (bytes.isEmpty()) {
+        return;
+    }
+    m_received += bytes;
+    m_lastByteUs = m_clock->nowUs();
+    if (m_waitEnded) {
+        return;
+    }
+    if (replyComplete()) {
+        endWait(true);
+    } else {
+        awaitRestOfReply();
     }
 }
 
@@ -166,10 +182,16 @@ bool Exchange::replyComplete() const {
     return implied > 0 && m_received.size() >= implied;
 }
 
-void Exchange::endWait() {
+void Exchange::endWait(bool complete) {
     cancelAlarm();
     m_waitEnded = true;
-    m_alarm = m_clock->after(gapMs(), this, [this] {
+    // A complete reply's frame ends a gap after its last byte. When the time limit ends the wait,
+    // a byte may be on its way, so the whole gap is kept from now.
+    qint64 silenceUs = gapUs();
+    if (complete) {
+        silenceUs = std::max<qint64>(0, silenceUs - (m_clock->nowUs() - m_lastByteUs));
+    }
+    m_alarm = m_clock->afterUs(silenceUs, this, [this] {
         m_alarm = -1;
         judge();
     });
@@ -193,7 +215,8 @@ void Exchange::finish(Verdict verdict, int exceptionCode) {
     if (m_sent && done.request.expectReply) {
         record(false, m_received, verdict, exceptionCode);
     }
-    ExchangeResult result{m_received, verdict, exceptionCode, m_clock->nowMs() - m_sentAt};
+    ExchangeResult result{m_received, verdict, exceptionCode,
+                          (m_clock->nowUs() - m_sentAtUs) / kUsPerMs};
     m_received.clear();
     m_sent = false;
     QPointer<Exchange> self(this);

@@ -57,9 +57,9 @@ public:
     void setPort(Port* port);
     Clock* clock() const { return m_clock; }
     TrafficLog* log() const { return m_log; }
-    // Inter-frame gap after a wait ends: 3.5 character times at the port's speed, 1.75 ms above
-    // 19200 baud (whole milliseconds, rounded up).
-    int gapMs() const;
+    // Inter-frame gap after a wait ends, in microseconds: 3.5 times the port's own character
+    // (start, data, parity and stop bits), 1.75 ms above 19200 baud.
+    qint64 gapUs() const;
 
 signals:
     // The port failed or vanished; emitted once per failure until a frame goes out again.
@@ -80,7 +80,8 @@ private:
     void failBeforeSending(const QString& message);
     void onBytes();
     bool replyComplete() const;
-    void endWait();
+    void endWait(bool complete);
+    void awaitRestOfReply();
     void judge();
     void finish(Verdict verdict, int exceptionCode = 0);
     void onPortLost(const QString& reason);
@@ -94,7 +95,8 @@ private:
     std::deque<Pending> m_queue;
     std::optional<Pending> m_current;
     QByteArray m_received;
-    qint64 m_sentAt = 0;
+    qint64 m_sentAtUs = 0;
+    qint64 m_lastByteUs = 0;
     int m_alarm = -1;
     bool m_sent = false;
     bool m_waitEnded = false;

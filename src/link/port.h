@@ -19,6 +19,7 @@ public:
     // returns false with a user-facing reason in *error and leaves the previous settings.
     virtual bool applySettings(const SerialSettings& settings, QString* error) = 0;
     virtual int baudRate() const = 0;
+    virtual double characterBits() const = 0;
 
     // Opens the line; on failure returns false and a user-facing reason in *error.
     virtual bool open(QString* error) = 0;
@@ -29,6 +30,10 @@ public:
     virtual bool send(const QByteArray& bytes) = 0;
     virtual qint64 bytesWaiting() const = 0;
     virtual QByteArray takeAll() = 0;
+    // A hint that nothing can be decided before `count` more bytes are there: the port may stay
+    // quiet (no bytesArrived) until then. bytesWaiting() and takeAll() still reach every byte
+    // that arrived, so a reply cut short is not lost when its wait ends.
+    virtual void awaitBytes(int count) { Q_UNUSED(count) }
 
 signals:
     void bytesArrived();

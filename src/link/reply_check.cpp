@@ -1,5 +1,7 @@
 #include "link/reply_check.h"
 
+#include <algorithm>
+
 #include "link/crc16.h"
 #include "link/modbus_frame.h"
 
@@ -105,6 +107,20 @@ int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar) 
         return replySoFar.size() >= 3 ? 5 + byteAt(replySoFar, 2) : 0;
     }
     return 8;
+}
+
+int bytesStillAwaited(const QByteArray& request, const QByteArray& replySoFar, int awaited) {
+    constexpr int kHeaderBytes = 5;
+    const int have = static_cast<int>(replySoFar.size());
+    int target = std::max(awaited, 0);
+    if (request.size() >= 2 && isStandardFunction(byteAt(request, 1))) {
+        const int implied = impliedReplyLength(request, replySoFar);
+        const int next = implied > 0 ? implied : (have < kHeaderBytes ? kHeaderBytes : 0);
+        if (next > 0) {
+            target = target > 0 ? std::min(target, next) : next;
+        }
+    }
+    return std::max(1, target - have);
 }
 
 Verdict judgeReply(const QByteArray& request, const QByteArray& reply, int awaited, LengthTest test,

@@ -32,6 +32,11 @@ bool isExceptionReply(const QByteArray& request, const QByteArray& reply, int* c
 // function, whose replies wait for their N bytes or their time limit.
 int impliedReplyLength(const QByteArray& request, const QByteArray& replySoFar);
 
+// How many more bytes must arrive before the wait can end on them: the rest of the `awaited`
+// bytes, or sooner the rest of the frame the reply's header implies, or of the five bytes that
+// hold an exception reply and tell a read's length. At least 1.
+int bytesStillAwaited(const QByteArray& request, const QByteArray& replySoFar, int awaited);
+
 // Whether at least `awaited` bytes arrived and the frame they begin with is sound (CRC, address,
 // function, register count): the bytes a display may still take from a reply that failed an
 // exact length test. A corrupted reply never qualifies.

@@ -1,8 +1,16 @@
 #include "link/serial_port.h"
 
 #include <QSerialPort>
+#include <algorithm>
+#include <cerrno>
 
 #include "link/link_texts.h"
+
+#ifdef Q_OS_UNIX
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -129,6 +137,7 @@ bool SerialPort::open(QString* error) {
 
 void SerialPort::close() {
     m_port->close();
+    m_readMinimum = 0;
 }
 
 bool SerialPort::isOpen() const {
@@ -144,12 +153,61 @@ bool SerialPort::send(const QByteArray& bytes) {
     return m_port->write(bytes) == bytes.size();
 }
 
+// QSerialPort only sees what its notifier let it read; bytes held back by awaitBytes() are
+// still in the terminal's queue.
 qint64 SerialPort::bytesWaiting() const {
-    return m_port->bytesAvailable();
+    qint64 queued = 0;
+#ifdef Q_OS_UNIX
+    int count = 0;
+    if (m_port->isOpen() && ::ioctl(m_port->handle(), FIONREAD, &count) == 0) {
+        queued = count;
+    }
+#endif
+    return m_port->bytesAvailable() + queued;
 }
 
 QByteArray SerialPort::takeAll() {
-    return m_port->readAll();
+    QByteArray bytes = m_port->readAll();
+#ifdef Q_OS_UNIX
+    if (m_port->isOpen()) {
+        char buffer[512];
+        for (;;) {
+            const ssize_t n = ::read(m_port->handle(), buffer, sizeof buffer);
+            if (n > 0) {
+                bytes.append(buffer, static_cast<qsizetype>(n));
+            } else if (n < 0 && errno == EINTR) {
+                continue;
+            } else {
+                break; // EAGAIN: the queue is empty (the port is non-blocking)
+            }
+        }
+    }
+#endif
+    return bytes;
+}
+
+// The terminal's minimum count (VMIN) makes the kernel report the line readable only once that
+// many bytes are queued, so a reply wakes the workstation once or twice instead of once for
+// every character. The port is non-blocking, so reads still return what is there.
+void SerialPort::awaitBytes(int count) {
+#ifdef Q_OS_UNIX
+    constexpr int kMaxMinimum = 255; // VMIN is one byte
+    const int minimum = count <= 1 ? 0 : std::min(count, kMaxMinimum);
+    if (minimum == m_readMinimum || !m_port->isOpen()) {
+        return;
+    }
+    termios settings{};
+    if (::tcgetattr(m_port->handle(), &settings) != 0) {
+        return;
+    }
+    settings.c_cc[VMIN] = static_cast<cc_t>(minimum);
+    settings.c_cc[VTIME] = 0;
+    if (::tcsetattr(m_port->handle(), TCSANOW, &settings) == 0) {
+        m_readMinimum = minimum;
+    }
+#else
+    Q_UNUSED(count)
+#endif
 }
 
 void SerialPort::onError(int error) {

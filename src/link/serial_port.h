@@ -15,6 +15,7 @@ public:
     QString name() const override;
     bool applySettings(const SerialSettings& settings, QString* error) override;
     int baudRate() const override { return m_settings.baudRate; }
+    double characterBits() const override { return m_settings.characterBits(); }
 
     bool open(QString* error) override;
     void close() override;
@@ -24,6 +25,7 @@ public:
     bool send(const QByteArray& bytes) override;
     qint64 bytesWaiting() const override;
     QByteArray takeAll() override;
+    void awaitBytes(int count) override;
 
 private:
     // Hands the settings to the open port; on refusal returns the platform's reason.
@@ -33,4 +35,5 @@ private:
     QSerialPort* m_port;
     SerialSettings m_settings;
     bool m_losing = false;
+    int m_readMinimum = 0; // the terminal's VMIN as last set
 };

@@ -16,6 +16,10 @@ QString SerialSettings::settingsText() const {
     return QStringLiteral("%1,%2,%3,%4").arg(baudRate).arg(parity).arg(dataBits).arg(stopBits);
 }
 
+double SerialSettings::characterBits() const {
+    return 1 + dataBits + (parity == QLatin1Char('n') ? 0 : 1) + stopBits.toDouble();
+}
+
 bool SerialSettings::parseSettingsText(const QString& text) {
     const QStringList fields = text.split(QLatin1Char(','));
     if (fields.size() != 4) {

@@ -83,10 +83,7 @@ void SimPort::setPresent(bool present) {
 }
 
 double SimPort::characterMs() const {
-    const double stop = m_settings.stopBits.toDouble();
-    const double bits =
-        1 + m_settings.dataBits + (m_settings.parity == QLatin1Char('n') ? 0 : 1) + stop;
-    return bits * 1000.0 / qMax(1, m_settings.baudRate);
+    return m_settings.characterBits() * 1000.0 / qMax(1, m_settings.baudRate);
 }
 
 void SimPort::deliverLater(int delayMs, const QByteArray& bytes) {

@@ -25,6 +25,7 @@ public:
     QString name() const override { return m_name; }
     bool applySettings(const SerialSettings& settings, QString* error) override;
     int baudRate() const override { return m_settings.baudRate; }
+    double characterBits() const override { return m_settings.characterBits(); }
 
     bool open(QString* error) override;
     void close() override;

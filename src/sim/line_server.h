@@ -7,7 +7,7 @@
 #include <deque>
 #include <optional>
 
-#include "sim/ns_timer.h"
+#include "link/ns_timer.h"
 #include "sim/request_splitter.h"
 
 class QSocketNotifier;

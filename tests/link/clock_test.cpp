@@ -71,4 +71,27 @@ TEST(SystemClock, IsMonotonicAndFiresThroughTheEventLoop) {
     EXPECT_GE(clock.nowMs(), start + 5);
 }
 
+TEST(SystemClock, AlarmsBetweenWholeMillisecondsRunInOrderAndNeverEarly) {
+    SystemClock clock;
+    const qint64 start = clock.nowUs();
+    std::vector<int> order;
+    const auto mark = [&](int tag, qint64 dueUs) {
+        return [&, tag, dueUs] {
+            order.push_back(tag);
+            EXPECT_GE(clock.nowUs(), start + dueUs) << "alarm " << tag << " ran early";
+            if (order.size() == 3) {
+                QCoreApplication::exit(0);
+            }
+        };
+    };
+    clock.afterUs(1750, nullptr, mark(2, 1750));
+    clock.afterUs(750, nullptr, mark(1, 750));
+    const int cancelled = clock.afterUs(1200, nullptr, [] { ADD_FAILURE() << "cancelled"; });
+    clock.cancel(cancelled);
+    clock.afterUs(2500, nullptr, mark(3, 2500));
+    QTimer::singleShot(2000, [] { QCoreApplication::exit(1); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
 } // namespace

@@ -43,18 +43,20 @@ protected:
     // Submits and keeps the result (and the clock time it came at) for the test to inspect.
     struct Outcome {
         std::optional<ExchangeResult> result;
-        qint64 at = -1;
+        qint64 atUs = -1;
         int calls = 0;
     };
     std::shared_ptr<Outcome> submit(const ExchangeRequest& request, QObject* owner = nullptr) {
         auto outcome = std::make_shared<Outcome>();
         exchange.submit(request, owner, [this, outcome](const ExchangeResult& r) {
             outcome->result = r;
-            outcome->at = clock.nowMs();
+            outcome->atUs = clock.nowUs();
             ++outcome->calls;
         });
         return outcome;
     }
+    // The inter-frame gap in whole milliseconds, rounded up: enough to advance past it.
+    int gapMs() const { return static_cast<int>((exchange.gapUs() + 999) / 1000); }
     void feedAt(int ms, const QByteArray& data) {
         clock.after(ms, nullptr, [this, data] { port.feed(data); });
     }
@@ -112,7 +114,7 @@ TEST_F(ExchangeTest, VendorReplyArrivingInPiecesWaitsForAllItsBytes) {
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::Accepted);
     EXPECT_EQ(outcome->result->reply, reply);
-    EXPECT_EQ(outcome->at, 70 + exchange.gapMs());
+    EXPECT_EQ(outcome->atUs, 70000 + exchange.gapUs());
 }
 
 TEST_F(ExchangeTest, TwentyTwoBytesFailExactlyTwentyOneAndPassAtLeast) {
@@ -134,10 +136,10 @@ TEST_F(ExchangeTest, TwentyTwoBytesFailExactlyTwentyOneAndPassAtLeast) {
 TEST_F(ExchangeTest, WaitEndsAtTheAwaitedCountNotAtTheLimit) {
     auto outcome = submit(idRead(21, LengthTest::Exactly, 5000));
     feedAt(20, readReply(1, 8));
-    clock.advance(20 + exchange.gapMs());
+    clock.advance(20 + gapMs());
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::Accepted);
-    EXPECT_EQ(outcome->at, 20 + exchange.gapMs());
+    EXPECT_EQ(outcome->atUs, 20000 + exchange.gapUs());
 }
 
 TEST_F(ExchangeTest, CompleteStandardReplyEndsAnOverlongWait) {
@@ -147,7 +149,31 @@ TEST_F(ExchangeTest, CompleteStandardReplyEndsAnOverlongWait) {
     clock.advance(100);
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::WrongLength);
-    EXPECT_LT(outcome->at, 100);
+    EXPECT_LT(outcome->atUs, 100000);
+}
+
+TEST_F(ExchangeTest, PortIsToldHowManyBytesTheNextLookNeeds) {
+    // 24 registers, 53 bytes: first the five that hold an exception or the byte count, then
+    // the rest of the frame the header announces, whatever pieces the bytes come in.
+    const QByteArray reply = readReply(1, 24);
+    auto outcome = submit({modbus::readRegisters(1, 0, 24), 53, 1000, LengthTest::Exactly});
+    EXPECT_EQ(port.hints, QList<int>{5});
+    port.feed(reply.left(5));
+    port.feed(reply.mid(5, 40));
+    port.feed(reply.mid(45));
+    clock.advance(gapMs());
+    EXPECT_EQ(port.hints, (QList<int>{5, 48, 8}));
+    ASSERT_TRUE(outcome->result);
+    EXPECT_EQ(outcome->result->verdict, Verdict::Accepted);
+
+    // An exception reply is whole at the first look.
+    port.hints.clear();
+    outcome = submit({modbus::readRegisters(1, 0, 24), 53, 1000, LengthTest::Exactly});
+    port.feed(modbus::closed(bytes({1, 0x83, 0x02})));
+    clock.advance(gapMs());
+    EXPECT_EQ(port.hints, QList<int>{5});
+    ASSERT_TRUE(outcome->result);
+    EXPECT_EQ(outcome->result->verdict, Verdict::Exception);
 }
 
 TEST_F(ExchangeTest, ReplySplitAcrossManyReads) {
@@ -188,7 +214,7 @@ TEST_F(ExchangeTest, StandardRepliesAreCheckedBeyondTheirLength) {
 TEST_F(ExchangeTest, ExceptionReplyFailsFastWithItsCode) {
     auto outcome = submit(idRead(21, LengthTest::Exactly, 5000));
     feedAt(15, modbus::closed(bytes({1, 0x83, 0x02})));
-    clock.advance(15 + exchange.gapMs());
+    clock.advance(15 + gapMs());
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::Exception);
     EXPECT_EQ(outcome->result->exceptionCode, 2);
@@ -199,7 +225,7 @@ TEST_F(ExchangeTest, SilenceTimesOutAfterTheLimitOnly) {
     auto outcome = submit(idRead(21, LengthTest::Exactly, 300));
     clock.advance(299);
     EXPECT_FALSE(outcome->result);
-    clock.advance(1 + exchange.gapMs());
+    clock.advance(1 + gapMs());
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::Timeout);
     EXPECT_TRUE(outcome->result->reply.isEmpty());
@@ -223,14 +249,14 @@ TEST_F(ExchangeTest, QueuedRequestsWaitTheirTurnInOrder) {
     clock.advance(100);
     EXPECT_EQ(port.sent.size(), 1) << "B went out while A was waiting";
     port.feed(readReply(1, 8));
-    clock.advance(exchange.gapMs());
+    clock.advance(gapMs());
     ASSERT_EQ(port.sent.size(), 2);
     EXPECT_EQ(port.sent[1], modbus::readRegisters(1, 0, 2));
     port.feed(readReply(1, 2));
-    clock.advance(exchange.gapMs());
+    clock.advance(gapMs());
     ASSERT_EQ(port.sent.size(), 3);
     port.feed(modbus::writeRegister(1, 0x20, 5));
-    clock.advance(exchange.gapMs());
+    clock.advance(gapMs());
     EXPECT_EQ(order, (std::vector<char>{'A', 'B', 'C'}));
     EXPECT_FALSE(exchange.busy());
 }
@@ -251,7 +277,7 @@ TEST_F(ExchangeTest, OwnerDestroyedMidWaitGetsNoCallback) {
     ASSERT_EQ(port.sent.size(), 2) << "a request of the destroyed owner was sent";
     EXPECT_EQ(port.sent[1], modbus::readRegisters(2, 0, 1));
     port.feed(readReply(2, 1));
-    clock.advance(exchange.gapMs());
+    clock.advance(gapMs());
     ASSERT_TRUE(other->result);
     EXPECT_EQ(other->result->verdict, Verdict::Accepted);
 }
@@ -264,7 +290,7 @@ TEST_F(ExchangeTest, PortVanishingMidWaitFailsOnceAndRecovers) {
     port.vanish();
     ASSERT_TRUE(waiting->result);
     EXPECT_EQ(waiting->result->verdict, Verdict::PortFailure);
-    EXPECT_EQ(waiting->at, 10);
+    EXPECT_EQ(waiting->atUs, 10000);
     clock.advance(0);
     ASSERT_TRUE(queued->result);
     EXPECT_EQ(queued->result->verdict, Verdict::PortFailure);
@@ -298,7 +324,7 @@ TEST_F(ExchangeTest, SwitchingThePortEndsTheWaitQuietlyAndMovesTheQueue) {
     EXPECT_EQ(other.sent[0], modbus::readRegisters(1, 0, 1));
     port.feed(readReply(1, 1)); // the old line is no longer listened to
     other.feed(readReply(1, 1));
-    clock.advance(exchange.gapMs());
+    clock.advance(gapMs());
     ASSERT_TRUE(queued->result);
     EXPECT_EQ(queued->result->verdict, Verdict::Accepted);
     exchange.setPort(&port);
@@ -357,26 +383,29 @@ TEST_F(ExchangeTest, TrafficLogHoldsEveryFrameWithItsVerdict) {
     EXPECT_EQ(sent.bytes, modbus::readRegisters(1, 0x50, 8));
     EXPECT_EQ(received.direction, TrafficEntry::Direction::Received);
     EXPECT_EQ(received.verdict, Verdict::WrongAddress);
-    EXPECT_EQ(received.timeMs, 10 + exchange.gapMs());
+    EXPECT_EQ(received.timeMs, (10000 + exchange.gapUs()) / 1000);
     const QStringList csv = log.toCsv().split('\n', Qt::SkipEmptyParts);
     ASSERT_EQ(csv.size(), 3);
     EXPECT_EQ(csv[1], "0,sent,01 03 00 50 00 08 44 1D,");
     EXPECT_TRUE(csv[2].endsWith(",received," + trafficHexText(readReply(3, 8)) + ",wrong address"));
 }
 
-TEST(ExchangeGap, ThreePointFiveCharactersOrOnePointSevenFiveMillisecondsAtHighSpeed) {
+TEST(ExchangeGap, ThreePointFiveOfThePortsOwnCharactersOrOnePointSevenFiveMilliseconds) {
     ManualClock clock;
     FakePort port;
     Exchange exchange(&port, &clock);
     const struct {
-        int baud;
-        int gap;
-    } cases[] = {{1200, 33}, {9600, 5}, {19200, 3}, {38400, 2}, {115200, 2}};
+        const char* settings;
+        qint64 gapUs;
+    } cases[] = {
+        {"1200,n,8,1", 29167}, {"9600,n,8,1", 3646},  {"9600,e,8,1", 4011},  {"9600,n,8,2", 4011},
+        {"9600,o,7,1", 3646},  {"19200,n,8,1", 1823}, {"38400,n,8,1", 1750}, {"115200,e,8,1", 1750},
+    };
     for (const auto& c : cases) {
         SerialSettings settings;
-        settings.baudRate = c.baud;
+        ASSERT_TRUE(settings.parseSettingsText(QString::fromLatin1(c.settings)));
         port.applySettings(settings, nullptr);
-        EXPECT_EQ(exchange.gapMs(), c.gap) << c.baud;
+        EXPECT_EQ(exchange.gapUs(), c.gapUs) << c.settings;
     }
 }
 

@@ -14,10 +14,11 @@ public:
 
     QString name() const override { return QStringLiteral("FAKE"); }
     bool applySettings(const SerialSettings& settings, QString*) override {
-        m_baud = settings.baudRate;
+        m_settings = settings;
         return true;
     }
-    int baudRate() const override { return m_baud; }
+    int baudRate() const override { return m_settings.baudRate; }
+    double characterBits() const override { return m_settings.characterBits(); }
     bool open(QString* error) override {
         if (!m_present) {
             *error = link_texts::noSuchDevice();
@@ -40,6 +41,7 @@ public:
         out.swap(m_input);
         return out;
     }
+    void awaitBytes(int count) override { hints << count; }
 
     void feed(const QByteArray& bytes) {
         m_input += bytes;
@@ -54,9 +56,10 @@ public:
 
     QList<QByteArray> sent;
     int reads = 0;
+    QList<int> hints; // every awaitBytes() count, in order
 
 private:
-    int m_baud = 9600;
+    SerialSettings m_settings;
     bool m_open = false;
     bool m_present = true;
     QByteArray m_input;

@@ -126,6 +126,40 @@ TEST(ReplyCheck, ImpliedLength) {
     EXPECT_EQ(impliedReplyLength(vendor, bytes({1, 0xCE, 0x0A, 0x30, 0})), 0);
 }
 
+TEST(ReplyCheck, BytesStillAwaitedBeforeTheNextLook) {
+    const QByteArray read = modbus::readRegisters(1, 0, 24);
+    const QByteArray write = modbus::writeRegister(1, 0, 0);
+    const QByteArray vendor = modbus::vendor(1, 0x0A, 0x30, 0, 0);
+    const struct {
+        QByteArray request;
+        QByteArray soFar;
+        int awaited;
+        int expected;
+    } cases[] = {
+        // A standard reply is first looked at after the five bytes that hold an exception
+        // reply and a read's byte count, then when the frame its header implies is complete.
+        {read, {}, 53, 5},
+        {read, bytes({1, 3, 48}), 53, 50},
+        {read, bytes({1, 3, 48, 0, 0}), 53, 48},
+        {read, bytes({1, 0x83}), 53, 3},
+        {read, bytes({1, 3, 16}), 58, 18}, // the header ends an overlong wait sooner
+        {read, bytes({1, 3, 48}), 20, 17}, // ... and a shorter one still ends at N
+        {read, bytes({1, 3}), 0, 3},       // no N: the header alone
+        {write, {}, 8, 5},
+        {write, bytes({1, 6, 0, 0, 0}), 8, 3},
+        {read, bytes({1, 3, 0, 0, 0, 0}), 5, 1}, // past every target: byte by byte
+        // A vendor reply has no header to read: its N bytes, or byte by byte without one.
+        {vendor, {}, 38, 38},
+        {vendor, QByteArray(37, 'x'), 38, 1},
+        {vendor, {}, 0, 1},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(bytesStillAwaited(c.request, c.soFar, c.awaited), c.expected)
+            << c.request.toHex(' ').constData() << " / " << c.soFar.toHex(' ').constData()
+            << " N=" << c.awaited;
+    }
+}
+
 TEST(ReplyCheck, FiveByteVendorReplyIsNoException) {
     const QByteArray request = modbus::vendor(1, 0x1A, 0x05, 0x55, 0xAA);
     const QByteArray reply = modbus::closed(bytes({1, 0xCE, 0x1A}));

@@ -27,10 +27,11 @@ TEST(SimLine, InstantAnswerArrivesOnTheNextTurn) {
     track(sim.exchange(), idRead(), &result);
     EXPECT_EQ(sim.framesReceived().size(), 1);
     EXPECT_EQ(sim.lastFrame(), modbus::readRegisters(1, 0x50, 8));
-    sim.run(sim.exchange().gapMs());
+    const qint64 gapUs = sim.exchange().gapUs();
+    sim.run(static_cast<int>((gapUs + 999) / 1000));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::Accepted);
-    EXPECT_EQ(result->elapsedMs, sim.exchange().gapMs());
+    EXPECT_EQ(result->elapsedMs, gapUs / 1000);
 }
 
 TEST(SimLine, PacedAnswerTakesTheLineTime) {
@@ -44,10 +45,11 @@ TEST(SimLine, PacedAnswerTakesTheLineTime) {
     EXPECT_FALSE(result);
     sim.run(10);
     EXPECT_FALSE(result);
-    sim.run(1 + sim.exchange().gapMs());
+    const qint64 gapUs = sim.exchange().gapUs();
+    sim.run(1 + static_cast<int>((gapUs + 999) / 1000));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::Accepted);
-    EXPECT_EQ(result->elapsedMs, 31 + sim.exchange().gapMs());
+    EXPECT_EQ(result->elapsedMs, (31000 + gapUs) / 1000);
 }
 
 TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {

@@ -40,6 +40,21 @@ public:
             }
         });
     }
+    // Bytes on the line as a module would put them, without being asked.
+    void write(const QByteArray& bytes) {
+        EXPECT_EQ(::write(m_fd, bytes.constData(), bytes.size()), bytes.size());
+    }
+    // Answers every request with the first `count` bytes of the module's reply only.
+    void serveCut(int count) {
+        m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [this, count] {
+            char buffer[256];
+            const ssize_t n = ::read(m_fd, buffer, sizeof buffer);
+            if (n > 0) {
+                write(m_bus.handle(QByteArray(buffer, int(n))).bytes.left(count));
+            }
+        });
+    }
     void hangUp() {
         m_notifier.reset();
         if (m_fd >= 0) {
@@ -93,6 +108,58 @@ TEST(SerialPortOnPty, ExchangesAFrameThroughTheRealSerialStack) {
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::Accepted);
     EXPECT_EQ(result->reply.size(), 21);
+}
+
+// Runs the event loop for `ms`.
+void runFor(int ms) {
+    QTimer::singleShot(ms, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
+}
+
+TEST(SerialPortOnPty, StaysQuietUntilTheAwaitedBytesAreThereYetReachesEveryByte) {
+    PtyModule module;
+    SerialPort port(module.path());
+    QString error;
+    ASSERT_TRUE(port.open(&error)) << error.toStdString();
+    int arrivals = 0;
+    QObject::connect(&port, &Port::bytesArrived, [&] { ++arrivals; });
+
+    port.awaitBytes(10);
+    module.write(QByteArray(6, 'a'));
+    runFor(50);
+    EXPECT_EQ(arrivals, 0) << "woken before the ten bytes were there";
+    EXPECT_EQ(port.bytesWaiting(), 6);
+    EXPECT_EQ(port.takeAll(), QByteArray(6, 'a')) << "held-back bytes out of reach";
+
+    module.write(QByteArray(4, 'b'));
+    port.awaitBytes(3);
+    runFor(50);
+    EXPECT_GE(arrivals, 1);
+    EXPECT_EQ(port.takeAll(), QByteArray(4, 'b'));
+
+    port.awaitBytes(1);
+    module.write("c");
+    runFor(50);
+    EXPECT_GE(arrivals, 2);
+    EXPECT_EQ(port.takeAll(), QByteArray("c"));
+}
+
+TEST(SerialPortOnPty, ReplyCutShortIsJudgedOnTheBytesThatCame) {
+    // The first look waits for five bytes, then for the rest the header announces: a reply
+    // that stops in between must still be read when the wait ends.
+    PtyModule module;
+    SerialPort port(module.path());
+    QString error;
+    ASSERT_TRUE(port.open(&error)) << error.toStdString();
+    module.serveCut(12);
+    SystemClock clock;
+    Exchange exchange(&port, &clock);
+    std::optional<ExchangeResult> result;
+    exchange.submit(idRead(300), nullptr, [&](const ExchangeResult& r) { result = r; });
+    waitFor(result);
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->verdict, Verdict::WrongLength);
+    EXPECT_EQ(result->reply.size(), 12);
 }
 
 TEST(SerialPortOnPty, LineGoneMidWaitEndsTheRequest) {

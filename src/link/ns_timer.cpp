@@ -1,11 +1,9 @@
-#include "sim/ns_timer.h"
+#include "link/ns_timer.h"
 
 #include <QSocketNotifier>
 #include <cstdint>
 #include <sys/timerfd.h>
 #include <unistd.h>
-
-namespace sim {
 
 namespace {
 
@@ -52,5 +50,3 @@ void NsTimer::onReadable() {
         emit timeout();
     }
 }
-
-} // namespace sim

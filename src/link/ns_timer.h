@@ -4,11 +4,9 @@
 
 class QSocketNotifier;
 
-namespace sim {
-
-// A one-shot timer on the monotonic clock with nanosecond resolution (a timerfd). Pacing bytes
-// at high line speeds needs it: a character at 115200 baud lasts 87 us, and whole milliseconds
-// would stretch a reply by up to one.
+// A one-shot timer on the monotonic clock with nanosecond resolution (a timerfd). At high line
+// speeds whole milliseconds are too coarse: a character at 115200 baud lasts 87 us and the
+// silence between frames 1.75 ms, so a millisecond timer would stretch either by up to one.
 class NsTimer : public QObject {
     Q_OBJECT
 public:
@@ -28,5 +26,3 @@ private:
     int m_fd = -1;
     QSocketNotifier* m_notifier = nullptr;
 };
-
-} // namespace sim
