@@ -6,7 +6,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QTimerEvent>
 #include <map>
 #include <utility>
 
@@ -25,7 +25,10 @@ struct Alarm {
 
 struct SystemClock::Impl {
     QElapsedTimer elapsed;
-    std::map<int, QTimer*> timers;
+    // Whole-millisecond alarms ride on the event loop's own timers (no timer object each, and
+    // nothing left to delete): alarm id -> timer id, and timer id -> alarm id and alarm.
+    std::map<int, int> timerOf;
+    std::map<int, std::pair<int, Alarm>> coarse;
     // Alarms that do not fall on a whole millisecond, keyed by (due time, id), on one timerfd
     // armed for the earliest.
     std::map<std::pair<qint64, int>, Alarm> fine;
@@ -60,18 +63,24 @@ int SystemClock::afterUs(qint64 us, QObject* context, std::function<void()> fn) 
         }
         return id;
     }
-    auto* timer = new QTimer(this);
-    timer->setSingleShot(true);
-    timer->setTimerType(Qt::PreciseTimer);
-    m_impl->timers[id] = timer;
-    connect(timer, &QTimer::timeout, this, [this, id, alarm = std::move(alarm)] {
-        cancel(id);
-        if (alarm.live()) {
-            alarm.fn();
-        }
-    });
-    timer->start(static_cast<int>(us / 1000));
+    const int timer = startTimer(static_cast<int>(us / 1000), Qt::PreciseTimer);
+    m_impl->timerOf[id] = timer;
+    m_impl->coarse.emplace(timer, std::make_pair(id, std::move(alarm)));
     return id;
+}
+
+void SystemClock::timerEvent(QTimerEvent* event) {
+    const auto it = m_impl->coarse.find(event->timerId());
+    if (it == m_impl->coarse.end()) {
+        return;
+    }
+    killTimer(it->first);
+    const Alarm alarm = std::move(it->second.second);
+    m_impl->timerOf.erase(it->second.first);
+    m_impl->coarse.erase(it);
+    if (alarm.live()) {
+        alarm.fn();
+    }
 }
 
 void SystemClock::runFineAlarms() {
@@ -94,13 +103,13 @@ void SystemClock::cancel(int alarmId) {
         m_impl->fineDue.erase(due);
         return;
     }
-    const auto it = m_impl->timers.find(alarmId);
-    if (it == m_impl->timers.end()) {
+    const auto it = m_impl->timerOf.find(alarmId);
+    if (it == m_impl->timerOf.end()) {
         return;
     }
-    it->second->stop();
-    it->second->deleteLater();
-    m_impl->timers.erase(it);
+    killTimer(it->second);
+    m_impl->coarse.erase(it->second);
+    m_impl->timerOf.erase(it);
 }
 
 struct ManualClock::Impl {

@@ -6,8 +6,8 @@
 
 // The one time source of the link and the panels: a monotonic clock and one-shot alarms, in
 // milliseconds for the panels and in microseconds for the silences of the line. SystemClock runs
-// on QElapsedTimer, QTimer and, below a millisecond, a timerfd; ManualClock lets tests
-// fast-forward.
+// on QElapsedTimer, the event loop's timers and, below a millisecond, a timerfd; ManualClock lets
+// tests fast-forward.
 class Clock : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +33,9 @@ public:
     qint64 nowUs() const override;
     int afterUs(qint64 us, QObject* context, std::function<void()> fn) override;
     void cancel(int alarmId) override;
+
+protected:
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     void runFineAlarms();

@@ -150,7 +150,9 @@ void SerialPort::discardInput() {
 }
 
 bool SerialPort::send(const QByteArray& bytes) {
-    return m_port->write(bytes) == bytes.size();
+    // Handed to the driver now rather than on the next turn of the event loop: the frame goes
+    // out sooner and the loop is not woken once more just to write it.
+    return m_port->write(bytes) == bytes.size() && m_port->flush();
 }
 
 // QSerialPort only sees what its notifier let it read; bytes held back by awaitBytes() are

@@ -34,6 +34,14 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text) {
     return named(new QLabel(text, parent), name);
 }
 
+QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
+                     const QString& widest) {
+    QLabel* ticking = label(parent, name, widest);
+    ticking->setFixedSize(ticking->sizeHint());
+    ticking->setText(text);
+    return ticking;
+}
+
 QLabel* caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
 }

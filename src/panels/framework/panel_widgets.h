@@ -24,6 +24,10 @@ QString indexed(const QString& array, int index);
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text = {});
 QLabel* label(QWidget* parent, const QString& name, const QString& text);
+// A label whose text changes on every poll or every second (a counter, a clock), sized once for
+// `widest`: a label that may change size lays the whole window out again at each change.
+QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
+                     const QString& widest);
 QLabel* caption(QWidget* parent, const QString& text); // a label nobody refers to
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);

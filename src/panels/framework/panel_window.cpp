@@ -40,6 +40,11 @@ using namespace panel_text;
 
 namespace {
 
+// An exchange counter, wide enough for a shift of the fastest polling (ten digits).
+QLabel* counterLabel(QWidget* parent, const QString& name) {
+    return widgets::tickingLabel(parent, name, QStringLiteral("0"), QStringLiteral("0000000000"));
+}
+
 const QString kReadOption = QStringLiteral("Option2");
 const QString kDebugOption = QStringLiteral("Option1");
 const QString kAutoCheckBox = QStringLiteral("CheAutodata");
@@ -207,6 +212,18 @@ void PanelWindow::recordCheck(const QString& box, bool passed) {
     m_readings->judge(box, passed);
 }
 
+QObject* PanelWindow::namedChild(const QString& name) const {
+    const QPointer<QObject> known = m_named.value(name);
+    if (known && known->objectName() == name) {
+        return known;
+    }
+    QObject* found = findChild<QObject*>(name);
+    if (found) {
+        m_named.insert(name, found);
+    }
+    return found;
+}
+
 double PanelWindow::numberIn(const QString& name) const {
     return numfmt::leadingNumber(textOf(name));
 }
@@ -302,7 +319,8 @@ QGroupBox* PanelWindow::clockFrame() {
     }
     m_clockFrame = widgets::frame(this, QStringLiteral("Frame2"), kClockFrame);
     auto* grid = new QGridLayout(m_clockFrame);
-    QLabel* elapsed = widgets::label(m_clockFrame, QStringLiteral("Label20"), kClockStart);
+    QLabel* elapsed = widgets::tickingLabel(m_clockFrame, QStringLiteral("Label20"), kClockStart,
+                                            QStringLiteral("000:00:00"));
     QPushButton* restart = widgets::button(m_clockFrame, QStringLiteral("Command1"), kRestartClock);
     QPushButton* stopClock = widgets::button(m_clockFrame, QStringLiteral("Command3"), kStopClock);
     QCheckBox* period = widgets::check(m_clockFrame, QStringLiteral("Check1"), kSendPeriod);
@@ -340,7 +358,7 @@ QGroupBox* PanelWindow::counterFrame() {
     int row = 0;
     auto addRow = [&](QLabel* caption, const QString& name) {
         grid->addWidget(caption, row, 0);
-        grid->addWidget(widgets::label(m_counterFrame, name, QStringLiteral("0")), row, 1);
+        grid->addWidget(counterLabel(m_counterFrame, name), row, 1);
         ++row;
     };
     if (m_definition.counters == CounterLayout::B) {
@@ -369,7 +387,7 @@ QGroupBox* PanelWindow::counterFrame() {
 QLabel* PanelWindow::addCounter(const QString& caption, const QString& name) {
     auto* grid = static_cast<QGridLayout*>(counterFrame()->layout());
     const int row = grid->rowCount();
-    QLabel* counter = widgets::label(m_counterFrame, name, QStringLiteral("0"));
+    QLabel* counter = counterLabel(m_counterFrame, name);
     grid->addWidget(widgets::caption(m_counterFrame, caption), row, 0);
     grid->addWidget(counter, row, 1);
     return counter;
@@ -733,7 +751,9 @@ void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& re
     }
     if (result.verdict == Verdict::Accepted) {
         widgets::setTextColour(counter, Qt::black);
-        reason->clear();
+        if (!reason->text().isEmpty()) {
+            reason->clear(); // even an empty label lays the window out again when cleared
+        }
     } else if (!block.silent) {
         widgets::setTextColour(counter, Qt::red);
         ExchangeRequest read;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -116,7 +118,13 @@ public:
     // The control of that name; nullptr for none and for an empty name (which findChild would
     // take as "any").
     template <typename T = QWidget> T* control(const QString& name) const {
-        return name.isEmpty() ? nullptr : findChild<T*>(name);
+        if (name.isEmpty()) {
+            return nullptr;
+        }
+        if (T* known = qobject_cast<T*>(namedChild(name))) {
+            return known;
+        }
+        return findChild<T*>(name);
     }
     // The numeric value at the start of a control's text (0 when there is none).
     double numberIn(const QString& name) const;
@@ -214,8 +222,13 @@ private:
     // succeeds.
     void showPollState(const ReadBlock& block, const ExchangeResult& result);
 
+    // The first child of that name, remembered: every poll looks up dozens of boxes by name,
+    // and a search walks the whole window.
+    QObject* namedChild(const QString& name) const;
+
     Workbench& m_bench;
     PanelDefinition m_definition;
+    mutable QHash<QString, QPointer<QObject>> m_named;
     std::uint8_t m_address = 0;
     QString m_mode;
     int m_suspended = 0;
