@@ -169,7 +169,8 @@ qint64 SerialPort::bytesWaiting() const {
 }
 
 QByteArray SerialPort::takeAll() {
-    QByteArray bytes = m_port->readAll();
+    // read() of what is there rather than readAll(), which hands back a 32 KiB buffer per read.
+    QByteArray bytes = m_port->read(m_port->bytesAvailable());
 #ifdef Q_OS_UNIX
     if (m_port->isOpen()) {
         char buffer[512];

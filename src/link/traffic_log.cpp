@@ -7,6 +7,9 @@ TrafficLog::TrafficLog(QObject* parent, int capacity)
 
 void TrafficLog::record(const TrafficEntry& entry) {
     m_entries.push_back(entry);
+    // The bytes are kept at their own size: a reply read off a port may sit in a buffer of
+    // many kilobytes, and the log holds thousands of them for the whole shift.
+    m_entries.back().bytes = QByteArray(entry.bytes.constData(), entry.bytes.size());
     m_clockTimes.push_back(QTime::currentTime());
     while (static_cast<int>(m_entries.size()) > m_capacity) {
         m_entries.pop_front();

@@ -409,6 +409,18 @@ TEST(ExchangeGap, ThreePointFiveOfThePortsOwnCharactersOrOnePointSevenFiveMillis
     }
 }
 
+TEST(TrafficLogBound, KeepsEachFrameAtItsOwnSize) {
+    // A port hands over what it read in a buffer far larger than the frame; ten thousand such
+    // replies in the log would hold hundreds of megabytes.
+    TrafficLog log;
+    QByteArray reply;
+    reply.reserve(32768);
+    reply.append("\x01\x03\x02\x00\x07", 5);
+    log.record({0, TrafficEntry::Direction::Received, reply, Verdict::Accepted, 0});
+    EXPECT_EQ(log.entries().back().bytes, reply);
+    EXPECT_LT(log.entries().back().bytes.capacity(), 64);
+}
+
 TEST(TrafficLogBound, KeepsTheNewestEntries) {
     TrafficLog log(nullptr, 3);
     for (int i = 0; i < 5; ++i) {

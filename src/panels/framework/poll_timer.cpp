@@ -39,6 +39,7 @@ void PollTimer::arm() {
 }
 
 void PollTimer::disarm() {
+    m_overdue = false;
     if (m_alarm >= 0) {
         m_clock->cancel(m_alarm);
         m_alarm = -1;
@@ -47,14 +48,20 @@ void PollTimer::disarm() {
 
 void PollTimer::fallDue() {
     if (m_running) {
+        m_overdue = true;
         return;
     }
     m_running = true;
+    m_overdue = false;
     const int id = ++m_tickId;
     QPointer<PollTimer> self(this);
     m_tick([self, id] {
-        if (self && id == self->m_tickId) {
-            self->m_running = false;
+        if (!self || id != self->m_tickId) {
+            return;
+        }
+        self->m_running = false;
+        if (self->m_overdue && self->m_enabled && self->m_interval > 0) {
+            self->fallDue();
         }
     });
 }
