@@ -33,6 +33,12 @@ void PollTimer::arm() {
     }
     m_alarm = m_clock->after(m_interval, this, [this] {
         m_alarm = -1;
+        if (m_running) {
+            // Not re-armed while the tick runs: at the shortest periods the timer would otherwise
+            // wake the workstation every millisecond for nothing.
+            m_overdue = true;
+            return;
+        }
         arm();
         fallDue();
     });
@@ -47,10 +53,6 @@ void PollTimer::disarm() {
 }
 
 void PollTimer::fallDue() {
-    if (m_running) {
-        m_overdue = true;
-        return;
-    }
     m_running = true;
     m_overdue = false;
     const int id = ++m_tickId;
@@ -61,6 +63,7 @@ void PollTimer::fallDue() {
         }
         self->m_running = false;
         if (self->m_overdue && self->m_enabled && self->m_interval > 0) {
+            self->arm();
             self->fallDue();
         }
     });
