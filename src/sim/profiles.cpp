@@ -31,8 +31,8 @@ std::vector<DemoModule> demoModules() {
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
         {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
-        {17, QStringLiteral("dcmeter")},      {36, QStringLiteral("thermocouple")},
-        {37, QStringLiteral("resistance-b")},
+        {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
+        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
 }
 
