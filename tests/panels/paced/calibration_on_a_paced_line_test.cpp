@@ -52,6 +52,12 @@ const CommandCase kCases[] = {
      }},
     {"Meter3pPanel", "meter3p", "three-phase phase calibration", "ComPhaseAngle", 6,
      [](QWidget* p) { click(p, QStringLiteral("ComN")); }},
+    {"Power12BPanel", "power12b", "single channel chosen by a phase button", "Comfzjz", 8,
+     [](QWidget* p) { click(p, QStringLiteral("Com75")); }},
+    {"PowerMulti12Panel", "power-multi12", "channel phase at 45 degrees", "ComPhaseAngle", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "2"); }},
+    {"Power3pLoopPanel", "power3p-loop", "automatic phase run at 60 degrees", "ComPhaseAngle", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "1"); }},
 };
 
 // The last reply the line delivered, as the traffic log has it.
