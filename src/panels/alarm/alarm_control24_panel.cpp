@@ -294,9 +294,10 @@ QGroupBox* AlarmControl24Panel::buildRelays() {
     delay.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     delay.dumpWhen = DumpWhen::CompleteReply;
     const int row = 1 + (at + 1) / 2;
-    grid->addWidget(widgets::lineEdit(frame, kDelayBox, QStringLiteral("1")), row, 0);
-    grid->addWidget(widgets::caption(frame, kDelayLabel), row, 1);
-    grid->addWidget(commands::button(*this, frame, delay), row, 2);
+    grid->addWidget(widgets::caption(frame, kAlarmDelay + u':'), row, 0);
+    grid->addWidget(widgets::lineEdit(frame, kDelayBox, QStringLiteral("1")), row, 1);
+    grid->addWidget(widgets::caption(frame, kDelayLabel), row, 2);
+    grid->addWidget(commands::button(*this, frame, delay), row + 1, 1);
 
     QPushButton* reset = widgets::button(frame, QStringLiteral("Command21"), kConverterReset);
     connect(reset, &QPushButton::clicked, this, [this] { m_reset->request(); });
