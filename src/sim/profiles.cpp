@@ -32,7 +32,8 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
-        {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
+        {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
+        {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
         {20, QStringLiteral("alarm24")},      {21, QStringLiteral("highfreq")},
         {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
