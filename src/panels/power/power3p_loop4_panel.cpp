@@ -60,6 +60,7 @@ LoopPanelDesign loopDesign() {
     d.phaseCaption = QStringLiteral("自动与手动相位调试  (输入60度相位角)");
     d.manualPhaseCaption = QStringLiteral("相位单路手动校准");
     d.relays = false;
+    d.pauseAfterSkip = false;
     return d;
 }
 
