@@ -7,29 +7,17 @@
 #include <QVBoxLayout>
 
 #include "panels/framework/calibration_catalog.h"
-#include "panels/framework/echo_box.h"
 #include "panels/framework/module_writes.h"
-#include "panels/framework/phase_code.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_phase.h"
+#include "panels/power/channel_phase_run.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/relay_pair.h"
-#include "workbench/prompter.h"
 
 namespace {
 
 constexpr int kManualTimeoutMs = 500;
-constexpr int kAutoTimeoutMs = 1000;
-constexpr int kAutoPauseMs = 1000;
-// These modules take the code at 60° as it is.
-constexpr PhaseCodeRule kSixtyDegrees{.target = 0.5};
-
 const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
-const QString kStopCaption = QStringLiteral("停止相位调试");
-const QString kRunDone = QStringLiteral("校准结束");
-const QString kRunReport = QStringLiteral("相位自动(60度)校准: %1");
-const QString kNotAnswered = QStringLiteral("无应答");
-const QString kOutOfRangeNote = QStringLiteral("超出可校准范围");
 
 PanelDefinition loopDefinition(const LoopPanelDesign& design) {
     PanelDefinition s;
@@ -49,7 +37,15 @@ PanelDefinition loopDefinition(const LoopPanelDesign& design) {
 } // namespace
 
 LoopPowerPanel::LoopPowerPanel(Workbench& bench, const LoopPanelDesign& design)
-    : PowerPanel(bench, loopDefinition(design), design.panel), m_phaseCaption(design.phaseCaption) {
+    : PowerPanel(bench, loopDefinition(design), design.panel) {
+    ChannelPhaseRunDesign run;
+    run.rule = {.target = 0.5}; // these modules take the code at 60 degrees as it is
+    run.button = kPhaseButton;
+    run.caption = design.phaseCaption;
+    run.stopCaption = QStringLiteral("停止相位调试");
+    run.pauseAfterSkip = design.pauseAfterSkip;
+    m_phaseRun =
+        new ChannelPhaseRun(this, run, [this](int channel) { return phaseSource(channel); });
     std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
     commands.push_back(
         cal::singleChannel(QStringLiteral("Comfzjz"), design.singleChannelCaption, 5, 13000));
@@ -81,14 +77,14 @@ bool LoopPowerPanel::acceptsSelectedChannel(int channel) const {
 }
 
 void LoopPowerPanel::modeEntered(const PanelMode& mode) {
-    if (mode.reading && sequences()->running()) {
-        sequences()->cancel();
+    if (mode.reading) {
+        m_phaseRun->stop();
     }
 }
 
 void LoopPowerPanel::calibratePhase() {
-    if (sequences()->running()) {
-        sequences()->cancel();
+    if (m_phaseRun->running()) {
+        m_phaseRun->stop();
         return;
     }
     const auto channel = channel_phase::selectedChannel(*this);
@@ -101,74 +97,7 @@ void LoopPowerPanel::calibratePhase() {
         }
         return;
     }
-    runAutomaticPhase();
-}
-
-// All twelve phase channels in turn, one second apart: the other command controls wait, and a
-// click on the phase button (or read mode, or closing the window) stops the run. The end tells
-// which channels were done, skipped or did not answer.
-void LoopPowerPanel::runAutomaticPhase() {
-    if (!canRunAutomatically()) {
-        return;
-    }
-    QStringList items;
-    for (int k = 1; k <= channel_phase::kChannels; ++k) {
-        items << QString::number(k);
-    }
-    m_runHold = holdCommandControls();
-    auto* button = control<QPushButton>(kPhaseButton);
-    button->setText(kStopCaption);
-    button->setEnabled(true);
-    sequences()->start(
-        items, 1, [this](SequenceRunner::Step& step) { calibrateChannel(step); },
-        [this](const SequenceReport& report) { phaseRunFinished(report); });
-}
-
-void LoopPowerPanel::calibrateChannel(SequenceRunner::Step& step) {
-    const int channel = step.index() + 1;
-    const PhaseSource source = phaseSource(channel);
-    const auto skip = [this, &step](const QString& note) {
-        if (pausesAfterSkip()) {
-            step.pause(kAutoPauseMs, [&step, note] { step.skip(note); });
-        } else {
-            step.skip(note);
-        }
-    };
-    if (const auto* why = std::get_if<QString>(&source)) {
-        skip(*why);
-        return;
-    }
-    const auto code = phaseCode(std::get<double>(source), kSixtyDegrees);
-    if (!code) {
-        skip(kOutOfRangeNote);
-        return;
-    }
-    const ExchangeRequest request =
-        channel_phase::request(*this, channel, static_cast<std::uint8_t>(*code), kAutoTimeoutMs);
-    step.exchange(request, [this, &step, channel](const ExchangeResult& result) {
-        const bool answered = !result.reply.isEmpty();
-        if (answered) {
-            const CalCommand command = channel_phase::command(kAutoTimeoutMs);
-            echo()->showReply(result.reply, command.awaited, command.dump);
-            if (channel == channel_phase::kChannels) {
-                echo()->append(kRunDone);
-            }
-        }
-        step.pause(kAutoPauseMs, [&step, answered] {
-            if (answered) {
-                step.pass();
-            } else {
-                step.fail(kNotAnswered);
-            }
-        });
-    });
-}
-
-void LoopPowerPanel::phaseRunFinished(const SequenceReport& report) {
-    setTextOf(kPhaseButton, m_phaseCaption);
-    m_runHold.reset();
-    if (report.cancelled ||
-        report.itemsWith(ItemOutcome::Passed).size() != channel_phase::kChannels) {
-        Prompter::instance().inform(kRunReport.arg(report.summary()), panel_text::kNotice);
+    if (canRunAutomatically()) {
+        m_phaseRun->start();
     }
 }

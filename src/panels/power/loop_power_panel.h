@@ -1,10 +1,10 @@
 #pragma once
 
-#include <optional>
 #include <variant>
 
-#include "panels/framework/sequence_runner.h"
 #include "panels/power/power_panel.h"
+
+class ChannelPhaseRun;
 
 // The window both multi-loop three-phase power modules share: the calibration family of the
 // two channel groups, the single-channel calibration, the initial phase, the energy clear, the
@@ -17,7 +17,8 @@ struct LoopPanelDesign {
     QString singleChannelCaption;
     QString phaseCaption;
     QString manualPhaseCaption;
-    bool relays = true; // the relay buttons switch the relays; otherwise they only show
+    bool relays = true;         // the relay buttons switch the relays; otherwise they only show
+    bool pauseAfterSkip = true; // the automatic run also waits after a channel it skipped
 };
 
 class LoopPowerPanel : public PowerPanel {
@@ -33,17 +34,11 @@ protected:
     // whether an automatic run may start; both let everything through by default.
     virtual bool acceptsSelectedChannel(int channel) const;
     virtual bool canRunAutomatically() const { return true; }
-    // Whether the run pauses after a channel it skipped.
-    virtual bool pausesAfterSkip() const { return true; }
 
     void modeEntered(const PanelMode& mode) override;
 
 private:
     void calibratePhase();
-    void runAutomaticPhase();
-    void calibrateChannel(SequenceRunner::Step& step);
-    void phaseRunFinished(const SequenceReport& report);
 
-    QString m_phaseCaption;
-    CommandGuard::Hold m_runHold;
+    ChannelPhaseRun* m_phaseRun = nullptr;
 };

@@ -45,7 +45,7 @@ PowerPanelDesign panelDesign() {
     PowerPanel::addBoxes(d.values, 29, kLoops, QStringLiteral("kWH%1:"));
     d.voltageRange = QStringLiteral("36");
     d.currentRange = QStringLiteral("5");
-    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)   "
+    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
                             "单位:有功电量:kWH ,功率:W,频率:Hz");
     d.pointLists = PowerPanelDesign::PointLists::WithPhase;
     return d;
@@ -60,6 +60,7 @@ LoopPanelDesign loopDesign() {
     d.phaseCaption = QStringLiteral("自动与手动相位调试  (输入60度相位角)");
     d.manualPhaseCaption = QStringLiteral("相位单路手动校准");
     d.relays = false;
+    d.pauseAfterSkip = false;
     return d;
 }
 

@@ -14,6 +14,5 @@ public:
 private:
     PhaseSource phaseSource(int channel) const override;
     bool canRunAutomatically() const override;
-    bool pausesAfterSkip() const override { return false; }
     double fullScalePower() const;
 };
