@@ -216,32 +216,29 @@ AlarmControl6Panel::AlarmControl6Panel(Workbench& bench) : PanelWindow(bench, al
 
     // Frame1 is this panel's threshold frame, which the write modes enable.
     modeFrame()->setObjectName(QStringLiteral("FraMode"));
-    auto* modes = new QVBoxLayout;
-    modes->addWidget(modeFrame());
-    modes->addWidget(widgets::caption(this, kSendCommandNote));
-    modes->addWidget(buildRanges());
-    modes->addStretch();
-
     auto* top = new QHBoxLayout;
-    top->addLayout(buildValues(), 1);
-    top->addLayout(modes);
+    top->addWidget(modeFrame());
+    top->addWidget(widgets::caption(this, kSendCommandNote));
+    top->addWidget(buildRanges());
+    top->addStretch();
 
-    auto* writes = new QHBoxLayout;
+    auto* writes = new QGridLayout;
     for (int t = 0; t < static_cast<int>(std::size(kTables)); ++t) {
-        writes->addWidget(buildTableWrites(t));
+        writes->addWidget(buildTableWrites(t), t / 2, t % 2);
     }
 
     auto* lower = new QHBoxLayout;
     lower->addWidget(buildRelays());
     lower->addWidget(buildAlarmTiming());
     lower->addWidget(buildCalibration());
-    lower->addWidget(debugFrame(), 1);
 
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);
+    page->addLayout(buildValues());
     page->addLayout(writes);
     page->addWidget(widgets::caption(this, kFunctionCodes6));
     page->addLayout(lower);
+    page->addWidget(debugFrame());
     setTextOf(kAutoRangeBox, QString::number(bench.state->VoltageRange));
     open();
 }
@@ -319,13 +316,15 @@ QLayout* AlarmControl6Panel::buildValues() {
             relays.push_back({box(50 + kRelays * q + r - 1), relayLabels[q].arg(r), QString()});
         }
     }
-    auto* row = new QHBoxLayout;
-    row->addWidget(
-        widgets::boxGrid(this, QStringLiteral("FraMeasured"), kMeasuredFrame, measuredBoxes, 7));
-    row->addWidget(widgets::boxGrid(this, QStringLiteral("FraEnergy"), kEnergyFrame, energies, 6));
-    row->addWidget(
+    // Each table on a row of its own, wide enough for its values.
+    auto* column = new QVBoxLayout;
+    column->addWidget(
+        widgets::boxGrid(this, QStringLiteral("FraMeasured"), kMeasuredFrame, measuredBoxes, 4));
+    column->addWidget(
+        widgets::boxGrid(this, QStringLiteral("FraEnergy"), kEnergyFrame, energies, 4));
+    column->addWidget(
         widgets::boxGrid(this, QStringLiteral("FraRelayTables"), kRelayTablesFrame, relays, 7));
-    return row;
+    return column;
 }
 
 QGroupBox* AlarmControl6Panel::buildRanges() {
