@@ -12,14 +12,16 @@ std::vector<Profile> temperatureProfiles();
 std::vector<Profile> resistanceProfiles();
 std::vector<Profile> analogOutProfiles();
 std::vector<Profile> dcProfiles();
+std::vector<Profile> alarmProfiles();
+std::vector<Profile> highFreqProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 7> kFamilies = {
-    &acProfiles,         &powerProfiles,     &temperatureProfiles, &resistanceProfiles,
-    &analogOutProfiles,  &dcProfiles,        &genericProfiles,
+constexpr std::array<Family, 9> kFamilies = {
+    &acProfiles, &powerProfiles, &temperatureProfiles, &resistanceProfiles, &analogOutProfiles,
+    &dcProfiles, &alarmProfiles, &highFreqProfiles,    &genericProfiles,
 };
 
 } // namespace
@@ -30,8 +32,11 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
-        {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
-        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
+        {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
+        {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
+        {20, QStringLiteral("alarm24")},      {21, QStringLiteral("highfreq")},
+        {22, QStringLiteral("alarm6")},       {36, QStringLiteral("thermocouple")},
+        {37, QStringLiteral("resistance-b")},
     };
 }
 

@@ -28,13 +28,13 @@ PanelDefinition panelDefinition() {
     return s;
 }
 
-AcChannelDesign panelDesign() {
-    AcChannelDesign d;
-    d.values = AcChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
+ChannelDesign panelDesign() {
+    ChannelDesign d;
+    d.values = ChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
     const auto frequencies =
-        AcChannelPanel::channelBoxes(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
+        ChannelPanel::channelBoxes(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
     const auto signedValues =
-        AcChannelPanel::channelBoxes(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
+        ChannelPanel::channelBoxes(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
     d.values.insert(d.values.end(), frequencies.begin(), frequencies.end());
     d.values.insert(d.values.end(), signedValues.begin(), signedValues.end());
     d.rows = kChannels;
@@ -62,8 +62,8 @@ ReadBlock channelBlock() {
     block.count = kChannels + kFrequencies;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= kChannels; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
-            i, i, i <= 7 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange));
+        block.fields.push_back(ChannelPanel::channelField(
+            i, i, i <= 7 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int i = 1; i <= kFrequencies; ++i) {
         Field frequency;
@@ -83,9 +83,9 @@ ReadBlock signedBlock() {
     // A failure of the first read shows only in the error counter.
     block.clearEchoBefore = true;
     for (int i = 1; i <= kSignedValues; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
+        block.fields.push_back(ChannelPanel::channelField(
             i, kFirstSignedBox + i - 1,
-            i <= 7 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange,
+            i <= 7 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange,
             RegisterForm::TwosComplement, DisplayForm::SignedFixed));
     }
     return block;
@@ -93,7 +93,7 @@ ReadBlock signedBlock() {
 
 } // namespace
 
-Ac14Panel::Ac14Panel(Workbench& bench) : AcChannelPanel(bench, panelDefinition(), panelDesign()) {
+Ac14Panel::Ac14Panel(Workbench& bench) : ChannelPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(channelBlock());
     addBlock(signedBlock());
     open();

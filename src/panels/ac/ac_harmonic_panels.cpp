@@ -41,7 +41,7 @@ Field plainField(int reg, int box, Scale scale) {
 }
 
 void addBoxes(std::vector<widgets::LabelledBox>& to, int first, int count, const QString& label) {
-    const auto run = AcChannelPanel::channelBoxes(first, count, label);
+    const auto run = ChannelPanel::channelBoxes(first, count, label);
     to.insert(to.end(), run.begin(), run.end());
 }
 
@@ -65,8 +65,8 @@ ReadBlock channelBlock(const HarmonicModule& m) {
     block.timeoutMs = kReadTimeoutMs;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= m.channels; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
-            i, i, i <= m.firstGroup ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange));
+        block.fields.push_back(ChannelPanel::channelField(
+            i, i, i <= m.firstGroup ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int f = 0; f < m.frequencies; ++f) {
         block.fields.push_back(
@@ -123,8 +123,8 @@ PanelDefinition ac24hDefinition() {
     return s;
 }
 
-AcChannelDesign ac24hDesign() {
-    AcChannelDesign d;
+ChannelDesign ac24hDesign() {
+    ChannelDesign d;
     d.values = valueBoxes(kAc24H);
     d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-12路量程:");
@@ -169,13 +169,13 @@ PanelDefinition ac16aDefinition() {
                        QStringLiteral("FraOrder")};
     s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
     s.portToggle = QStringLiteral("Command4");
-    s.voltageRangeBox = AcChannelPanel::kFirstRange;
-    s.currentRangeBox = AcChannelPanel::kSecondRange;
+    s.voltageRangeBox = ChannelPanel::kFirstRange;
+    s.currentRangeBox = ChannelPanel::kSecondRange;
     return s;
 }
 
-AcChannelDesign ac16aDesign() {
-    AcChannelDesign d;
+ChannelDesign ac16aDesign() {
+    ChannelDesign d;
     d.values = valueBoxes(kAc16A);
     d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-8路量程:");
@@ -190,7 +190,7 @@ AcChannelDesign ac16aDesign() {
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 4,
                            kCommandTimeoutMs),
     };
-    d.channelButtons = AcChannelPanel::numberedChannelButtons(12);
+    d.channelButtons = ChannelPanel::numberedChannelButtons(12);
     for (int k = 1; k <= 4; ++k) {
         d.channelButtons.push_back(
             {QStringLiteral("ComI%1").arg(k), QString::number(12 + k), QString::number(12 + k)});
@@ -200,13 +200,13 @@ AcChannelDesign ac16aDesign() {
 
 } // namespace
 
-Ac24HPanel::Ac24HPanel(Workbench& bench) : AcChannelPanel(bench, ac24hDefinition(), ac24hDesign()) {
+Ac24HPanel::Ac24HPanel(Workbench& bench) : ChannelPanel(bench, ac24hDefinition(), ac24hDesign()) {
     addBlock(channelBlock(kAc24H));
     addBlock(harmonicBlock(kAc24H));
     open();
 }
 
-Ac16APanel::Ac16APanel(Workbench& bench) : AcChannelPanel(bench, ac16aDefinition(), ac16aDesign()) {
+Ac16APanel::Ac16APanel(Workbench& bench) : ChannelPanel(bench, ac16aDefinition(), ac16aDesign()) {
     addBlock(channelBlock(kAc16A));
     addBlock(harmonicBlock(kAc16A));
     open();

@@ -29,8 +29,8 @@ PanelDefinition panelDefinition(const AcPowerLayout& layout) {
                        QStringLiteral("FraOrder"), QStringLiteral("Command5")};
     s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
     s.portToggle = QStringLiteral("Command4");
-    s.voltageRangeBox = AcChannelPanel::kFirstRange;
-    s.currentRangeBox = AcChannelPanel::kSecondRange;
+    s.voltageRangeBox = ChannelPanel::kFirstRange;
+    s.currentRangeBox = ChannelPanel::kSecondRange;
     return s;
 }
 
@@ -42,12 +42,12 @@ void place(std::vector<widgets::LabelledBox>& grid, int rows, int first, int cou
     if (used != 0 && used + count > rows) {
         grid.resize(grid.size() + static_cast<std::size_t>(rows - used));
     }
-    const auto run = AcChannelPanel::channelBoxes(first, count, labelFormat);
+    const auto run = ChannelPanel::channelBoxes(first, count, labelFormat);
     grid.insert(grid.end(), run.begin(), run.end());
 }
 
-AcChannelDesign panelDesign(const AcPowerLayout& layout) {
-    AcChannelDesign d;
+ChannelDesign panelDesign(const AcPowerLayout& layout) {
+    ChannelDesign d;
     const int rows = layout.boxRows;
     place(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
     place(d.values, rows, layout.channels + 1, layout.frequencies, layout.frequencyLabel);
@@ -71,7 +71,7 @@ AcChannelDesign panelDesign(const AcPowerLayout& layout) {
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"),
                            kSingleChannelReply, kCommandTimeoutMs),
     };
-    d.channelButtons = AcChannelPanel::numberedChannelButtons(8);
+    d.channelButtons = ChannelPanel::numberedChannelButtons(8);
     return d;
 }
 
@@ -80,8 +80,8 @@ Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm di
     field.reg = reg;
     field.form = form;
     field.scale = scale;
-    field.range = AcChannelPanel::kFirstRange;
-    field.secondRange = AcChannelPanel::kSecondRange;
+    field.range = ChannelPanel::kFirstRange;
+    field.secondRange = ChannelPanel::kSecondRange;
     field.display = display;
     field.box = widgets::indexed(QStringLiteral("Text3"), box);
     return field;
@@ -98,10 +98,10 @@ ReadBlock measurementBlock(const PanelWindow& panel, const AcPowerLayout& layout
     for (int i = 1; i <= layout.channels; ++i) {
         block.fields.push_back(channelField
                                    ? channelField(panel, i)
-                                   : AcChannelPanel::channelField(
-                                         i, i,
-                                         i <= layout.firstGroup ? AcChannelPanel::kFirstRange
-                                                                : AcChannelPanel::kSecondRange));
+                                   : ChannelPanel::channelField(i, i,
+                                                                i <= layout.firstGroup
+                                                                    ? ChannelPanel::kFirstRange
+                                                                    : ChannelPanel::kSecondRange));
     }
     int reg = layout.channels;
     for (int f = 1; f <= layout.frequencies; ++f) {
@@ -154,7 +154,7 @@ WriteCommand energyClear(const AcPowerLayout& layout) {
 
 AcPowerPanel::AcPowerPanel(Workbench& bench, const AcPowerLayout& layout,
                            const ChannelFieldMaker& channelField)
-    : AcChannelPanel(bench, panelDefinition(layout), panelDesign(layout)) {
+    : ChannelPanel(bench, panelDefinition(layout), panelDesign(layout)) {
     QGridLayout* grid = debugGrid();
     grid->addWidget(commands::button(*this, debugFrame(), energyClear(layout)), grid->rowCount(),
                     0);

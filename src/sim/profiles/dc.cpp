@@ -1,5 +1,6 @@
 // The DC acquisition modules: the 16-channel module with its four views of every channel and its
-// amplifier gains, and the 12-channel isolated modules with their settings registers.
+// amplifier gains, the 12-channel isolated modules with their settings registers, and the
+// 24-channel isolated modules, the 32-channel module and the DC power modules.
 #include "link/modbus_frame.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -169,10 +170,136 @@ Profile dcMeter(const QString& name, const QString& code, const QStringList& oth
     return p;
 }
 
+// The isolated 24-channel modules: 24 channel registers, magnitude only. The plain module answers
+// its calibrations at its own lengths and corrects a channel by a difference (codes 1 to 48);
+// the A variant keeps a total voltage in register 1 and the calibration set of the AC channel
+// modules.
+constexpr int kIso24Channels = 24;
+
+void channelReplies(Profile& p, int channels, int length) {
+    for (int n = 1; n <= channels; ++n) {
+        p.vendorReplyLengths[{kRated, static_cast<std::uint8_t>(n)}] = length;
+    }
+}
+
+// A channel's correction carries its difference where other commands carry the guard pair; the
+// module answers with the frame's head.
+std::optional<QByteArray> iso24Correction(Module&, const QByteArray& frame) {
+    constexpr int kLastCode = 2 * kIso24Channels;
+    constexpr int kReply = 5;
+    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor || byteAt(frame, 2) != kRated ||
+        byteAt(frame, 3) < 1 || byteAt(frame, 3) > kLastCode) {
+        return std::nullopt;
+    }
+    return modbus::closed(frame.left(4)).left(kReply);
+}
+
+Profile dcIso24() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso24"), QStringLiteral("773788"), IdBank::Lower, 10, 10);
+    p.otherCodes = {QStringLiteral("773798"), QStringLiteral("77379G"), QStringLiteral("77373A")};
+    p.blocks = {{0x0000, kIso24Channels}};
+    p.animate =
+        together({wander(0x0000, 12, 9000, 30, 20000), wander(0x000C, 12, 5000, 25, 26000)});
+    p.vendorReplyLengths = {
+        {{kZero, 0x30}, 18}, {{kRated, 0x34}, 5}, {{kRated, 0x32}, 18}, {{kRated, 0x33}, 48}};
+    p.custom = &iso24Correction;
+    return p;
+}
+
+Profile dcIso24A() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso24a"), QStringLiteral("77389A"), IdBank::Lower, 200, 5);
+    p.blocks = {{0x0000, kIso24Channels}};
+    p.animate = together({wander(0x0000, 1, 9600, 20, 30000), wander(0x0001, 20, 6000, 30, 22000)});
+    p.vendorReplyLengths = {{{kZero, 0x30}, 38},
+                            {{kZero, 0x31}, 38},
+                            {{kRated, 0x32}, 38},
+                            {{kRated, 0x33}, 38},
+                            {{kRated, 0x37}, 8}};
+    channelReplies(p, kIso24Channels, 5);
+    return p;
+}
+
+// The 32-channel module: RMS values, signed averages, duty cycles, frequencies and pulse widths
+// of every channel, its setting registers and the AD status. Its calibrations, by kind in the
+// sub-function byte (0x30 to 0x36), all answer eight bytes.
+constexpr int kDc32Channels = 32;
+
+Profile dc32() {
+    Profile p =
+        baseProfile(QStringLiteral("dc32"), QStringLiteral("789388"), IdBank::Lower, 10, 20);
+    p.otherCodes = {QStringLiteral("789338"), QStringLiteral("789398"), QStringLiteral("739388"),
+                    QStringLiteral("739338"), QStringLiteral("739398")};
+    p.blocks = {{0x0000, kDc32Channels},
+                {0x0060, 2 * kDc32Channels},
+                {0x0100, 3 * kDc32Channels},
+                {0x00E9, 7},
+                {0x00FF, 1}};
+    p.init = [](Module& m) {
+        fill(m, 0x0060, kDc32Channels, 50);   // Hz at a resolution of 1
+        fill(m, 0x0080, kDc32Channels, 200);  // units of 10 us
+        fill(m, 0x0140, kDc32Channels, 5000); // hundredths of a percent
+        m.setReg(0x00EA, 1);
+        m.setReg(0x00EB, 2);
+        m.setReg(0x00EE, 50);
+        m.setReg(0x00EF, 4);
+    };
+    p.animate = together({wander(0x0100, kDc32Channels, 6000, 40, 20000),
+                          wander(0x0120, kDc32Channels, 0, 3000, 30000)});
+    return p;
+}
+
+// The DC power modules: per channel a voltage, a current and their power (two's complement),
+// then forward and reverse energy counters that grow; the four-channel module has four further
+// values at 0x0038.
+Animation powerValues(int channels) {
+    return [channels](Module& m, qint64 nowMs) {
+        for (int c = 0; c < channels; ++c) {
+            const auto volts = static_cast<std::int16_t>(m.reg(static_cast<std::uint16_t>(c)));
+            const auto amps =
+                static_cast<std::int16_t>(m.reg(static_cast<std::uint16_t>(channels + c)));
+            m.setReg(static_cast<std::uint16_t>(2 * channels + c),
+                     static_cast<std::uint16_t>(int{volts} * amps / 10000));
+            const auto energy = static_cast<std::uint32_t>(nowMs / 50 + c * 100);
+            const auto at = static_cast<std::uint16_t>(3 * channels + 4 * c);
+            setLong(m, at, energy);
+            setLong(m, static_cast<std::uint16_t>(at + 2), energy / 20);
+        }
+    };
+}
+
+Profile dcPower(const QString& name, const QString& code, const QStringList& otherCodes,
+                int channels) {
+    Profile p = baseProfile(name, code, IdBank::Lower, 250, 10);
+    p.otherCodes = otherCodes;
+    p.blocks = {{0x0000, 64}, {0x004E, 1}, {0x00E0, 1}};
+    p.init = [](Module& m) { m.setReg(0x004E, 1); };
+    p.animate = together({wander(0x0000, channels, 8000, 30, 20000),
+                          wander(static_cast<std::uint16_t>(channels), channels, 5000, 40, 26000),
+                          wander(0x0038, 8, 3000, 20, 24000), powerValues(channels)});
+    p.vendorReplyLengths = {{{kZero, 0x30}, 26},  {{kZero, 0x31}, 26}, {{kRated, 0x32}, 26},
+                            {{kRated, 0x33}, 26}, {{kRated, 0x37}, 8}, {{0x2A, 0x37}, 10}};
+    channelReplies(p, 2 * 12, 5);
+    return p;
+}
+
 } // namespace
 
 std::vector<Profile> dcProfiles() {
-    return {dc16(), dcIso12(), dcIso12D(),
+    return {dc16(),
+            dcIso12(),
+            dcIso12D(),
+            dcIso24(),
+            dcIso24A(),
+            dc32(),
+            dcPower(QStringLiteral("dcpower8"), QStringLiteral("775278"),
+                    {QStringLiteral("775288"), QStringLiteral("775238"), QStringLiteral("775298")},
+                    8),
+            dcPower(QStringLiteral("dcpower4"), QStringLiteral("77579D"),
+                    {QStringLiteral("775778"), QStringLiteral("775788"), QStringLiteral("775798"),
+                     QStringLiteral("775738")},
+                    4),
             dcMeter(QStringLiteral("dcmeter"), QStringLiteral("733988"),
                     {QStringLiteral("7339A8"), QStringLiteral("733987"), QStringLiteral("738887"),
                      QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},

@@ -37,6 +37,9 @@ const CommandCase kCases[] = {
     {"Ac14Panel", "ac14", "second group", "Command10", 21},
     {"Ac24Panel", "ac24", "single channel", "Comfzjz", 5,
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "3"); }},
+    {"DcIso24Panel", "dciso24", "correction by difference", "Comfzjz", 5,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "3"); }},
+    {"DcIso24Panel", "dciso24", "second group, long reply", "Command10", 48},
     {"Power7Panel", "power7", "initial phase value", "Command7", 8},
     {"Power7Panel", "power7", "single-channel phase", "ComPhaseAngle", 8,
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "1"); }},
@@ -49,6 +52,20 @@ const CommandCase kCases[] = {
      }},
     {"Meter3pPanel", "meter3p", "three-phase phase calibration", "ComPhaseAngle", 6,
      [](QWidget* p) { click(p, QStringLiteral("ComN")); }},
+    {"Power12BPanel", "power12b", "single channel chosen by a phase button", "Comfzjz", 8,
+     [](QWidget* p) { click(p, QStringLiteral("Com75")); }},
+    {"PowerMulti12Panel", "power-multi12", "channel phase at 45 degrees", "ComPhaseAngle", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "2"); }},
+    {"Power3pLoopPanel", "power3p-loop", "automatic phase run at 60 degrees", "ComPhaseAngle", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "1"); }},
+    {"AlarmControl24Panel", "alarm24", "all relay coils", "Command13", 8},
+    {"AlarmControl24Panel", "alarm24", "twelve registers", "Command9", 8},
+    {"AlarmControl24Panel", "alarm24", "one register of a table", "Command1", 8,
+     [](QWidget* p) { typeInto(p, "Text2", "24"); }},
+    {"AlarmControl6Panel", "alarm6", "all rated values, 217 bytes", "comzbzj", 217},
+    {"HighFreqPanel", "highfreq", "command character first", "comzbzj", 8},
+    {"HighFreqPanel", "highfreq", "command character and channel", "Comfzjz", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "8"); }},
 };
 
 // The last reply the line delivered, as the traffic log has it.
@@ -103,11 +120,15 @@ TEST(CalibrationOnAPacedLine, EachFamilyGetsItsWholeReplyAndLeavesTheLineClean) 
         EXPECT_TRUE(dump.contains(QString::fromLatin1(reply.toHex().toUpper())))
             << dump.toStdString();
 
-        const QString errors = textOf(panel, QStringLiteral("LabErr"));
+        // Panels without counters show a failed poll in their boxes alone.
+        const auto* errorCounter = panel->findChild<QWidget*>(QStringLiteral("LabErr"));
+        const QString errors = errorCounter ? textOf(panel, QStringLiteral("LabErr")) : QString();
         click(panel, QStringLiteral("Option2"));
         bench.run(1500);
         EXPECT_EQ(failedReplies(bench.log()), 0);
-        EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
+        if (errorCounter) {
+            EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
+        }
         PanelBench::closePanel(panel);
     }
 }

@@ -8,11 +8,11 @@ class QHBoxLayout;
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
 
-// The window of the AC channel modules: channel boxes scaled by the range of their group, the
-// two group range boxes, the linear-point lists, the channel selection buttons and the
-// calibration buttons of the debug box. Ac24Panel, Ac14Panel and their relatives differ only in
-// the data they give it.
-struct AcChannelDesign {
+// The window of the channel acquisition modules: channel boxes scaled by the range of their
+// group, the two group range boxes, the linear-point lists, the channel selection buttons and
+// the calibration buttons of the debug box. The AC channel panels and the isolated 24-channel DC
+// panels differ only in the data they give it.
+struct ChannelDesign {
     std::vector<widgets::LabelledBox> values; // the value boxes, column by column
     int rows = 12;                            // boxes per column
     QString firstRangeLabel;                  // for Text1(0)
@@ -26,7 +26,7 @@ struct AcChannelDesign {
     std::vector<ChannelButton> channelButtons;
 };
 
-class AcChannelPanel : public PanelWindow {
+class ChannelPanel : public PanelWindow {
     Q_OBJECT
 public:
     // Channel i (from 1) of a grid of `count` boxes "Text3(i)" labelled "i路:".
@@ -42,10 +42,21 @@ public:
     static const QString kSecondRange;
 
 protected:
-    AcChannelPanel(Workbench& bench, PanelDefinition definition, const AcChannelDesign& design);
+    ChannelPanel(Workbench& bench, PanelDefinition definition, const ChannelDesign& design);
     // The row of the range boxes, where a panel adds a control of its own.
     QHBoxLayout* rangeRow() const { return m_rangeRow; }
 
 private:
     QHBoxLayout* m_rangeRow = nullptr;
 };
+
+// The 12/24-channel acquisition window (Ac24Panel), which the isolated 24-channel DC modules
+// share: its definition, its layout with the calibration set, and its one read of 24 registers,
+// channels 1-12 scaled by Text1(0) and 13-24 by Text1(1). A panel changes what its module does
+// differently.
+namespace channel24 {
+constexpr int kChannels = 24;
+PanelDefinition definition(const QString& name, const QString& title);
+ChannelDesign design();
+ReadBlock block();
+} // namespace channel24
