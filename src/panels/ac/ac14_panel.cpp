@@ -30,14 +30,10 @@ PanelDefinition panelDefinition() {
 
 AcChannelDesign panelDesign() {
     AcChannelDesign d;
-    d.values = AcChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
-    const auto frequencies =
-        AcChannelPanel::channelBoxes(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
-    const auto signedValues =
-        AcChannelPanel::channelBoxes(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
-    d.values.insert(d.values.end(), frequencies.begin(), frequencies.end());
-    d.values.insert(d.values.end(), signedValues.begin(), signedValues.end());
-    d.rows = kChannels;
+    d.values.rows = kChannels;
+    d.values.add(1, kChannels, QStringLiteral("%1路:"));
+    d.values.add(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
+    d.values.add(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
     d.firstRangeLabel = QStringLiteral("1-7路量程:");
     d.secondRangeLabel = QStringLiteral("8-14路量程:");
     d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");

@@ -24,8 +24,8 @@ PanelDefinition panelDefinition() {
 
 AcChannelDesign panelDesign() {
     AcChannelDesign d;
-    d.values = AcChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
-    d.rows = 12;
+    d.values.rows = 12;
+    d.values.add(1, kChannels, QStringLiteral("%1路:"));
     d.firstRangeLabel = QStringLiteral("1-12路量程:");
     d.secondRangeLabel = QStringLiteral("13-24路量程:");
     d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");

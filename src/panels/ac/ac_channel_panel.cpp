@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "panels/framework/calibration_catalog.h"
+
 const QString AcChannelPanel::kFirstRange = QStringLiteral("Text1(0)");
 const QString AcChannelPanel::kSecondRange = QStringLiteral("Text1(1)");
 
@@ -42,14 +44,32 @@ std::vector<ChannelButton> AcChannelPanel::numberedChannelButtons(int count) {
     return buttons;
 }
 
-std::vector<widgets::LabelledBox> AcChannelPanel::channelBoxes(int first, int count,
-                                                               const QString& labelFormat) {
-    std::vector<widgets::LabelledBox> boxes;
+void AcValueGrid::add(int first, int count, const QString& labelFormat) {
     for (int i = 0; i < count; ++i) {
         boxes.push_back({widgets::indexed(QStringLiteral("Text3"), first + i),
                          labelFormat.arg(i + 1), QString()});
     }
-    return boxes;
+}
+
+void AcValueGrid::addInOneColumn(int first, int count, const QString& labelFormat) {
+    const auto used = static_cast<int>(boxes.size()) % rows;
+    if (used != 0 && used + count > rows) {
+        endColumn();
+    }
+    add(first, count, labelFormat);
+}
+
+void AcValueGrid::endColumn() {
+    const auto rowsUsed = static_cast<std::size_t>(rows);
+    boxes.resize((boxes.size() + rowsUsed - 1) / rowsUsed * rowsUsed);
+}
+
+CalCommand AcChannelPanel::allRatedCommand(int awaited, int timeoutMs) {
+    CalCommand c = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
+                                 awaited, timeoutMs);
+    c.lead = EchoLead::Address;
+    c.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
+    return c;
 }
 
 Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, RegisterForm form,
@@ -67,8 +87,8 @@ Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, Re
 AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
                                const AcChannelDesign& design)
     : PanelWindow(bench, std::move(definition)) {
-    QGroupBox* values =
-        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
+    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(),
+                                         design.values.boxes, design.values.rows);
     auto* ranges = new QHBoxLayout;
     m_rangeRow = ranges;
     const std::pair<QString, QString> rangeBoxes[] = {{design.firstRangeLabel, kFirstRange},

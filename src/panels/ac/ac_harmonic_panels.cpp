@@ -40,22 +40,18 @@ Field plainField(int reg, int box, Scale scale) {
     return field;
 }
 
-void addBoxes(std::vector<widgets::LabelledBox>& to, int first, int count, const QString& label) {
-    const auto run = AcChannelPanel::channelBoxes(first, count, label);
-    to.insert(to.end(), run.begin(), run.end());
-}
-
 // Columns of twelve: the channels, then frequencies and phase sequences, then the harmonics.
-std::vector<widgets::LabelledBox> valueBoxes(const HarmonicModule& m) {
-    std::vector<widgets::LabelledBox> boxes;
-    addBoxes(boxes, 1, m.channels, QStringLiteral("%1路:"));
-    addBoxes(boxes, kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
+AcValueGrid valueBoxes(const HarmonicModule& m) {
+    AcValueGrid grid;
+    grid.rows = 12;
+    grid.add(1, m.channels, QStringLiteral("%1路:"));
+    grid.add(kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
     if (m.phaseSequence) {
-        addBoxes(boxes, kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
+        grid.add(kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
     }
-    boxes.resize((boxes.size() + 11) / 12 * 12);
-    addBoxes(boxes, kFirstHarmonicBox, m.channels, m.harmonicLabel);
-    return boxes;
+    grid.endColumn();
+    grid.add(kFirstHarmonicBox, m.channels, m.harmonicLabel);
+    return grid;
 }
 
 ReadBlock channelBlock(const HarmonicModule& m) {
@@ -93,14 +89,6 @@ ReadBlock harmonicBlock(const HarmonicModule& m) {
     return block;
 }
 
-CalCommand allRated(int awaited) {
-    CalCommand c = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
-                                 awaited, kCommandTimeoutMs);
-    c.lead = EchoLead::Address;
-    c.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
-    return c;
-}
-
 // ---- Ac24HPanel
 
 const HarmonicModule kAc24H{
@@ -126,7 +114,6 @@ PanelDefinition ac24hDefinition() {
 AcChannelDesign ac24hDesign() {
     AcChannelDesign d;
     d.values = valueBoxes(kAc24H);
-    d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-12路量程:");
     d.secondRangeLabel = QStringLiteral("13-24路量程:");
     d.note = kNote;
@@ -145,7 +132,7 @@ AcChannelDesign ac24hDesign() {
         cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 13000),
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        allRated(96),
+        AcChannelPanel::allRatedCommand(96, kCommandTimeoutMs),
         first,
         second,
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5,
@@ -177,7 +164,6 @@ PanelDefinition ac16aDefinition() {
 AcChannelDesign ac16aDesign() {
     AcChannelDesign d;
     d.values = valueBoxes(kAc16A);
-    d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-8路量程:");
     d.secondRangeLabel = QStringLiteral("9-16路量程:");
     d.note = kNote;
@@ -186,7 +172,7 @@ AcChannelDesign ac16aDesign() {
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        allRated(72),
+        AcChannelPanel::allRatedCommand(72, kCommandTimeoutMs),
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 4,
                            kCommandTimeoutMs),
     };
