@@ -9,11 +9,12 @@
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/ac/ac_harmonic_panels.h"
 #include "panels/analog_out/analog_out10_panel.h"
+#include "panels/battery/battery_monitor_panel.h"
 #include "panels/dc/dc16_panel.h"
 #include "panels/dc/dc_iso12_panels.h"
+#include "panels/dc/dc_iso24_panels.h"
 #include "panels/dc/dc_meter_panels.h"
 #include "panels/power/meter1p_alarm_panel.h"
-#include "panels/battery/battery_monitor_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
@@ -92,6 +93,10 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new DcMeterHPanel(b); }},
         {QStringLiteral("DcMeter2Panel"), DcMeterPanel::kSecond.title,
          [](Workbench& b) { return new DcMeter2Panel(b); }},
+        {QStringLiteral("DcIso24Panel"), DcIso24Panel::kTitle,
+         [](Workbench& b) { return new DcIso24Panel(b); }},
+        {QStringLiteral("DcIso24APanel"), DcIso24APanel::kTitle,
+         [](Workbench& b) { return new DcIso24APanel(b); }},
         {QStringLiteral("BatteryMonitorPanel"), BatteryMonitorPanel::kTitle,
          [](Workbench& b) { return new BatteryMonitorPanel(b); }},
     };

@@ -18,8 +18,8 @@ namespace {
 
 using Family = std::vector<Profile> (*)();
 constexpr std::array<Family, 7> kFamilies = {
-    &acProfiles,         &powerProfiles,     &temperatureProfiles, &resistanceProfiles,
-    &analogOutProfiles,  &dcProfiles,        &genericProfiles,
+    &acProfiles,        &powerProfiles, &temperatureProfiles, &resistanceProfiles,
+    &analogOutProfiles, &dcProfiles,    &genericProfiles,
 };
 
 } // namespace
@@ -31,7 +31,8 @@ std::vector<DemoModule> demoModules() {
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
         {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
-        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
+        {18, QStringLiteral("dciso24")},      {36, QStringLiteral("thermocouple")},
+        {37, QStringLiteral("resistance-b")},
     };
 }
 

@@ -28,12 +28,12 @@ PanelDefinition panelDefinition() {
     return s;
 }
 
-AcChannelDesign panelDesign() {
-    AcChannelDesign d;
-    d.values.rows = kChannels;
-    d.values.add(1, kChannels, QStringLiteral("%1路:"));
-    d.values.add(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
-    d.values.add(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
+ChannelDesign panelDesign() {
+    ChannelDesign d;
+    ChannelPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("%1路:"));
+    ChannelPanel::addBoxes(d.values, kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
+    ChannelPanel::addBoxes(d.values, kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
+    d.rows = kChannels;
     d.firstRangeLabel = QStringLiteral("1-7路量程:");
     d.secondRangeLabel = QStringLiteral("8-14路量程:");
     d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
@@ -58,8 +58,8 @@ ReadBlock channelBlock() {
     block.count = kChannels + kFrequencies;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= kChannels; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
-            i, i, i <= 7 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange));
+        block.fields.push_back(ChannelPanel::channelField(
+            i, i, i <= 7 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int i = 1; i <= kFrequencies; ++i) {
         Field frequency;
@@ -79,9 +79,9 @@ ReadBlock signedBlock() {
     // A failure of the first read shows only in the error counter.
     block.clearEchoBefore = true;
     for (int i = 1; i <= kSignedValues; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
+        block.fields.push_back(ChannelPanel::channelField(
             i, kFirstSignedBox + i - 1,
-            i <= 7 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange,
+            i <= 7 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange,
             RegisterForm::TwosComplement, DisplayForm::SignedFixed));
     }
     return block;
@@ -89,7 +89,7 @@ ReadBlock signedBlock() {
 
 } // namespace
 
-Ac14Panel::Ac14Panel(Workbench& bench) : AcChannelPanel(bench, panelDefinition(), panelDesign()) {
+Ac14Panel::Ac14Panel(Workbench& bench) : ChannelPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(channelBlock());
     addBlock(signedBlock());
     open();

@@ -47,10 +47,10 @@ AcPowerLayout panelLayout() {
 // and the rest Text1(1).
 Field groupedChannelField(const PanelWindow& panel, int channel) {
     const QString untickedGroup =
-        channel <= 4 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange;
+        channel <= 4 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange;
     const QString tickedGroup =
-        channel == 1 || channel == 5 ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange;
-    Field field = AcChannelPanel::channelField(channel, channel, untickedGroup);
+        channel == 1 || channel == 5 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange;
+    Field field = ChannelPanel::channelField(channel, channel, untickedGroup);
     field.shown = fieldmap::rangeFrom(
         &panel, fieldmap::groupBy(&panel, kGroupBox, untickedGroup, tickedGroup), Scale::range());
     return field;

@@ -41,17 +41,16 @@ Field plainField(int reg, int box, Scale scale) {
 }
 
 // Columns of twelve: the channels, then frequencies and phase sequences, then the harmonics.
-AcValueGrid valueBoxes(const HarmonicModule& m) {
-    AcValueGrid grid;
-    grid.rows = 12;
-    grid.add(1, m.channels, QStringLiteral("%1路:"));
-    grid.add(kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
+std::vector<widgets::LabelledBox> valueBoxes(const HarmonicModule& m) {
+    std::vector<widgets::LabelledBox> boxes;
+    ChannelPanel::addBoxes(boxes, 1, m.channels, QStringLiteral("%1路:"));
+    ChannelPanel::addBoxes(boxes, kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
     if (m.phaseSequence) {
-        grid.add(kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
+        ChannelPanel::addBoxes(boxes, kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
     }
-    grid.endColumn();
-    grid.add(kFirstHarmonicBox, m.channels, m.harmonicLabel);
-    return grid;
+    ChannelPanel::endColumn(boxes, 12);
+    ChannelPanel::addBoxes(boxes, kFirstHarmonicBox, m.channels, m.harmonicLabel);
+    return boxes;
 }
 
 ReadBlock channelBlock(const HarmonicModule& m) {
@@ -61,8 +60,8 @@ ReadBlock channelBlock(const HarmonicModule& m) {
     block.timeoutMs = kReadTimeoutMs;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= m.channels; ++i) {
-        block.fields.push_back(AcChannelPanel::channelField(
-            i, i, i <= m.firstGroup ? AcChannelPanel::kFirstRange : AcChannelPanel::kSecondRange));
+        block.fields.push_back(ChannelPanel::channelField(
+            i, i, i <= m.firstGroup ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int f = 0; f < m.frequencies; ++f) {
         block.fields.push_back(
@@ -111,9 +110,10 @@ PanelDefinition ac24hDefinition() {
     return s;
 }
 
-AcChannelDesign ac24hDesign() {
-    AcChannelDesign d;
+ChannelDesign ac24hDesign() {
+    ChannelDesign d;
     d.values = valueBoxes(kAc24H);
+    d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-12路量程:");
     d.secondRangeLabel = QStringLiteral("13-24路量程:");
     d.note = kNote;
@@ -132,7 +132,7 @@ AcChannelDesign ac24hDesign() {
         cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 13000),
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        AcChannelPanel::allRatedCommand(96, kCommandTimeoutMs),
+        cal::allRatedNamed(96, kCommandTimeoutMs),
         first,
         second,
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5,
@@ -156,14 +156,15 @@ PanelDefinition ac16aDefinition() {
                        QStringLiteral("FraOrder")};
     s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
     s.portToggle = QStringLiteral("Command4");
-    s.voltageRangeBox = AcChannelPanel::kFirstRange;
-    s.currentRangeBox = AcChannelPanel::kSecondRange;
+    s.voltageRangeBox = ChannelPanel::kFirstRange;
+    s.currentRangeBox = ChannelPanel::kSecondRange;
     return s;
 }
 
-AcChannelDesign ac16aDesign() {
-    AcChannelDesign d;
+ChannelDesign ac16aDesign() {
+    ChannelDesign d;
     d.values = valueBoxes(kAc16A);
+    d.rows = 12;
     d.firstRangeLabel = QStringLiteral("1-8路量程:");
     d.secondRangeLabel = QStringLiteral("9-16路量程:");
     d.note = kNote;
@@ -172,11 +173,11 @@ AcChannelDesign ac16aDesign() {
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        AcChannelPanel::allRatedCommand(72, kCommandTimeoutMs),
+        cal::allRatedNamed(72, kCommandTimeoutMs),
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 4,
                            kCommandTimeoutMs),
     };
-    d.channelButtons = AcChannelPanel::numberedChannelButtons(12);
+    d.channelButtons = ChannelPanel::numberedChannelButtons(12);
     for (int k = 1; k <= 4; ++k) {
         d.channelButtons.push_back(
             {QStringLiteral("ComI%1").arg(k), QString::number(12 + k), QString::number(12 + k)});
@@ -186,13 +187,13 @@ AcChannelDesign ac16aDesign() {
 
 } // namespace
 
-Ac24HPanel::Ac24HPanel(Workbench& bench) : AcChannelPanel(bench, ac24hDefinition(), ac24hDesign()) {
+Ac24HPanel::Ac24HPanel(Workbench& bench) : ChannelPanel(bench, ac24hDefinition(), ac24hDesign()) {
     addBlock(channelBlock(kAc24H));
     addBlock(harmonicBlock(kAc24H));
     open();
 }
 
-Ac16APanel::Ac16APanel(Workbench& bench) : AcChannelPanel(bench, ac16aDefinition(), ac16aDesign()) {
+Ac16APanel::Ac16APanel(Workbench& bench) : ChannelPanel(bench, ac16aDefinition(), ac16aDesign()) {
     addBlock(channelBlock(kAc16A));
     addBlock(harmonicBlock(kAc16A));
     open();

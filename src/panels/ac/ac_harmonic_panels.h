@@ -1,12 +1,12 @@
 #pragma once
 
-#include "panels/ac/ac_channel_panel.h"
+#include "panels/framework/channel_panel.h"
 
 // The AC channel modules that also report each converter's frequency and each channel's total
 // harmonic content, read 50 ms after the channels.
 
 // 24 channels with four converters and their phase-sequence codes.
-class Ac24HPanel : public AcChannelPanel {
+class Ac24HPanel : public ChannelPanel {
     Q_OBJECT
 public:
     static const QString kTitle;
@@ -14,7 +14,7 @@ public:
 };
 
 // 16 channels with three converters; the ranges come from the scan and the line can be closed.
-class Ac16APanel : public AcChannelPanel {
+class Ac16APanel : public ChannelPanel {
     Q_OBJECT
 public:
     static const QString kTitle;

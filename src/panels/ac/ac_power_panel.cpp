@@ -29,33 +29,39 @@ PanelDefinition panelDefinition(const AcPowerLayout& layout) {
                        QStringLiteral("FraOrder"), QStringLiteral("Command5")};
     s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
     s.portToggle = QStringLiteral("Command4");
-    s.voltageRangeBox = AcChannelPanel::kFirstRange;
-    s.currentRangeBox = AcChannelPanel::kSecondRange;
+    s.voltageRangeBox = ChannelPanel::kFirstRange;
+    s.currentRangeBox = ChannelPanel::kSecondRange;
     return s;
 }
 
-AcChannelDesign panelDesign(const AcPowerLayout& layout) {
-    AcChannelDesign d;
-    AcValueGrid& grid = d.values;
-    grid.rows = layout.boxRows;
-    grid.addInOneColumn(1, layout.channels, QStringLiteral("%1路:"));
-    grid.addInOneColumn(layout.channels + 1, layout.frequencies, layout.frequencyLabel);
-    grid.addInOneColumn(layout.activeBox, layout.paths, QStringLiteral("%1路有功:"));
-    grid.addInOneColumn(layout.factorBox, layout.paths, QStringLiteral("COS%1:"));
-    grid.addInOneColumn(layout.reactiveBox, layout.paths, QStringLiteral("%1路无功:"));
-    grid.addInOneColumn(layout.forwardBox, layout.paths, layout.energyLabel);
-    grid.addInOneColumn(layout.reverseBox, layout.paths, u'-' + layout.energyLabel);
+ChannelDesign panelDesign(const AcPowerLayout& layout) {
+    ChannelDesign d;
+    const int rows = layout.boxRows;
+    ChannelPanel::addInOneColumn(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.channels + 1, layout.frequencies,
+                                 layout.frequencyLabel);
+    ChannelPanel::addInOneColumn(d.values, rows, layout.activeBox, layout.paths,
+                                 QStringLiteral("%1路有功:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.factorBox, layout.paths,
+                                 QStringLiteral("COS%1:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.reactiveBox, layout.paths,
+                                 QStringLiteral("%1路无功:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.forwardBox, layout.paths,
+                                 layout.energyLabel);
+    ChannelPanel::addInOneColumn(d.values, rows, layout.reverseBox, layout.paths,
+                                 u'-' + layout.energyLabel);
+    d.rows = rows;
     d.firstRangeLabel = layout.firstRangeLabel;
     d.secondRangeLabel = layout.secondRangeLabel;
     d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        AcChannelPanel::allRatedCommand(kAllRatedReply, kCommandTimeoutMs),
+        cal::allRatedNamed(kAllRatedReply, kCommandTimeoutMs),
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"),
                            kSingleChannelReply, kCommandTimeoutMs),
     };
-    d.channelButtons = AcChannelPanel::numberedChannelButtons(8);
+    d.channelButtons = ChannelPanel::numberedChannelButtons(8);
     return d;
 }
 
@@ -64,8 +70,8 @@ Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm di
     field.reg = reg;
     field.form = form;
     field.scale = scale;
-    field.range = AcChannelPanel::kFirstRange;
-    field.secondRange = AcChannelPanel::kSecondRange;
+    field.range = ChannelPanel::kFirstRange;
+    field.secondRange = ChannelPanel::kSecondRange;
     field.display = display;
     field.box = widgets::indexed(QStringLiteral("Text3"), box);
     return field;
@@ -82,10 +88,10 @@ ReadBlock measurementBlock(const PanelWindow& panel, const AcPowerLayout& layout
     for (int i = 1; i <= layout.channels; ++i) {
         block.fields.push_back(channelField
                                    ? channelField(panel, i)
-                                   : AcChannelPanel::channelField(
-                                         i, i,
-                                         i <= layout.firstGroup ? AcChannelPanel::kFirstRange
-                                                                : AcChannelPanel::kSecondRange));
+                                   : ChannelPanel::channelField(i, i,
+                                                                i <= layout.firstGroup
+                                                                    ? ChannelPanel::kFirstRange
+                                                                    : ChannelPanel::kSecondRange));
     }
     int reg = layout.channels;
     for (int f = 1; f <= layout.frequencies; ++f) {
@@ -138,7 +144,7 @@ WriteCommand energyClear(const AcPowerLayout& layout) {
 
 AcPowerPanel::AcPowerPanel(Workbench& bench, const AcPowerLayout& layout,
                            const ChannelFieldMaker& channelField)
-    : AcChannelPanel(bench, panelDefinition(layout), panelDesign(layout)) {
+    : ChannelPanel(bench, panelDefinition(layout), panelDesign(layout)) {
     QGridLayout* grid = debugGrid();
     grid->addWidget(commands::button(*this, debugFrame(), energyClear(layout)), grid->rowCount(),
                     0);

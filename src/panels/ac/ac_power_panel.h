@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "panels/ac/ac_channel_panel.h"
+#include "panels/framework/channel_panel.h"
 #include "panels/framework/module_writes.h"
 
 // The AC channel modules that pair their channels into power paths: channels and converter
@@ -36,7 +36,7 @@ struct AcPowerLayout {
 // The field of a channel (its register and box carry the channel's number).
 using ChannelFieldMaker = std::function<Field(const PanelWindow& panel, int channel)>;
 
-class AcPowerPanel : public AcChannelPanel {
+class AcPowerPanel : public ChannelPanel {
     Q_OBJECT
 protected:
     // `channelField` unset: each channel scaled by the range box of its fixed group.

@@ -1,5 +1,6 @@
 // The DC acquisition modules: the 16-channel module with its four views of every channel and its
-// amplifier gains, and the 12-channel isolated modules with their settings registers.
+// amplifier gains, the 12-channel isolated modules with their settings registers, and the
+// 24-channel isolated modules.
 #include "link/modbus_frame.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -169,10 +170,65 @@ Profile dcMeter(const QString& name, const QString& code, const QStringList& oth
     return p;
 }
 
+// The isolated 24-channel modules: 24 channel registers, magnitude only. The plain module answers
+// its calibrations at its own lengths and corrects a channel by a difference (codes 1 to 48);
+// the A variant keeps a total voltage in register 1 and the calibration set of the AC channel
+// modules.
+constexpr int kIso24Channels = 24;
+
+void channelReplies(Profile& p, int channels, int length) {
+    for (int n = 1; n <= channels; ++n) {
+        p.vendorReplyLengths[{kRated, static_cast<std::uint8_t>(n)}] = length;
+    }
+}
+
+// A channel's correction carries its difference where other commands carry the guard pair; the
+// module answers with the frame's head.
+std::optional<QByteArray> iso24Correction(Module&, const QByteArray& frame) {
+    constexpr int kLastCode = 2 * kIso24Channels;
+    constexpr int kReply = 5;
+    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor || byteAt(frame, 2) != kRated ||
+        byteAt(frame, 3) < 1 || byteAt(frame, 3) > kLastCode) {
+        return std::nullopt;
+    }
+    return modbus::closed(frame.left(4)).left(kReply);
+}
+
+Profile dcIso24() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso24"), QStringLiteral("773788"), IdBank::Lower, 10, 10);
+    p.otherCodes = {QStringLiteral("773798"), QStringLiteral("77379G"), QStringLiteral("77373A")};
+    p.blocks = {{0x0000, kIso24Channels}};
+    p.animate =
+        together({wander(0x0000, 12, 9000, 30, 20000), wander(0x000C, 12, 5000, 25, 26000)});
+    p.vendorReplyLengths = {
+        {{kZero, 0x30}, 18}, {{kRated, 0x34}, 5}, {{kRated, 0x32}, 18}, {{kRated, 0x33}, 48}};
+    p.custom = &iso24Correction;
+    return p;
+}
+
+Profile dcIso24A() {
+    Profile p =
+        baseProfile(QStringLiteral("dciso24a"), QStringLiteral("77389A"), IdBank::Lower, 200, 5);
+    p.blocks = {{0x0000, kIso24Channels}};
+    p.animate = together({wander(0x0000, 1, 9600, 20, 30000), wander(0x0001, 20, 6000, 30, 22000)});
+    p.vendorReplyLengths = {{{kZero, 0x30}, 38},
+                            {{kZero, 0x31}, 38},
+                            {{kRated, 0x32}, 38},
+                            {{kRated, 0x33}, 38},
+                            {{kRated, 0x37}, 8}};
+    channelReplies(p, kIso24Channels, 5);
+    return p;
+}
+
 } // namespace
 
 std::vector<Profile> dcProfiles() {
-    return {dc16(), dcIso12(), dcIso12D(),
+    return {dc16(),
+            dcIso12(),
+            dcIso12D(),
+            dcIso24(),
+            dcIso24A(),
             dcMeter(QStringLiteral("dcmeter"), QStringLiteral("733988"),
                     {QStringLiteral("7339A8"), QStringLiteral("733987"), QStringLiteral("738887"),
                      QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},

@@ -1,4 +1,4 @@
-#include "panels/ac/ac_channel_panel.h"
+#include "panels/framework/channel_panel.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -11,8 +11,8 @@
 
 #include "panels/framework/calibration_catalog.h"
 
-const QString AcChannelPanel::kFirstRange = QStringLiteral("Text1(0)");
-const QString AcChannelPanel::kSecondRange = QStringLiteral("Text1(1)");
+const QString ChannelPanel::kFirstRange = QStringLiteral("Text1(0)");
+const QString ChannelPanel::kSecondRange = QStringLiteral("Text1(1)");
 
 namespace {
 
@@ -35,7 +35,7 @@ std::vector<ChannelButton> channelButtons() {
 
 } // namespace
 
-std::vector<ChannelButton> AcChannelPanel::numberedChannelButtons(int count) {
+std::vector<ChannelButton> ChannelPanel::numberedChannelButtons(int count) {
     std::vector<ChannelButton> buttons;
     for (int k = 1; k <= count; ++k) {
         buttons.push_back(
@@ -44,36 +44,38 @@ std::vector<ChannelButton> AcChannelPanel::numberedChannelButtons(int count) {
     return buttons;
 }
 
-void AcValueGrid::add(int first, int count, const QString& labelFormat) {
+std::vector<widgets::LabelledBox> ChannelPanel::channelBoxes(int first, int count,
+                                                             const QString& labelFormat) {
+    std::vector<widgets::LabelledBox> boxes;
     for (int i = 0; i < count; ++i) {
         boxes.push_back({widgets::indexed(QStringLiteral("Text3"), first + i),
                          labelFormat.arg(i + 1), QString()});
     }
+    return boxes;
 }
 
-void AcValueGrid::addInOneColumn(int first, int count, const QString& labelFormat) {
-    const auto used = static_cast<int>(boxes.size()) % rows;
+void ChannelPanel::addBoxes(std::vector<widgets::LabelledBox>& grid, int first, int count,
+                            const QString& labelFormat) {
+    const auto run = channelBoxes(first, count, labelFormat);
+    grid.insert(grid.end(), run.begin(), run.end());
+}
+
+void ChannelPanel::addInOneColumn(std::vector<widgets::LabelledBox>& grid, int rows, int first,
+                                  int count, const QString& labelFormat) {
+    const auto used = static_cast<int>(grid.size()) % rows;
     if (used != 0 && used + count > rows) {
-        endColumn();
+        endColumn(grid, rows);
     }
-    add(first, count, labelFormat);
+    addBoxes(grid, first, count, labelFormat);
 }
 
-void AcValueGrid::endColumn() {
-    const auto rowsUsed = static_cast<std::size_t>(rows);
-    boxes.resize((boxes.size() + rowsUsed - 1) / rowsUsed * rowsUsed);
+void ChannelPanel::endColumn(std::vector<widgets::LabelledBox>& grid, int rows) {
+    const auto perColumn = static_cast<std::size_t>(rows);
+    grid.resize((grid.size() + perColumn - 1) / perColumn * perColumn);
 }
 
-CalCommand AcChannelPanel::allRatedCommand(int awaited, int timeoutMs) {
-    CalCommand c = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
-                                 awaited, timeoutMs);
-    c.lead = EchoLead::Address;
-    c.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
-    return c;
-}
-
-Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, RegisterForm form,
-                                   DisplayForm display) {
+Field ChannelPanel::channelField(int reg, int box, const QString& rangeBox, RegisterForm form,
+                                 DisplayForm display) {
     Field field;
     field.reg = reg;
     field.form = form;
@@ -84,11 +86,11 @@ Field AcChannelPanel::channelField(int reg, int box, const QString& rangeBox, Re
     return field;
 }
 
-AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
-                               const AcChannelDesign& design)
+ChannelPanel::ChannelPanel(Workbench& bench, PanelDefinition definition,
+                           const ChannelDesign& design)
     : PanelWindow(bench, std::move(definition)) {
-    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(),
-                                         design.values.boxes, design.values.rows);
+    QGroupBox* values =
+        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QHBoxLayout;
     m_rangeRow = ranges;
     const std::pair<QString, QString> rangeBoxes[] = {{design.firstRangeLabel, kFirstRange},
@@ -146,3 +148,54 @@ AcChannelPanel::AcChannelPanel(Workbench& bench, PanelDefinition definition,
     page->addLayout(top);
     page->addWidget(debugFrame());
 }
+
+namespace channel24 {
+
+PanelDefinition definition(const QString& name, const QString& title) {
+    PanelDefinition s;
+    s.name = name;
+    s.title = title;
+    s.clearEchoEachTick = true;
+    s.commandBox = true;
+    s.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
+                       QStringLiteral("Comfzjz"),  QStringLiteral("comzbzj"),
+                       QStringLiteral("Command7"), QStringLiteral("FraOrder"),
+                       QStringLiteral("Command10")};
+    s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
+    return s;
+}
+
+ChannelDesign design() {
+    ChannelDesign d;
+    d.values = ChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
+    d.rows = 12;
+    d.firstRangeLabel = QStringLiteral("1-12路量程:");
+    d.secondRangeLabel = QStringLiteral("13-24路量程:");
+    d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
+    CalCommand second =
+        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 38, 13000);
+    second.lead = EchoLead::SubFunction;
+    d.commands = {
+        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 13000),
+        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), 38, 13000),
+        cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), 38, 13000),
+        second,
+        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5, 13000),
+        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500),
+    };
+    return d;
+}
+
+ReadBlock block() {
+    ReadBlock block;
+    block.start = 0x0000;
+    block.count = kChannels;
+    block.timeoutMs = 1000;
+    for (int i = 1; i <= kChannels; ++i) {
+        block.fields.push_back(ChannelPanel::channelField(
+            i, i, i <= 12 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
+    }
+    return block;
+}
+
+} // namespace channel24
