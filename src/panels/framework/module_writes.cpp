@@ -48,8 +48,8 @@ std::optional<std::int16_t> typedRange(const PanelWindow& panel, const QString& 
 
 } // namespace
 
-void writeRanges(PanelWindow& panel, RangeBank bank, RangeEcho echo, const QString& voltageBox,
-                 const QString& currentBox) {
+void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
+                 const QString& currentBox, RangeEcho echo) {
     const auto voltage = typedRange(panel, voltageBox);
     if (!voltage) {
         return;

@@ -349,8 +349,8 @@ void Safety3pPanel::addOwnCalibration() {
 void Safety3pPanel::addPendingActions() {
     holdRequest(QStringLiteral("ranges"), [this](std::function<void()> done) {
         // The reply is shown on its own: earlier replies are not repeated with it.
-        module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank,
-                                   module_writes::RangeEcho::AppendReply);
+        module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank, kVoltageRange,
+                                   kCurrentRange, module_writes::RangeEcho::AppendReply);
         done();
     });
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"),
