@@ -11,6 +11,7 @@
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/battery/battery_monitor_panel.h"
 #include "panels/dc/dc16_panel.h"
+#include "panels/dc/dc32_panel.h"
 #include "panels/dc/dc_iso12_panels.h"
 #include "panels/dc/dc_iso24_panels.h"
 #include "panels/dc/dc_meter_panels.h"
@@ -19,10 +20,14 @@
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12a_panel.h"
+#include "panels/power/power12b_panel.h"
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
+#include "panels/power/power3p_loop4_panel.h"
+#include "panels/power/power3p_loop_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/power/power_multi12_panel.h"
 #include "panels/power/safety3p_panel.h"
 #include "panels/resistance/resistance_b_panel.h"
 #include "panels/resistance/resistance_panel.h"
@@ -55,6 +60,14 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Power12APanel(b); }},
         {QStringLiteral("Power12DPanel"), Power12DPanel::kTitle,
          [](Workbench& b) { return new Power12DPanel(b); }},
+        {QStringLiteral("Power12BPanel"), Power12BPanel::kTitle,
+         [](Workbench& b) { return new Power12BPanel(b); }},
+        {QStringLiteral("PowerMulti12Panel"), PowerMulti12Panel::kTitle,
+         [](Workbench& b) { return new PowerMulti12Panel(b); }},
+        {QStringLiteral("Power3pLoopPanel"), Power3pLoopPanel::kTitle,
+         [](Workbench& b) { return new Power3pLoopPanel(b); }},
+        {QStringLiteral("Power3pLoop4Panel"), Power3pLoop4Panel::kTitle,
+         [](Workbench& b) { return new Power3pLoop4Panel(b); }},
         {QStringLiteral("Power12CPanel"), Power12CPanel::kTitle,
          [](Workbench& b) { return new Power12CPanel(b); }},
         {QStringLiteral("Meter3pPanel"), Meter3pPanel::kTitle,
@@ -93,6 +106,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new DcMeterHPanel(b); }},
         {QStringLiteral("DcMeter2Panel"), DcMeterPanel::kSecond.title,
          [](Workbench& b) { return new DcMeter2Panel(b); }},
+        {QStringLiteral("Dc32Panel"), Dc32Panel::kTitle,
+         [](Workbench& b) { return new Dc32Panel(b); }},
         {QStringLiteral("DcIso24Panel"), DcIso24Panel::kTitle,
          [](Workbench& b) { return new DcIso24Panel(b); }},
         {QStringLiteral("DcIso24APanel"), DcIso24APanel::kTitle,

@@ -30,9 +30,9 @@ std::vector<DemoModule> demoModules() {
         {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
-        {16, QStringLiteral("dc16")},         {17, QStringLiteral("dcmeter")},
-        {18, QStringLiteral("dciso24")},      {36, QStringLiteral("thermocouple")},
-        {37, QStringLiteral("resistance-b")},
+        {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
+        {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
+        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
 }
 

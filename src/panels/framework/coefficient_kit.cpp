@@ -15,6 +15,10 @@
 namespace {
 
 const QString kWriteButton = QStringLiteral("Comfzjz");
+const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
+const QString kPhaseNote = QStringLiteral(
+    "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
+    "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
 const QString kBadQuantity = QStringLiteral("请在校验值栏内输入准确的校验值！");
 const QString kBadQuantityTitle = QStringLiteral("错误提示");
 constexpr std::uint8_t kCoefficientSub = 0x1A;
@@ -96,6 +100,25 @@ QPushButton* CoefficientKit::writeButton(QWidget* parent) {
     QPushButton* button = widgets::button(parent, kWriteButton, QStringLiteral("单路校正"));
     connect(button, &QPushButton::clicked, this, &CoefficientKit::write);
     return button;
+}
+
+QPushButton* CoefficientKit::phaseChoiceButton(QWidget* parent) {
+    QPushButton* button = widgets::button(parent, QStringLiteral("ComN"), QStringLiteral("相位"));
+    connect(button, &QPushButton::clicked, this, &CoefficientKit::choosePhase);
+    return button;
+}
+
+void CoefficientKit::choosePhase() {
+    if (QWidget* w = m_panel->control(kWriteButton)) {
+        w->setEnabled(false);
+    }
+    // A panel without phase calibration only gets the note.
+    if (QWidget* phase = m_panel->control(kPhaseButton)) {
+        phase->setEnabled(true);
+    }
+    if (EchoBox* echo = m_panel->echo()) {
+        echo->setText(kPhaseNote);
+    }
 }
 
 void CoefficientKit::leaveDebug() {

@@ -63,6 +63,9 @@ public:
     int addQuantityButtons(QWidget* parent, QGridLayout* grid, int columns, int row = 0);
     QPushButton* unityButton(QWidget* parent); // Com40
     QPushButton* writeButton(QWidget* parent); // Comfzjz
+    // ComN: the switch from the coefficient write to phase calibration, with the note on what
+    // phase calibration needs; it enables the panel's ComPhaseAngle where it has one.
+    QPushButton* phaseChoiceButton(QWidget* parent);
     // Leaving debug mode disables Comfzjz, which only a quantity button enables.
     void leaveDebug();
 
@@ -71,6 +74,7 @@ public:
 private:
     void choose(const CoefficientQuantity& quantity);
     void appendUnity();
+    void choosePhase();
     const CoefficientQuantity* quantityOf(const QString& code) const;
 
     PanelWindow* m_panel;

@@ -9,7 +9,6 @@
 #include "link/modbus_frame.h"
 #include "panels/framework/calibration_runner.h"
 #include "panels/framework/coefficient_kit.h"
-#include "panels/framework/echo_box.h"
 #include "panels/framework/number_format.h"
 #include "panels/framework/panel_texts.h"
 #include "panels/framework/panel_widgets.h"
@@ -20,13 +19,9 @@
 namespace {
 
 const QString kCommandBox = QStringLiteral("checkoutsendtxt");
-const QString kCoefficientButton = QStringLiteral("Comfzjz");
 const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
 const QString kManualPhase = QStringLiteral("Check_Phase");
 
-const QString kPhaseNote = QStringLiteral(
-    "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
-    "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
 const QString kPhaseOutOfRange =
     QStringLiteral("功率因数超出相位校准范围(约0.6552至0.7699),未发送相位校准命令！");
 const QString kNoPowerFactors = QStringLiteral(
@@ -60,8 +55,7 @@ QGroupBox* ThreePhaseCalibration::quantityFrame(QWidget* parent) {
     auto* grid = new QGridLayout(frame);
     const int row = m_coefficients->addQuantityButtons(frame, grid, 3);
     QPushButton* unity = m_coefficients->unityButton(frame);
-    QPushButton* phase = widgets::button(frame, QStringLiteral("ComN"), QStringLiteral("相位"));
-    connect(phase, &QPushButton::clicked, this, &ThreePhaseCalibration::choosePhase);
+    QPushButton* phase = m_coefficients->phaseChoiceButton(frame);
     grid->addWidget(unity, row, 0);
     grid->addWidget(phase, row, 1);
     return frame;
@@ -81,17 +75,6 @@ void ThreePhaseCalibration::leaveDebug() {
     m_coefficients->leaveDebug();
     if (QWidget* w = m_panel->control(kPhaseButton)) {
         w->setEnabled(false);
-    }
-}
-
-void ThreePhaseCalibration::choosePhase() {
-    m_panel->control(kCoefficientButton)->setEnabled(false);
-    // A panel without phase calibration only gets the note.
-    if (QWidget* phase = m_panel->control(kPhaseButton)) {
-        phase->setEnabled(true);
-    }
-    if (EchoBox* echo = m_panel->echo()) {
-        echo->setText(kPhaseNote);
     }
 }
 

@@ -51,8 +51,6 @@ public:
     void calibratePhases();
 
 private:
-    void choosePhase();
-
     PanelWindow* m_panel;
     ThreePhaseCalibrationDesign m_design;
     CoefficientKit* m_coefficients;

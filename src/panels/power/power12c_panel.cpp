@@ -8,6 +8,7 @@
 
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/module_writes.h"
+#include "panels/power/channel_calibration.h"
 #include "panels/power/power_fields.h"
 
 using namespace power_fields;
@@ -67,38 +68,17 @@ ReadBlock pollBlock() {
     return block;
 }
 
-// The current buttons select the odd calibration channels 1 to 23, the voltage buttons the even
-// ones 2 to 24.
-std::vector<ChannelButton> channelButtons() {
-    std::vector<ChannelButton> buttons;
-    for (const auto& [prefix, offset] :
-         {std::pair{QStringLiteral("I"), 1}, std::pair{QStringLiteral("V"), 0}}) {
-        for (int k = 1; k <= kChannels; ++k) {
-            const QString caption = k < 10 ? prefix + QString::number(k) : QString::number(k);
-            buttons.push_back({QStringLiteral("Com%1%2").arg(prefix).arg(k), caption,
-                               QString::number(2 * k - offset)});
-        }
-    }
-    return buttons;
-}
-
 } // namespace
 
 Power12CPanel::Power12CPanel(Workbench& bench)
     : PowerPanel(bench, panelDefinition(), panelDesign()) {
     addBlock(pollBlock());
 
-    CalCommand second =
-        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 38, 13000);
-    second.lead = EchoLead::SubFunction;
-    const CalCommand commands[] = {
-        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 13000),
-        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), 38, 13000),
-        cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), 38, 13000),
-        second,
-        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5, 13000),
-        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500),
-    };
+    std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
+    commands.push_back(
+        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5, 13000));
+    commands.push_back(
+        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500));
     for (const CalCommand& command : commands) {
         addCommand(calibrationButton(command));
     }
@@ -115,7 +95,7 @@ Power12CPanel::Power12CPanel(Workbench& bench)
     QPushButton* toggle = widgets::button(this, kToggle, kHideDebug);
     connect(toggle, &QPushButton::clicked, this, &Power12CPanel::toggleDebugBox);
     side()->addWidget(toggle);
-    side()->addWidget(channelSelector(channelButtons(), 6));
+    side()->addWidget(channelSelector(pairedChannelButtons(true), 6));
     side()->addStretch();
     open();
 }

@@ -6,13 +6,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "link/modbus_frame.h"
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/calibration_guard.h"
 #include "panels/framework/calibration_runner.h"
-#include "panels/framework/echo_box.h"
 #include "panels/framework/module_writes.h"
 #include "panels/framework/number_format.h"
+#include "panels/power/channel_phase_run.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"
 #include "workbench/prompter.h"
@@ -29,9 +28,6 @@ constexpr std::uint8_t kPhaseSub = 0x2A;
 constexpr std::uint8_t kPhaseChannelBase = 0x40;
 constexpr int kSingleAwaited = 6;
 constexpr int kSingleTimeoutMs = 300;
-constexpr int kAutoAwaited = 8;
-constexpr int kAutoTimeoutMs = 1000;
-constexpr int kAutoPauseMs = 1000;
 
 const QString kCommandBox = QStringLiteral("checkoutsendtxt");
 const QString kAutoButton = QStringLiteral("Command5");
@@ -40,11 +36,7 @@ const QString kAutoStopCaption = QStringLiteral("停止相位自动");
 const QString kNotAtSixty = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
 const QString kPhaseTitle = QStringLiteral("调试错误提示");
 const QString kCodeOutOfRange = QStringLiteral("相位偏差超出可校准范围,未发送相位校准命令！");
-const QString kRunDone = QStringLiteral("校准结束");
-const QString kRunReport = QStringLiteral("相位自动(60度)校准: %1");
-const QString kNotAnswered = QStringLiteral("无应答");
 const QString kNotAtSixtyNote = QStringLiteral("功率因数不在60度");
-const QString kOutOfRangeNote = QStringLiteral("超出可校准范围");
 
 PanelDefinition panelDefinition() {
     PanelDefinition s;
@@ -169,6 +161,21 @@ Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition()
     });
     side()->addWidget(channelSelector(channelButtons(), 4));
     side()->addStretch();
+
+    ChannelPhaseRunDesign run;
+    run.channels = kChannels;
+    run.rule = sixty_degree::kRule;
+    run.button = kAutoButton;
+    run.caption = kAutoCaption;
+    run.stopCaption = kAutoStopCaption;
+    m_phaseRun =
+        new ChannelPhaseRun(this, run, [this](int channel) -> std::variant<double, QString> {
+            const QString factorBox = box(kPowerFactorBox + channel);
+            if (!sixty_degree::acceptsReading(textOf(factorBox))) {
+                return kNotAtSixtyNote;
+            }
+            return numberIn(factorBox);
+        });
     open();
 }
 
@@ -206,11 +213,10 @@ void Power7Panel::calibrateSelectedPhase() {
 }
 
 // Every channel whose power factor reads about one half is calibrated in turn, one second
-// apart; the others are skipped, and the end tells which channels were done, skipped or did not
-// answer. A second click stops the run.
+// apart; the others are skipped. A second click stops the run.
 void Power7Panel::runAutomaticPhase() {
-    if (sequences()->running()) {
-        sequences()->cancel();
+    if (m_phaseRun->running()) {
+        m_phaseRun->stop();
         return;
     }
     bool anyAtSixty = false;
@@ -221,57 +227,11 @@ void Power7Panel::runAutomaticPhase() {
         Prompter::instance().inform(kNotAtSixty, kPhaseTitle);
         return;
     }
-    QStringList items;
-    for (int k = 1; k <= kChannels; ++k) {
-        items << QString::number(k);
-    }
-    setTextOf(kAutoButton, kAutoStopCaption);
-    sequences()->start(
-        items, 1, [this](SequenceRunner::Step& step) { calibrateChannel(step); },
-        [this](const SequenceReport& report) { phaseRunFinished(report); });
+    m_phaseRun->start();
 }
 
-void Power7Panel::calibrateChannel(SequenceRunner::Step& step) {
-    const int channel = step.index() + 1;
-    const QString factorBox = box(kPowerFactorBox + channel);
-    if (!sixty_degree::acceptsReading(textOf(factorBox))) {
-        step.skip(kNotAtSixtyNote);
-        return;
-    }
-    const auto code = sixty_degree::code(numberIn(factorBox));
-    if (!code) {
-        step.skip(kOutOfRangeNote);
-        return;
-    }
-    const CalCommand command = phaseCommand(kAutoAwaited, kAutoTimeoutMs);
-    ExchangeRequest request;
-    request.frame =
-        modbus::vendor(address(), kPhaseSub, static_cast<std::uint8_t>(kPhaseChannelBase + channel),
-                       *code, calibrationGuard().second);
-    request.awaited = command.awaited;
-    request.timeoutMs = command.timeoutMs;
-    request.test = LengthTest::NotEmpty;
-    step.exchange(request, [this, &step, channel, command](const ExchangeResult& result) {
-        const bool answered = !result.reply.isEmpty();
-        if (answered) {
-            echo()->showReply(result.reply, command.awaited, command.dump);
-            if (channel == kChannels) {
-                echo()->append(kRunDone);
-            }
-        }
-        step.pause(kAutoPauseMs, [&step, answered] {
-            if (answered) {
-                step.pass();
-            } else {
-                step.fail(kNotAnswered);
-            }
-        });
-    });
-}
-
-void Power7Panel::phaseRunFinished(const SequenceReport& report) {
-    setTextOf(kAutoButton, kAutoCaption);
-    if (report.cancelled || report.itemsWith(ItemOutcome::Passed).size() != kChannels) {
-        Prompter::instance().inform(kRunReport.arg(report.summary()), panel_text::kNotice);
+void Power7Panel::modeEntered(const PanelMode& mode) {
+    if (mode.reading) {
+        m_phaseRun->stop();
     }
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "panels/framework/sequence_runner.h"
 #include "panels/power/power_panel.h"
+
+class ChannelPhaseRun;
 
 // The seven-channel single-phase power module: per channel voltage, current, active and
 // reactive power, power factor and the two energy counters. Besides the calibration family it
@@ -16,6 +17,7 @@ public:
 private:
     void calibrateSelectedPhase();
     void runAutomaticPhase();
-    void calibrateChannel(SequenceRunner::Step& step);
-    void phaseRunFinished(const SequenceReport& report);
+    void modeEntered(const PanelMode& mode) override;
+
+    ChannelPhaseRun* m_phaseRun = nullptr;
 };

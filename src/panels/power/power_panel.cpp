@@ -75,6 +75,22 @@ void PowerPanel::addBoxes(std::vector<widgets::LabelledBox>& boxes, int first, i
     }
 }
 
+std::vector<ChannelButton> PowerPanel::pairedChannelButtons(bool currentsFirst) {
+    constexpr int kChannels = 12;
+    const std::pair<QString, int> currents{QStringLiteral("I"), 1};
+    const std::pair<QString, int> voltages{QStringLiteral("V"), 0};
+    std::vector<ChannelButton> buttons;
+    for (const auto& [prefix, offset] :
+         {currentsFirst ? currents : voltages, currentsFirst ? voltages : currents}) {
+        for (int k = 1; k <= kChannels; ++k) {
+            const QString caption = k < 10 ? prefix + QString::number(k) : QString::number(k);
+            buttons.push_back({QStringLiteral("Com%1%2").arg(prefix).arg(k), caption,
+                               QString::number(2 * k - offset)});
+        }
+    }
+    return buttons;
+}
+
 void PowerPanel::addCommand(QWidget* button) {
     if (!m_commandGrid) {
         m_commandGrid = new QGridLayout;

@@ -32,6 +32,10 @@ public:
     // Labelled boxes Text3(first) ... for a run of channels: "V1:", "V2:" ...
     static void addBoxes(std::vector<widgets::LabelledBox>& boxes, int first, int count,
                          const QString& labelFormat);
+    // The channel buttons of the twelve-channel modules: ComV1 ... ComV12 select the even
+    // calibration channels 2 to 24, ComI1 ... ComI12 the odd ones 1 to 23 (captions "V1" ...
+    // "V9", "10", "11", "12"); `currentsFirst` orders the current buttons first.
+    static std::vector<ChannelButton> pairedChannelButtons(bool currentsFirst);
 
 protected:
     PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design);

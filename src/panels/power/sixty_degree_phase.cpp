@@ -1,15 +1,6 @@
 #include "panels/power/sixty_degree_phase.h"
 
-#include "panels/framework/phase_code.h"
-
 namespace sixty_degree {
-
-namespace {
-
-// The seven-channel firmware counts its trim two below the other modules'.
-constexpr PhaseCodeRule kRule{.target = 0.5, .offset = -2};
-
-} // namespace
 
 bool acceptsReading(const QString& powerFactorText) {
     return powerFactorText.startsWith(QStringLiteral("0.5")) ||

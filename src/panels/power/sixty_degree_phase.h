@@ -4,9 +4,14 @@
 #include <cstdint>
 #include <optional>
 
+#include "panels/framework/phase_code.h"
+
 // The phase calibration of the single-phase channels at a 60° bench angle, where a correct
 // channel reads a power factor of one half.
 namespace sixty_degree {
+
+// The seven-channel firmware counts its trim two below the other modules'.
+inline constexpr PhaseCodeRule kRule{.target = 0.5, .offset = -2};
 
 // A power-factor box is taken only when it reads about one half: "0.5...", "+0.5..." or
 // "+0.4...".

@@ -1,6 +1,6 @@
 // The DC acquisition modules: the 16-channel module with its four views of every channel and its
 // amplifier gains, the 12-channel isolated modules with their settings registers, and the
-// 24-channel isolated modules.
+// 24-channel isolated modules, and the 32-channel module.
 #include "link/modbus_frame.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -221,6 +221,35 @@ Profile dcIso24A() {
     return p;
 }
 
+// The 32-channel module: RMS values, signed averages, duty cycles, frequencies and pulse widths
+// of every channel, its setting registers and the AD status. Its calibrations, by kind in the
+// sub-function byte (0x30 to 0x36), all answer eight bytes.
+constexpr int kDc32Channels = 32;
+
+Profile dc32() {
+    Profile p =
+        baseProfile(QStringLiteral("dc32"), QStringLiteral("789388"), IdBank::Lower, 10, 20);
+    p.otherCodes = {QStringLiteral("789338"), QStringLiteral("789398"), QStringLiteral("739388"),
+                    QStringLiteral("739338"), QStringLiteral("739398")};
+    p.blocks = {{0x0000, kDc32Channels},
+                {0x0060, 2 * kDc32Channels},
+                {0x0100, 3 * kDc32Channels},
+                {0x00E9, 7},
+                {0x00FF, 1}};
+    p.init = [](Module& m) {
+        fill(m, 0x0060, kDc32Channels, 50);   // Hz at a resolution of 1
+        fill(m, 0x0080, kDc32Channels, 200);  // units of 10 us
+        fill(m, 0x0140, kDc32Channels, 5000); // hundredths of a percent
+        m.setReg(0x00EA, 1);
+        m.setReg(0x00EB, 2);
+        m.setReg(0x00EE, 50);
+        m.setReg(0x00EF, 4);
+    };
+    p.animate = together({wander(0x0100, kDc32Channels, 6000, 40, 20000),
+                          wander(0x0120, kDc32Channels, 0, 3000, 30000)});
+    return p;
+}
+
 } // namespace
 
 std::vector<Profile> dcProfiles() {
@@ -229,6 +258,7 @@ std::vector<Profile> dcProfiles() {
             dcIso12D(),
             dcIso24(),
             dcIso24A(),
+            dc32(),
             dcMeter(QStringLiteral("dcmeter"), QStringLiteral("733988"),
                     {QStringLiteral("7339A8"), QStringLiteral("733987"), QStringLiteral("738887"),
                      QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},

@@ -51,6 +51,12 @@ enum class Quantity {
     TotalFactor,
     LineVolts, // magnitude only, voltage range: between the channel's phase and the next one
     DeciHertz, // magnitude only, tenths
+    // The totals of one three-phase loop (channels 3 x loop to 3 x loop + 2; `channel` is the
+    // loop), two's complement against three times full-scale power.
+    LoopWatts,
+    LoopVars,
+    LoopVoltAmps,
+    LoopFactor,
 };
 
 struct Field {
@@ -70,7 +76,7 @@ struct Counter {
     double powerScale = 1;
 };
 
-enum class PhaseTrim { SixtyDegreeChannels, ThreePhase };
+enum class PhaseTrim { ChannelPhases, ThreePhase };
 
 struct PowerModel {
     QString name;
@@ -95,6 +101,10 @@ struct PowerModel {
     std::function<std::optional<QByteArray>(const Module&, const QByteArray&)> ownFrames = {};
     // Modules whose poll block covers 0x0050 keep their identification in the upper bank.
     IdBank bank = IdBank::Lower;
+    // Single-phase channel codes (0x2A, 0x40 + channel): the firmware counts its codes this much
+    // below the three-phase ones, for a bench at this angle.
+    int channelCodeOffset = 2;
+    double channelPointDegrees = 60;
 };
 
 std::uint8_t byteAt(const QByteArray& bytes, int index) {
@@ -190,6 +200,26 @@ std::uint16_t fieldCounts(Module& module, const PowerModel& model, const Field& 
         const double voltAmps = std::hypot(totalWatts, totalVars);
         return counts(voltAmps > 0 ? totalWatts / voltAmps : 1.0, 1, false);
     }
+    case Quantity::LoopWatts:
+    case Quantity::LoopVars:
+    case Quantity::LoopVoltAmps:
+    case Quantity::LoopFactor: {
+        double watts = 0;
+        double vars = 0;
+        for (int c = 3 * field.channel; c < 3 * field.channel + 3; ++c) {
+            const Reading phase = readingOf(module, model, c);
+            watts += phase.watts;
+            vars += phase.vars;
+        }
+        const double voltAmps = std::hypot(watts, vars);
+        if (field.quantity == Quantity::LoopFactor) {
+            return counts(voltAmps > 0 ? watts / voltAmps : 1.0, 1, false);
+        }
+        const double value = field.quantity == Quantity::LoopWatts  ? watts
+                             : field.quantity == Quantity::LoopVars ? vars
+                                                                    : voltAmps;
+        return counts(value, vr * ir * 3, false);
+    }
     }
     return 0;
 }
@@ -272,12 +302,12 @@ void applyPhaseTrim(Module& module, const PowerModel& model, const QByteArray& f
         return;
     }
     auto& vars = module.vars();
-    if (model.trim == PhaseTrim::SixtyDegreeChannels) {
-        // These modules count their codes two lower than the three-phase ones.
+    if (model.trim == PhaseTrim::ChannelPhases) {
         const int channel = byteAt(frame, 3) - kSingleChannelPhaseBase - 1;
         if (channel >= 0 && channel < static_cast<int>(model.channels.size())) {
-            const int steps = phaseHalfSteps(static_cast<std::uint8_t>(byteAt(frame, 4) + 2));
-            vars[errorKey(channel)] += correctionDegrees(steps, 60);
+            const int steps = phaseHalfSteps(
+                static_cast<std::uint8_t>(byteAt(frame, 4) + model.channelCodeOffset));
+            vars[errorKey(channel)] += correctionDegrees(steps, model.channelPointDegrees);
         }
     } else if (byteAt(frame, 3) == kThreePhaseNeutral && byteAt(frame, 4) == kThreePhaseNeutral &&
                byteAt(frame, 5) == kThreePhaseNeutral) {
@@ -393,8 +423,8 @@ void addChannelReplyLengths(PowerModel& m, int length) {
 // small phase error; channel 7's current transformer is wired backwards.
 PowerModel power7() {
     PowerModel m{
-        QStringLiteral("power7"),      QStringLiteral("755678"), {}, 250, 5, 64, 0x00E0, 1, 50.0,
-        PhaseTrim::SixtyDegreeChannels};
+        QStringLiteral("power7"), QStringLiteral("755678"), {}, 250, 5, 64, 0x00E0, 1, 50.0,
+        PhaseTrim::ChannelPhases};
     m.channels = {{250, 5, 60, 0.05},  {250, 5, 60, -0.03}, {250, 5, 60, 0.0},  {250, 5, 60, 0.10},
                   {250, 5, 60, -0.08}, {250, 5, 60, 0.02},  {250, 5, 240, 0.04}};
     addRun(m, Quantity::Volts, 0, 7);
@@ -428,7 +458,7 @@ PowerModel power12c() {
                  0x00E0,
                  1,
                  49.98,
-                 PhaseTrim::SixtyDegreeChannels};
+                 PhaseTrim::ChannelPhases};
     for (int c = 0; c < 12; ++c) {
         m.channels.push_back({229.5 + 0.2 * c, 2.0 + 2.25 * c, c == 11 ? 200.0 : 5.0 * c});
     }
@@ -444,6 +474,164 @@ PowerModel power12c() {
                             {{0x1A, 0x33}, 38},
                             {{0x1A, 0x37}, 8}};
     addChannelReplyLengths(m, 5);
+    return m;
+}
+
+// The calibration family of the modules calibrated in two channel groups.
+void addChannelGroupReplyLengths(PowerModel& m, int singleChannelLength) {
+    for (std::uint8_t command : {0x30, 0x31}) {
+        m.vendorReplyLengths[{0x0A, command}] = 38;
+    }
+    for (std::uint8_t command : {0x32, 0x33}) {
+        m.vendorReplyLengths[{0x1A, command}] = 38;
+    }
+    m.vendorReplyLengths[{0x1A, 0x37}] = 8;
+    addChannelReplyLengths(m, singleChannelLength);
+}
+
+// Twelve single-phase loads on one voltage input.
+PowerModel power12b() {
+    PowerModel m{QStringLiteral("power12b"),
+                 QStringLiteral("H75897"),
+                 {QStringLiteral("H75517")},
+                 220,
+                 30,
+                 62,
+                 0x0090,
+                 1,
+                 50.02,
+                 PhaseTrim::ThreePhase};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({219.6, 1.0 + 2.2 * c, c == 9 ? 190.0 : 4.0 * c, 0.03 * (c % 4)});
+    }
+    addTotal(m, Quantity::Volts, 0);
+    addTotal(m, Quantity::Hertz, 1);
+    addRun(m, Quantity::Amps, 2, 12);
+    addRun(m, Quantity::Watts, 14, 12);
+    addRun(m, Quantity::Factor, 26, 12);
+    addCounters(m, 38, 14, 12, false, 3.25);
+    addChannelGroupReplyLengths(m, 8);
+    m.vendorReplyLengths[{kPhaseSubFunction, kThreePhaseNeutral}] = 8;
+    m.settingBlocks = {{0x0082, 1}};
+    return m;
+}
+
+// Twelve single-phase channels on one voltage with a switch input and two relays, on the
+// 45-degree phase bench.
+PowerModel powerMulti12() {
+    PowerModel m{QStringLiteral("power-multi12"),
+                 QStringLiteral("758328"),
+                 {},
+                 250,
+                 10,
+                 75,
+                 0x00E0,
+                 1,
+                 49.99,
+                 PhaseTrim::ChannelPhases};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({250.0, 10.0, 45.0, 0.05 * (c % 5) - 0.1});
+    }
+    addTotal(m, Quantity::Hertz, 1);
+    addTotal(m, Quantity::Volts, 2);
+    addRun(m, Quantity::Amps, 3, 12);
+    addRun(m, Quantity::Watts, 15, 12);
+    addRun(m, Quantity::Factor, 27, 12);
+    addRun(m, Quantity::Vars, 39, 12);
+    addCounters(m, 51, 15, 12, false, 1.75);
+    addChannelGroupReplyLengths(m, 8);
+    for (std::uint8_t channel = 1; channel <= 12; ++channel) {
+        m.vendorReplyLengths[{kPhaseSubFunction, kSingleChannelPhaseBase + channel}] = 8;
+    }
+    m.settings = {{0, 0x0005}};
+    m.settingBlocks = {{0x004F, 1}, {0x00E8, 2}};
+    m.channelCodeOffset = 0;
+    m.channelPointDegrees = 45;
+    return m;
+}
+
+// The loop modules answer the twelve phase channels' calibration at 60 degrees with their code
+// as sent.
+void addLoopPhaseChannels(PowerModel& m) {
+    addChannelGroupReplyLengths(m, 5);
+    for (std::uint8_t channel = 1; channel <= 12; ++channel) {
+        m.vendorReplyLengths[{kPhaseSubFunction, kSingleChannelPhaseBase + channel}] = 8;
+    }
+    m.channelCodeOffset = 0;
+}
+
+// Four three-phase loops on one voltage set at the 60-degree bench, two relays; loop 4 feeds
+// back.
+PowerModel power3pLoop() {
+    PowerModel m{QStringLiteral("power3p-loop"),
+                 QStringLiteral("756328"),
+                 {QStringLiteral("756728"), QStringLiteral("756708")},
+                 100,
+                 5,
+                 101,
+                 0x00E0,
+                 3,
+                 50.0,
+                 PhaseTrim::ChannelPhases};
+    for (int c = 0; c < 12; ++c) {
+        m.channels.push_back({100.0, 5.0, c >= 9 ? 240.0 : 60.0, 0.05 * (c % 4) - 0.08});
+    }
+    addTotal(m, Quantity::Hertz, 1);
+    addRun(m, Quantity::Volts, 2, 3);
+    addRun(m, Quantity::Amps, 5, 12);
+    addRun(m, Quantity::LoopWatts, 17, 4);
+    addRun(m, Quantity::LoopVars, 21, 4);
+    addRun(m, Quantity::LoopFactor, 25, 4);
+    addRun(m, Quantity::LoopVoltAmps, 29, 4);
+    addRun(m, Quantity::Watts, 65, 12);
+    addRun(m, Quantity::Factor, 77, 12);
+    addRun(m, Quantity::Vars, 89, 12);
+    for (std::uint16_t loop = 0; loop < 4; ++loop) {
+        const auto watts = static_cast<std::uint16_t>(17 + loop);
+        const auto vars = static_cast<std::uint16_t>(21 + loop);
+        m.counters.push_back({static_cast<std::uint16_t>(33 + 2 * loop), watts, false, 12.5, 3});
+        m.counters.push_back({static_cast<std::uint16_t>(41 + 2 * loop), vars, false, 4.25, 3});
+        m.counters.push_back({static_cast<std::uint16_t>(49 + 2 * loop), watts, true, 0.5, 3});
+        m.counters.push_back({static_cast<std::uint16_t>(57 + 2 * loop), vars, true, 0.25, 3});
+    }
+    m.settings = {{0, 0x0003}};
+    m.settingBlocks = {{0x00E8, 2}};
+    addLoopPhaseChannels(m);
+    m.bank = IdBank::Upper;
+    return m;
+}
+
+// Four loops of three channels, each channel with its own voltage and current; loop 4 is not
+// wired.
+PowerModel power3pLoop4() {
+    PowerModel m{QStringLiteral("power3p-loop4"),
+                 QStringLiteral("757878"),
+                 {QStringLiteral("65787H"), QStringLiteral("75787H")},
+                 100,
+                 5,
+                 73,
+                 0x00E0,
+                 3,
+                 50.0,
+                 PhaseTrim::ChannelPhases};
+    for (int c = 0; c < 12; ++c) {
+        const bool wired = c < 9;
+        m.channels.push_back({wired ? 100.0 : 0.0, wired ? 5.0 : 0.0, 60.0, 0.04 - 0.02 * (c % 5)});
+    }
+    for (std::uint16_t c = 0; c < 12; ++c) {
+        m.fields.push_back({Quantity::Amps, c, static_cast<std::uint16_t>(2 * c)});
+        m.fields.push_back({Quantity::Volts, c, static_cast<std::uint16_t>(2 * c + 1)});
+    }
+    addRun(m, Quantity::LoopWatts, 24, 4);
+    addRun(m, Quantity::Watts, 36, 12);
+    addTotal(m, Quantity::Hertz, 48);
+    addRun(m, Quantity::LoopVars, 49, 4);
+    addRun(m, Quantity::LoopFactor, 53, 4);
+    for (std::uint16_t loop = 0; loop < 4; ++loop) {
+        m.counters.push_back({static_cast<std::uint16_t>(28 + 2 * loop),
+                              static_cast<std::uint16_t>(24 + loop), false, 8.5 + loop, 3});
+    }
+    addLoopPhaseChannels(m);
     return m;
 }
 
@@ -545,7 +733,7 @@ PowerModel power12a(bool voltageFirst) {
                  0x00DF,
                  1,
                  50.01,
-                 PhaseTrim::SixtyDegreeChannels};
+                 PhaseTrim::ChannelPhases};
     for (int c = 0; c < 12; ++c) {
         m.channels.push_back({230.4, 1.5 + 0.6 * c, c == 5 ? 185.0 : 3.0 * c});
     }
@@ -573,16 +761,9 @@ PowerModel power12a(bool voltageFirst) {
 // the bench, the group totals, vector sums and phase angles are a plausible still image, and
 // the energies run with the powers.
 PowerModel power12d() {
-    PowerModel m{QStringLiteral("power12d"),
-                 QStringLiteral("75677A"),
-                 {},
-                 250,
-                 10,
-                 0x0112,
-                 0x00E0,
-                 1,
-                 49.98,
-                 PhaseTrim::SixtyDegreeChannels};
+    PowerModel m{
+        QStringLiteral("power12d"), QStringLiteral("75677A"), {}, 250, 10, 0x0112, 0x00E0, 1, 49.98,
+        PhaseTrim::ChannelPhases};
     for (int c = 0; c < 12; ++c) {
         m.channels.push_back({229.8 + 0.3 * (c % 3), 2.0 + 0.5 * c, 20.0 + c});
     }
@@ -880,11 +1061,12 @@ PowerModel acHarmonic6() {
 }
 
 std::vector<Profile> powerProfiles() {
-    return {makeProfile(power7()),        makeProfile(power12c()),     makeProfile(meter3p()),
-            makeProfile(meter3p3w()),     makeProfile(power3ch()),     makeProfile(meter3pAlarm()),
-            makeProfile(power12a(false)), makeProfile(power12a(true)), makeProfile(power12d()),
-            makeProfile(safety3p(false)), makeProfile(safety3p(true)), makeProfile(ac6()),
-            makeProfile(acHarmonic6()),   makeProfile(meter1pAlarm())};
+    return {makeProfile(power7()),       makeProfile(power12c()),      makeProfile(power12b()),
+            makeProfile(powerMulti12()), makeProfile(power3pLoop()),   makeProfile(power3pLoop4()),
+            makeProfile(meter3p()),      makeProfile(meter3p3w()),     makeProfile(power3ch()),
+            makeProfile(meter3pAlarm()), makeProfile(power12a(false)), makeProfile(power12a(true)),
+            makeProfile(power12d()),     makeProfile(safety3p(false)), makeProfile(safety3p(true)),
+            makeProfile(ac6()),          makeProfile(acHarmonic6()),   makeProfile(meter1pAlarm())};
 }
 
 } // namespace sim

@@ -8,10 +8,14 @@
 #include "panels/power/meter3p_alarm_panel.h"
 #include "panels/power/meter3p_panel.h"
 #include "panels/power/power12a_panel.h"
+#include "panels/power/power12b_panel.h"
 #include "panels/power/power12c_panel.h"
 #include "panels/power/power12d_panel.h"
 #include "panels/power/power3ch_panel.h"
+#include "panels/power/power3p_loop4_panel.h"
+#include "panels/power/power3p_loop_panel.h"
 #include "panels/power/power7_panel.h"
+#include "panels/power/power_multi12_panel.h"
 #include "panels/power/safety3p_panel.h"
 #include "support/panel_bench.h"
 
@@ -19,11 +23,20 @@ namespace {
 
 TEST(PowerCatalog, EveryPowerPanelOpensByItsName) {
     const std::pair<const char*, QString> panels[] = {
-        {"Power7Panel", Power7Panel::kTitle},     {"Power12CPanel", Power12CPanel::kTitle},
-        {"Meter3pPanel", Meter3pPanel::kTitle},   {"Meter3p3wPanel", Meter3p3wPanel::kTitle},
-        {"Power3chPanel", Power3chPanel::kTitle}, {"Meter3pAlarmPanel", Meter3pAlarmPanel::kTitle},
-        {"Power12APanel", Power12APanel::kTitle}, {"Power12DPanel", Power12DPanel::kTitle},
-        {"Safety3pPanel", Safety3pPanel::kTitle}, {"Meter1pAlarmPanel", Meter1pAlarmPanel::kTitle},
+        {"Power7Panel", Power7Panel::kTitle},
+        {"Power12CPanel", Power12CPanel::kTitle},
+        {"Meter3pPanel", Meter3pPanel::kTitle},
+        {"Meter3p3wPanel", Meter3p3wPanel::kTitle},
+        {"Power3chPanel", Power3chPanel::kTitle},
+        {"Meter3pAlarmPanel", Meter3pAlarmPanel::kTitle},
+        {"Power12APanel", Power12APanel::kTitle},
+        {"Power12DPanel", Power12DPanel::kTitle},
+        {"Safety3pPanel", Safety3pPanel::kTitle},
+        {"Meter1pAlarmPanel", Meter1pAlarmPanel::kTitle},
+        {"Power12BPanel", Power12BPanel::kTitle},
+        {"PowerMulti12Panel", PowerMulti12Panel::kTitle},
+        {"Power3pLoopPanel", Power3pLoopPanel::kTitle},
+        {"Power3pLoop4Panel", Power3pLoop4Panel::kTitle},
     };
     PanelBench bench;
     bench.addStillModule(1, QStringLiteral("power7"));

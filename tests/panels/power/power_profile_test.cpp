@@ -25,9 +25,12 @@ std::uint32_t counterAt(const Module& m, std::uint16_t reg) {
 
 TEST(PowerProfiles, EveryCodeOfThePanelsFindsItsModule) {
     const std::pair<const char*, const char*> codes[] = {
-        {"755678", "power7"},    {"H75377", "power12c"},  {"753773", "power12c"},
-        {"78577J", "power12c"},  {"755193", "meter3p"},   {"755978", "meter3p"},
-        {"759897", "meter3p3w"}, {"759887", "meter3p3w"}, {"775198", "power3ch"},
+        {"755678", "power7"},        {"H75377", "power12c"},      {"753773", "power12c"},
+        {"78577J", "power12c"},      {"755193", "meter3p"},       {"755978", "meter3p"},
+        {"759897", "meter3p3w"},     {"759887", "meter3p3w"},     {"775198", "power3ch"},
+        {"H75897", "power12b"},      {"H75517", "power12b"},      {"758328", "power-multi12"},
+        {"756328", "power3p-loop"},  {"756728", "power3p-loop"},  {"756708", "power3p-loop"},
+        {"757878", "power3p-loop4"}, {"65787H", "power3p-loop4"}, {"75787H", "power3p-loop4"},
     };
     for (const auto& [code, name] : codes) {
         const Profile* profile = findProfile(QString::fromLatin1(code));
@@ -270,3 +273,46 @@ TEST(PowerProfiles, CalibrationRepliesReportTheMeasuredValues) {
 }
 
 } // namespace
+
+TEST(PowerProfiles, MultiChannelModulesTakeTheirChannelPhaseCodesAsSent) {
+    struct Case {
+        const char* profile;
+        std::uint16_t factorReg; // channel 2's power factor
+        PhaseCodeRule rule;
+        std::int16_t target;
+    };
+    const Case cases[] = {
+        {"power-multi12", 28, {}, 7071},
+        {"power3p-loop", 78, {.target = 0.5}, 5000},
+    };
+    for (const Case& c : cases) {
+        Bus bus;
+        Module& m = *bus.add(1, QString::fromLatin1(c.profile));
+        ASSERT_GT(std::abs(signedAt(m, c.factorReg) - c.target), 3) << c.profile;
+        const auto code = phaseCode(factorOf(m.reg(c.factorReg)), c.rule);
+        ASSERT_TRUE(code) << c.profile;
+        const Answer answer =
+            bus.handle(modbus::vendor(1, 0x2A, 0x42, static_cast<std::uint8_t>(*code), kGuard2));
+        EXPECT_EQ(answer.bytes.size(), 8) << c.profile;
+        EXPECT_LE(std::abs(signedAt(m, c.factorReg) - c.target), 3) << c.profile;
+    }
+}
+
+TEST(PowerProfiles, LoopTotalsAreTheSumsOfTheirThreePhases) {
+    Bus bus;
+    Module& m = *bus.add(1, QStringLiteral("power3p-loop"));
+    for (std::uint16_t loop = 0; loop < 4; ++loop) {
+        int phases = 0;
+        for (std::uint16_t p = 0; p < 3; ++p) {
+            phases += signedAt(m, 65 + 3 * loop + p);
+        }
+        // Loop totals count against three times full-scale power.
+        EXPECT_NEAR(signedAt(m, 17 + loop) * 3, phases, 4) << loop;
+    }
+    EXPECT_LT(signedAt(m, 20), 0) << "loop 4 feeds back";
+    EXPECT_GT(counterAt(m, 55), 0u) << "and its export counter has run";
+    Module& four = *bus.add(2, QStringLiteral("power3p-loop4"));
+    EXPECT_EQ(four.reg(1), 10000); // channel 1's voltage after its current
+    EXPECT_EQ(four.reg(23), 0);    // loop 4 is not wired
+    EXPECT_EQ(four.reg(48), 5000); // 50.00 Hz
+}

@@ -1,0 +1,27 @@
+#include "panels/power/channel_calibration.h"
+
+#include "panels/framework/calibration_catalog.h"
+
+namespace channel_calibration {
+
+namespace {
+
+constexpr int kAwaited = 38;
+constexpr int kTimeoutMs = 13000;
+
+} // namespace
+
+std::vector<CalCommand> zeroAndGroups() {
+    CalCommand second = cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"),
+                                         kAwaited, kTimeoutMs);
+    second.lead = EchoLead::SubFunction;
+    return {
+        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), kAwaited, kTimeoutMs),
+        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), kAwaited, kTimeoutMs),
+        cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), kAwaited,
+                        kTimeoutMs),
+        second,
+    };
+}
+
+} // namespace channel_calibration

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "link/exchange.h"
+#include "panels/framework/calibration_command.h"
+
+class PanelWindow;
+
+// The phase calibration of one channel of the multi-channel power modules: the frame
+// [address, 0xCE, 0x2A, 0x40 + channel, code, second guard byte], answered with 8 bytes; the
+// first eight bytes of the reply, each followed by a blank, replace the echo box and the byte
+// count is what arrived. The channels whose phase is calibrated are 1 to 12.
+namespace channel_phase {
+
+inline constexpr int kChannels = 12;
+inline constexpr int kAwaited = 8;
+
+CalCommand command(int timeoutMs);
+ExchangeRequest request(const PanelWindow& panel, int channel, std::uint8_t code, int timeoutMs);
+// The phase code sent with the channel; the echo box is emptied first, so a channel that does
+// not answer leaves it empty.
+void send(PanelWindow& panel, int channel, std::uint8_t code, int timeoutMs);
+
+// The channel typed in checkoutsendtxt (1 to 12) and the value typed in Txt_Phase (a byte); a
+// value that does not fit is refused with a message.
+std::optional<int> selectedChannel(const PanelWindow& panel);
+std::optional<std::uint8_t> typedPhase(const PanelWindow& panel);
+
+} // namespace channel_phase
