@@ -8,6 +8,7 @@
 #include "panels/ac/ac8_panel.h"
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/ac/ac_harmonic_panels.h"
+#include "panels/alarm/alarm_control24_panel.h"
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/battery/battery_monitor_panel.h"
 #include "panels/dc/dc16_panel.h"
@@ -15,6 +16,7 @@
 #include "panels/dc/dc_iso12_panels.h"
 #include "panels/dc/dc_iso24_panels.h"
 #include "panels/dc/dc_meter_panels.h"
+#include "panels/high_freq/high_freq_panel.h"
 #include "panels/power/meter1p_alarm_panel.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "panels/power/meter3p_alarm_panel.h"
@@ -114,6 +116,10 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new DcIso24APanel(b); }},
         {QStringLiteral("BatteryMonitorPanel"), BatteryMonitorPanel::kTitle,
          [](Workbench& b) { return new BatteryMonitorPanel(b); }},
+        {QStringLiteral("AlarmControl24Panel"), AlarmControl24Panel::kTitle,
+         [](Workbench& b) { return new AlarmControl24Panel(b); }},
+        {QStringLiteral("HighFreqPanel"), HighFreqPanel::kTitle,
+         [](Workbench& b) { return new HighFreqPanel(b); }},
     };
     return entries;
 }

@@ -12,14 +12,16 @@ std::vector<Profile> temperatureProfiles();
 std::vector<Profile> resistanceProfiles();
 std::vector<Profile> analogOutProfiles();
 std::vector<Profile> dcProfiles();
+std::vector<Profile> alarmProfiles();
+std::vector<Profile> highFreqProfiles();
 std::vector<Profile> genericProfiles();
 
 namespace {
 
 using Family = std::vector<Profile> (*)();
-constexpr std::array<Family, 7> kFamilies = {
-    &acProfiles,        &powerProfiles, &temperatureProfiles, &resistanceProfiles,
-    &analogOutProfiles, &dcProfiles,    &genericProfiles,
+constexpr std::array<Family, 9> kFamilies = {
+    &acProfiles, &powerProfiles, &temperatureProfiles, &resistanceProfiles, &analogOutProfiles,
+    &dcProfiles, &alarmProfiles, &highFreqProfiles,    &genericProfiles,
 };
 
 } // namespace
@@ -32,6 +34,7 @@ std::vector<DemoModule> demoModules() {
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
         {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
         {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
+        {20, QStringLiteral("alarm24")},      {21, QStringLiteral("highfreq")},
         {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
     };
 }

@@ -31,6 +31,9 @@ bool fitsLayout(const CommandValue& v, std::uint16_t value, FrameLayout layout) 
 }
 
 QString requestEcho(const PanelWindow& panel, const WriteCommand& c, const QByteArray& frame) {
+    if (c.echoFrame) {
+        return numfmt::hexBytes(frame, numfmt::HexSeparator::After);
+    }
     QString text;
     if (c.lead == EchoLead::Address) {
         text = numfmt::signColumn(panel.address());
@@ -77,21 +80,29 @@ std::optional<QByteArray> buildFrame(const PanelWindow& panel, const WriteComman
         }
         words << *value;
     }
+    std::uint16_t reg = c.reg;
+    if (c.channel) {
+        const auto channel = resolveValue(panel, *c.channel);
+        if (!channel) {
+            return std::nullopt;
+        }
+        reg = static_cast<std::uint16_t>(reg + *channel - 1);
+    }
     const std::uint8_t address = panel.address();
     switch (c.layout) {
     case FrameLayout::WriteCoil:
-        return modbus::writeCoil(address, c.reg, !words.isEmpty() && words.front() != 0);
+        return modbus::writeCoil(address, reg, !words.isEmpty() && words.front() != 0);
     case FrameLayout::WriteRegister:
-        return modbus::writeRegister(address, c.reg, words.value(0));
+        return modbus::writeRegister(address, reg, words.value(0));
     case FrameLayout::WriteCoils: {
         QList<bool> coils;
         for (std::uint16_t w : words) {
             coils << (w != 0);
         }
-        return modbus::writeCoils(address, c.reg, coils);
+        return modbus::writeCoils(address, reg, coils);
     }
     case FrameLayout::WriteRegisters:
-        return modbus::writeRegisters(address, c.reg, words);
+        return modbus::writeRegisters(address, reg, words);
     case FrameLayout::Vendor:
     case FrameLayout::VendorCrcInside: {
         QByteArray body;
@@ -143,26 +154,28 @@ void send(PanelWindow& panel, const WriteCommand& command, const QByteArray& fra
     if (command.pausePoll) {
         panel.suspendPolling();
     }
-    panel.submit(request,
-                 [panel = &panel, command, done = std::move(done)](const ExchangeResult& result) {
-                     showReply(*panel, command, result);
-                     if (command.pausePoll) {
-                         panel->resumePolling();
-                     }
-                     if (command.reopenPort) {
-                         panel->bench().link->ensureOpen();
-                     }
-                     const bool ok = result.verdict == Verdict::Accepted;
-                     const QString& message = ok ? command.successText : command.failureText;
-                     if (!message.isEmpty()) {
-                         Prompter::instance().inform(
-                             message, ok ? shared_text::kSuccessTitle : shared_text::kFailureTitle,
-                             ok ? Prompter::Icon::Information : Prompter::Icon::Critical);
-                     }
-                     if (done) {
-                         done(result);
-                     }
-                 });
+    panel.submit(request, [panel = &panel, command,
+                           done = std::move(done)](const ExchangeResult& result) {
+        showReply(*panel, command, result);
+        if (command.pausePoll) {
+            panel->resumePolling();
+        }
+        if (command.reopenPort) {
+            panel->bench().link->ensureOpen();
+        }
+        const bool ok = result.verdict == Verdict::Accepted;
+        const QString& message = ok ? command.successText : command.failureText;
+        if (!message.isEmpty()) {
+            const QString failureTitle =
+                command.failureTitle.isEmpty() ? shared_text::kFailureTitle : command.failureTitle;
+            Prompter::instance().inform(message, ok ? shared_text::kSuccessTitle : failureTitle,
+                                        ok ? Prompter::Icon::Information
+                                           : Prompter::Icon::Critical);
+        }
+        if (done) {
+            done(result);
+        }
+    });
 }
 
 QPushButton* button(PanelWindow& panel, QWidget* parent, const WriteCommand& command) {

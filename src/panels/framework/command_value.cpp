@@ -31,7 +31,11 @@ std::optional<std::uint16_t> resolveValue(const PanelWindow& panel, const Comman
     if (const auto typed = numfmt::parseInteger(text, v.min, v.max)) {
         return static_cast<std::uint16_t>(*typed);
     }
-    Prompter::instance().inform(command_text::kOutOfBounds.arg(v.what).arg(v.min).arg(v.max),
-                                panel_text::kInputTitle, Prompter::Icon::Warning);
+    if (!v.refusal.isEmpty()) {
+        Prompter::instance().inform(v.refusal, v.refusalTitle, Prompter::Icon::Warning);
+    } else {
+        Prompter::instance().inform(command_text::kOutOfBounds.arg(v.what).arg(v.min).arg(v.max),
+                                    panel_text::kInputTitle, Prompter::Icon::Warning);
+    }
     return std::nullopt;
 }

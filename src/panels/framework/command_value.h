@@ -21,6 +21,9 @@ struct CommandValue {
     // A typed number that stands for another register value (the pulse value 62580 for 0xFF00).
     std::optional<qint64> aliasTyped = {};
     std::uint16_t aliasValue = 0;
+    // The panel's own refusal (text and title) in place of the one naming the bounds.
+    QString refusal = {};
+    QString refusalTitle = {};
 
     static CommandValue fixed(std::uint16_t v) { return {Source::Fixed, v, {}, {}, v, v}; }
     // A byte typed in `box`; [min, max] may narrow 0..255.
@@ -43,6 +46,12 @@ struct CommandValue {
         CommandValue v = *this;
         v.aliasTyped = typed;
         v.aliasValue = meaning;
+        return v;
+    }
+    CommandValue withRefusal(const QString& text, const QString& title) const {
+        CommandValue v = *this;
+        v.refusal = text;
+        v.refusalTitle = title;
         return v;
     }
 };

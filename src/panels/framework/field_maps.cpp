@@ -25,6 +25,41 @@ Shown codeText(QList<std::pair<qint64, QString>> texts, QString otherwise, qint6
     };
 }
 
+namespace {
+
+std::optional<int> codeOf(const QString& entry) {
+    const qsizetype equals = entry.indexOf(u'=');
+    bool ok = false;
+    const int code = (equals < 0 ? entry : entry.left(equals)).trimmed().toInt(&ok);
+    return ok && code >= 0 ? std::optional<int>(code) : std::nullopt;
+}
+
+} // namespace
+
+Shown codeEntry(QStringList entries) {
+    return [entries = std::move(entries)](const RegisterValue& value) -> std::optional<QString> {
+        for (const QString& entry : entries) {
+            if (codeOf(entry) == value.magnitude) {
+                return entry;
+            }
+        }
+        return std::nullopt;
+    };
+}
+
+std::optional<int> entryCode(const QString& shown, const QStringList& entries) {
+    const auto code = codeOf(shown);
+    if (!code) {
+        return std::nullopt;
+    }
+    for (const QString& entry : entries) {
+        if (codeOf(entry) == code) {
+            return code;
+        }
+    }
+    return std::nullopt;
+}
+
 Shown comboScale(const PanelWindow* panel, QString combo, QList<ScaleChoice> choices,
                  DisplayForm display, int decimals) {
     return [panel, combo = std::move(combo), choices = std::move(choices), display,

@@ -22,6 +22,13 @@ using Shown = std::function<std::optional<QString>(const RegisterValue&)>;
 Shown codeText(QList<std::pair<qint64, QString>> texts, QString otherwise,
                qint64 mask = 0xFFFFFFFF);
 
+// Settings kept as codes and offered as "code=meaning" entries ("2=10Hz 高通(默认)"): the entry
+// of the code read, or nothing (the combo kept as it is) for a code without an entry.
+Shown codeEntry(QStringList entries);
+// The code of the entry a combo shows: an entry, or a text that is a code alone or starts with
+// "code="; nullopt for any other text (a caption such as "1ksps" is not code 1).
+std::optional<int> entryCode(const QString& shown, const QStringList& entries);
+
 // A scale chosen by the entry a combo box shows: applied only while the combo shows exactly
 // one of the entries; any other text leaves the box as it is.
 struct ScaleChoice {

@@ -94,6 +94,13 @@ void SequenceRunner::Step::retry(const QString& note) {
     m_runner->runItem(m_index, m_attempt + 1);
 }
 
+void SequenceRunner::Step::stop(const QString& note) {
+    if (live()) {
+        m_runner->record(ItemOutcome::Failed, note);
+        m_runner->finish(false);
+    }
+}
+
 SequenceRunner::SequenceRunner(Exchange* exchange, Clock* clock, QObject* parent)
     : QObject(parent), m_exchange(exchange), m_clock(clock) {}
 
@@ -141,11 +148,15 @@ void SequenceRunner::runItem(int index, int attempt) {
     m_body(step);
 }
 
-void SequenceRunner::endItem(ItemOutcome outcome, const QString& note) {
+void SequenceRunner::record(ItemOutcome outcome, const QString& note) {
     const int index = m_steps.back()->index();
     m_report.outcomes[static_cast<std::size_t>(index)] = outcome;
     m_report.notes[index] = note;
-    runItem(index + 1, 1);
+}
+
+void SequenceRunner::endItem(ItemOutcome outcome, const QString& note) {
+    record(outcome, note);
+    runItem(m_steps.back()->index() + 1, 1);
 }
 
 void SequenceRunner::finish(bool cancelled) {

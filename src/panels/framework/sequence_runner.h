@@ -47,6 +47,8 @@ public:
         void skip(const QString& note = {});
         // Tries the item again from the start; past the try limit it fails.
         void retry(const QString& note = {});
+        // Fails the item and ends the whole sequence: the items after it are not run.
+        void stop(const QString& note = {});
 
     private:
         friend class SequenceRunner;
@@ -84,6 +86,7 @@ signals:
 private:
     void runItem(int index, int attempt);
     void endItem(ItemOutcome outcome, const QString& note);
+    void record(ItemOutcome outcome, const QString& note);
     void finish(bool cancelled);
 
     Exchange* m_exchange;

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "link/reply_check.h"
@@ -36,6 +37,8 @@ struct WriteCommand {
     QString caption;
     FrameLayout layout = FrameLayout::WriteRegister;
     std::uint16_t reg = 0;
+    // A channel typed in a box that selects the register of a table: reg + channel - 1.
+    std::optional<CommandValue> channel;
     std::vector<CommandValue> values;
     int crcAfter = 0;
 
@@ -54,6 +57,8 @@ struct WriteCommand {
     QString echoFromBox;
     bool echoBoxAsNumber = false;
     QString echoSuffix;
+    // The request frame itself in hex, a blank after each byte, in place of the echo box.
+    bool echoFrame = false;
 
     DumpStyle dump;
     DumpWhen dumpWhen = DumpWhen::AnyReply;
@@ -67,6 +72,7 @@ struct WriteCommand {
     // Messages after the exchange (the energy clear's "电量清零成功!"); empty: none.
     QString successText;
     QString failureText;
+    QString failureTitle; // empty: the shared failure title
 
     bool pausePoll = false;  // the poll waits while the command is on the line, then resumes
     bool reopenPort = false; // the line is opened again afterwards if it was closed

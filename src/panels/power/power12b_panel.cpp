@@ -56,7 +56,8 @@ PowerPanelDesign panelDesign() {
     PowerPanel::addBoxes(d.values, kEnergyBox, kChannels, QStringLiteral("kWH%1:"));
     d.voltageRange = QStringLiteral("220");
     d.currentRange = QStringLiteral("30");
-    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
+                            "频率：Hz   功率：W   单位：有功电量：kWH ");
     d.pointLists = PowerPanelDesign::PointLists::WithPhase;
     d.summaryBox = true;
     return d;

@@ -45,7 +45,7 @@ PowerPanelDesign panelDesign() {
     PowerPanel::addBoxes(d.values, 29, kLoops, QStringLiteral("kWH%1:"));
     d.voltageRange = QStringLiteral("36");
     d.currentRange = QStringLiteral("5");
-    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)   "
+    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
                             "单位:有功电量:kWH ,功率:W,频率:Hz");
     d.pointLists = PowerPanelDesign::PointLists::WithPhase;
     return d;

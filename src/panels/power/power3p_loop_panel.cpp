@@ -56,7 +56,8 @@ PowerPanelDesign panelDesign() {
     addPhaseBoxes(d.values, 61, QStringLiteral("COS"));
     d.voltageRange = QStringLiteral("36");
     d.currentRange = QStringLiteral("5");
-    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
+    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
+                            "频率：Hz   功率：W   单位：有功电量：kWH ");
     d.pointLists = PowerPanelDesign::PointLists::WithPhase;
     return d;
 }

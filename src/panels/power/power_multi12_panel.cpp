@@ -69,7 +69,8 @@ PowerPanelDesign panelDesign() {
     PowerPanel::addBoxes(d.values, kEnergyBox, kChannels, QStringLiteral("kWH%1:"));
     d.voltageRange = QStringLiteral("250");
     d.currentRange = QStringLiteral("10");
-    d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
+    d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入\n"
+                            "频率：Hz   功率：W   单位：有功电量：kWH   无功电量：Kvar/h");
     d.pointLists = PowerPanelDesign::PointLists::WithPhase;
     d.summaryBox = true;
     return d;

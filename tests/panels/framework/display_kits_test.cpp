@@ -165,6 +165,23 @@ TEST_F(DisplayKitsTest, CodesShowTheirWordsAndControlsChooseScaleAndRange) {
     EXPECT_EQ(text(2), QStringLiteral("12340"));
 }
 
+TEST(SettingEntries, ACodeShowsItsEntryAndOnlyAnEntryOrABareCodeGivesACode) {
+    const QStringList entries = {QStringLiteral("2=1ksps"), QStringLiteral("0=100sps"),
+                                 QStringLiteral("10=100ksps")};
+    const fieldmap::Shown shown = fieldmap::codeEntry(entries);
+    EXPECT_EQ(shown({false, 10}), QStringLiteral("10=100ksps"));
+    EXPECT_EQ(shown({false, 0}), QStringLiteral("0=100sps"));
+    EXPECT_EQ(shown({false, 1}), std::nullopt) << "no entry: the combo stays as it is";
+
+    const std::pair<const char*, std::optional<int>> texts[] = {
+        {"2=1ksps", 2}, {"10=100ksps", 10}, {"10", 10}, {" 0 ", 0},   {"1ksps", {}},
+        {"1", {}},      {"正常时间", {}},   {"", {}},   {"-2=x", {}}, {"0=anything", 0},
+    };
+    for (const auto& [text, code] : texts) {
+        EXPECT_EQ(fieldmap::entryCode(QString::fromUtf8(text), entries), code) << text;
+    }
+}
+
 TEST(RangeClass, DivisorFallsTenfoldPerClass) {
     const struct {
         int range;

@@ -61,6 +61,13 @@ const CommandCase kCases[] = {
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "2"); }},
     {"Power3pLoopPanel", "power3p-loop", "automatic phase run at 60 degrees", "ComPhaseAngle", 8,
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "1"); }},
+    {"AlarmControl24Panel", "alarm24", "all relay coils", "Command13", 8},
+    {"AlarmControl24Panel", "alarm24", "twelve registers", "Command9", 8},
+    {"AlarmControl24Panel", "alarm24", "one register of a table", "Command1", 8,
+     [](QWidget* p) { typeInto(p, "Text2", "24"); }},
+    {"HighFreqPanel", "highfreq", "command character first", "comzbzj", 8},
+    {"HighFreqPanel", "highfreq", "command character and channel", "Comfzjz", 8,
+     [](QWidget* p) { typeInto(p, "checkoutsendtxt", "8"); }},
     {"Ac6Panel", "ac6", "zero, second, with the function in its echo", "Comv", 22},
     {"Ac6Panel", "ac6", "model-code tail", "Command8", 8},
     {"Ac8Panel", "ac8", "energy clear by function 6", "Command5", 8},
@@ -175,11 +182,15 @@ TEST(CalibrationOnAPacedLine, EachFamilyGetsItsWholeReplyAndLeavesTheLineClean) 
         EXPECT_TRUE(dump.contains(QString::fromLatin1(shown.toHex().toUpper())))
             << dump.toStdString();
 
-        const QString errors = textOf(panel, QStringLiteral("LabErr"));
+        // Panels without counters show a failed poll in their boxes alone.
+        const auto* errorCounter = panel->findChild<QWidget*>(QStringLiteral("LabErr"));
+        const QString errors = errorCounter ? textOf(panel, QStringLiteral("LabErr")) : QString();
         click(panel, QStringLiteral("Option2"));
         bench.run(1500);
         EXPECT_EQ(failedReplies(bench.log()), 0);
-        EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
+        if (errorCounter) {
+            EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
+        }
         PanelBench::closePanel(panel);
     }
 }

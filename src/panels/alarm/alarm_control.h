@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "panels/framework/panel_definition.h"
+#include "panels/framework/sequence_runner.h"
+#include "panels/framework/write_command.h"
+
+class PanelWindow;
+class QPushButton;
+
+// What the alarm-control panels share: the per-channel alarm tables written one channel or a
+// group at a time, the relay coils, and the automatic calibration that waits for the rated
+// signal on one channel after another.
+namespace alarm_control {
+
+inline constexpr std::uint16_t kRelayCoils = 0x00C8;
+inline constexpr int kRelayCoilCount = 24;
+inline constexpr std::uint16_t kRelayClose = 0xFF00;
+
+// A table of `count` registers from `start`, one value per box from Text3(firstElement): plain
+// magnitudes, no counters and no echo text; a failure marks the boxes with `mark`, and the
+// status label follows the reply.
+ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,
+                    const QString& statusLabel);
+// A read whose failure shows and counts nothing.
+ReadBlock quietRead(std::uint16_t start, int count, int timeoutMs);
+
+// An alarm threshold in percent typed in `box`; outside [min, max] the panel's warning names
+// the bound it tells the technician.
+CommandValue threshold(const QString& box, qint64 min, qint64 max, const QString& refusal);
+// An alarm function code 0..4, sent as the low byte.
+CommandValue functionCode(const QString& box);
+
+// Function 6 into a per-channel table: register base + channel - 1, the channel typed in
+// `channelBox` and refused outside 1..channels, so it never lands in the next table. The reply
+// (up to eight bytes, whatever arrived) is appended after a blank each, its count shown.
+WriteCommand tableWrite(const QString& button, const QString& caption, std::uint16_t base,
+                        const QString& channelBox, int channels, CommandValue value, int timeoutMs);
+// A single function 6 write with the same reply handling.
+WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
+                           CommandValue value, int timeoutMs);
+// Function 16: the same value into `count` registers from `start`.
+WriteCommand groupWrite(const QString& button, const QString& caption, std::uint16_t start,
+                        int count, CommandValue value, int timeoutMs);
+// Function 15 closing or opening all relay coils at once, the frame echoed; anything but the
+// complete acknowledgement is reported as a collision with the poll.
+WriteCommand allRelays(const QString& button, const QString& caption, bool close);
+
+// The automatic calibration of the rated value: from the channel typed in a box up to the last
+// one, the panel's `body` waits for the operator's signal and calibrates the channel. The poll
+// pauses for the run and the command controls are held; a second press of the button stops it,
+// as does closing the window. The end appends which channels passed, failed or were not run.
+class AutoCalibration : public QObject {
+    Q_OBJECT
+public:
+    using Body = std::function<void(SequenceRunner::Step& step, int channel)>;
+
+    AutoCalibration(PanelWindow& panel, QPushButton* button, QString firstChannelBox,
+                    int lastChannel, Body body);
+
+    void toggle();
+
+private:
+    void finished(const SequenceReport& report);
+
+    PanelWindow& m_panel;
+    QPushButton* m_button;
+    QString m_firstChannelBox;
+    int m_lastChannel;
+    Body m_body;
+    std::shared_ptr<void> m_hold; // the command controls, while a run goes on
+};
+
+} // namespace alarm_control

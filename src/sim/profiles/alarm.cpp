@@ -1,0 +1,86 @@
+// The acquisition and alarm-control modules: voltages, alarm tables, relays that follow their
+// coils and registers.
+#include <QString>
+
+#include "sim/module.h"
+#include "sim/profile_kit.h"
+
+namespace sim {
+
+namespace {
+
+constexpr std::uint16_t kRelayStates = 0x0018;
+constexpr std::uint16_t kRelayCoils = 0x00C8;
+constexpr int kRelays24 = 24;
+constexpr std::uint8_t kZero = 0x0A;
+constexpr std::uint8_t kRated = 0x1A;
+// The simulated operator moves the rated signal on to the next channel after each channel's
+// calibration when this variable is set.
+const QString kOperatorVar = QStringLiteral("operator");
+constexpr std::uint16_t kRatedSignal = 9000;
+
+// Relays 1-8 in the high byte of the first state register, 9-16 in its low byte, 17-24 in the
+// low byte of the second.
+void setRelay(Module& module, int relay, bool on) {
+    const int index = relay - 1;
+    const auto reg = static_cast<std::uint16_t>(kRelayStates + index / 16);
+    const int bit = index < 8 ? 8 + index : index < 16 ? index - 8 : index - 16;
+    std::uint16_t value = module.reg(reg);
+    value = on ? static_cast<std::uint16_t>(value | 1u << bit)
+               : static_cast<std::uint16_t>(value & ~(1u << bit));
+    module.setReg(reg, value);
+}
+
+bool isRelay(std::uint16_t address, int relays) {
+    return address >= kRelayCoils && address < kRelayCoils + relays;
+}
+
+Profile alarmControl24() {
+    Profile p =
+        baseProfile(QStringLiteral("alarm24"), QStringLiteral("H75371"), IdBank::Lower, 10000, 0);
+    p.otherCodes = {QStringLiteral("H75831")};
+    p.blocks = {{0x0000, 26}, {0x0061, 1}, {0x0064, 3 * kRelays24}, {kRelayCoils, kRelays24},
+                {0x00FA, 1},  {0x00FE, 2}};
+    p.init = [](Module& m) {
+        fill(m, 0x0064, kRelays24, 40);
+        fill(m, 0x007C, kRelays24, 1);
+        fill(m, 0x0094, kRelays24, 10);
+        m.setReg(0x0061, 1);
+    };
+    p.animate = wander(0x0000, kRelays24, 5000, 60, 20000);
+    p.vendorReplyLengths = {
+        {{kZero, 0x30}, 38}, {{kZero, 0x31}, 38}, {{kRated, 0x32}, 38}, {{kRated, 0x33}, 38}};
+    p.defaultVendorReplyLength = 5; // the single-channel calibration
+    p.onWrite = [](Module& m, std::uint16_t reg, std::uint16_t value) {
+        if (isRelay(reg, kRelays24)) {
+            setRelay(m, reg - kRelayCoils + 1, value == 0xFF00);
+        }
+    };
+    p.onCoilWrite = [](Module& m, std::uint16_t coil, bool on) {
+        if (isRelay(coil, kRelays24)) {
+            setRelay(m, coil - kRelayCoils + 1, on);
+        }
+    };
+    p.custom = [](Module& m, const QByteArray& frame) -> std::optional<QByteArray> {
+        const bool channelCalibration = frame.size() == 8 &&
+                                        static_cast<std::uint8_t>(frame.at(1)) == 0xCE &&
+                                        static_cast<std::uint8_t>(frame.at(2)) == kRated;
+        const int channel = channelCalibration ? static_cast<std::uint8_t>(frame.at(3)) : 0;
+        if (channel >= 1 && channel <= kRelays24 && m.vars()[kOperatorVar] != 0) {
+            m.setReg(static_cast<std::uint16_t>(channel - 1), 0);
+            if (channel < kRelays24) {
+                m.setReg(static_cast<std::uint16_t>(channel), kRatedSignal);
+            }
+        }
+        return std::nullopt;
+    };
+    return p;
+}
+
+} // namespace
+
+std::vector<Profile> alarmProfiles() {
+    return {alarmControl24()};
+}
+
+} // namespace sim
