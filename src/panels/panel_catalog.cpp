@@ -9,6 +9,7 @@
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/ac/ac_harmonic_panels.h"
 #include "panels/alarm/alarm_control24_panel.h"
+#include "panels/alarm/alarm_control6_panel.h"
 #include "panels/analog_out/analog_out10_panel.h"
 #include "panels/battery/battery_monitor_panel.h"
 #include "panels/dc/dc16_panel.h"
@@ -118,6 +119,8 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new BatteryMonitorPanel(b); }},
         {QStringLiteral("AlarmControl24Panel"), AlarmControl24Panel::kTitle,
          [](Workbench& b) { return new AlarmControl24Panel(b); }},
+        {QStringLiteral("AlarmControl6Panel"), AlarmControl6Panel::kTitle,
+         [](Workbench& b) { return new AlarmControl6Panel(b); }},
         {QStringLiteral("HighFreqPanel"), HighFreqPanel::kTitle,
          [](Workbench& b) { return new HighFreqPanel(b); }},
     };

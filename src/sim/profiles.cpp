@@ -35,7 +35,8 @@ std::vector<DemoModule> demoModules() {
         {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},
         {17, QStringLiteral("dcmeter")},      {18, QStringLiteral("dciso24")},
         {20, QStringLiteral("alarm24")},      {21, QStringLiteral("highfreq")},
-        {36, QStringLiteral("thermocouple")}, {37, QStringLiteral("resistance-b")},
+        {22, QStringLiteral("alarm6")},       {36, QStringLiteral("thermocouple")},
+        {37, QStringLiteral("resistance-b")},
     };
 }
 

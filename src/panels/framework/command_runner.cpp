@@ -32,7 +32,7 @@ bool fitsLayout(const CommandValue& v, std::uint16_t value, FrameLayout layout) 
 
 QString requestEcho(const PanelWindow& panel, const WriteCommand& c, const QByteArray& frame) {
     if (c.echoFrame) {
-        return numfmt::hexBytes(frame, numfmt::HexSeparator::After);
+        return numfmt::hexBytes(frame, numfmt::HexSeparator::After) + c.echoSuffix;
     }
     QString text;
     if (c.lead == EchoLead::Address) {

@@ -57,7 +57,8 @@ struct WriteCommand {
     QString echoFromBox;
     bool echoBoxAsNumber = false;
     QString echoSuffix;
-    // The request frame itself in hex, a blank after each byte, in place of the echo box.
+    // The request frame itself in hex, a blank after each byte, then the suffix, in place of
+    // the echo box.
     bool echoFrame = false;
 
     DumpStyle dump;

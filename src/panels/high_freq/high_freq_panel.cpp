@@ -207,16 +207,11 @@ HighFreqPanel::HighFreqPanel(Workbench& bench) : PanelWindow(bench, highFreqDefi
     addBlocks();
     addCalibration();
 
-    auto* side = new QVBoxLayout;
-    side->addWidget(modeFrame());
-    side->addWidget(clockFrame());
-    side->addWidget(counterFrame());
-    side->addWidget(buildRangeFrame());
-    side->addStretch();
-
     auto* top = new QHBoxLayout;
-    top->addWidget(buildValues(), 1);
-    top->addLayout(side);
+    top->addWidget(modeFrame());
+    top->addWidget(clockFrame());
+    top->addWidget(counterFrame());
+    top->addWidget(buildRangeFrame(), 1);
 
     std::vector<ChannelButton> channels;
     for (int k = 1; k <= 12; ++k) {
@@ -229,11 +224,12 @@ HighFreqPanel::HighFreqPanel(Workbench& bench) : PanelWindow(bench, highFreqDefi
     }
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(buildSettings());
-    bottom->addWidget(channelSelector(channels, 12));
+    bottom->addWidget(channelSelector(channels, 6));
     bottom->addWidget(debugFrame(), 1);
 
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);
+    page->addWidget(buildValues());
     page->addLayout(bottom);
     open();
 }

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRadioButton>
 
 #include "link/modbus_frame.h"
 #include "panels/alarm/alarm_control24_panel.h"
+#include "panels/alarm/alarm_control6_panel.h"
 #include "panels/framework/calibration_guard.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
@@ -300,6 +302,227 @@ TEST_F(AutoCalibrationTest, ASecondPressOrClosingTheWindowStopsTheRun) {
     bench.clearFrames();
     bench.run(5000);
     EXPECT_TRUE(bench.framesReceived().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+constexpr std::uint8_t kAddress6 = 22;
+
+class AlarmControl6Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        module = bench.addStillModule(kAddress6, QStringLiteral("alarm6"));
+        panel = new AlarmControl6Panel(bench.bench);
+        settle();
+    }
+    void TearDown() override {
+        if (panel) {
+            PanelBench::closePanel(panel);
+        }
+    }
+    void settle() {
+        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
+        ASSERT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 3000));
+        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
+    }
+    void enterMode(const char* option) {
+        click(panel, QString::fromLatin1(option));
+        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
+        bench.clearFrames();
+    }
+    QList<QByteArray> press(const QString& button) {
+        bench.clearFrames();
+        click(panel, button);
+        EXPECT_TRUE(bench.runUntil([&] { return !panel->commandUnderWay(); }, 20000));
+        return bench.framesReceived();
+    }
+    bool checked(const char* option) const {
+        return child<QRadioButton>(panel, QString::fromLatin1(option))->isChecked();
+    }
+
+    PanelBench bench;
+    sim::Module* module = nullptr;
+    QPointer<AlarmControl6Panel> panel;
+};
+
+TEST_F(AlarmControl6Test, PollScalesByTheRangesAndAFailureBlanksOnlyWhatThePanelBlanks) {
+    EXPECT_EQ(panel->windowTitle(), AlarmControl6Panel::kTitle);
+    setText(panel, QStringLiteral("Text10"), QStringLiteral("400"));
+    setText(panel, QStringLiteral("Text11"), QStringLiteral("5"));
+    const std::pair<std::uint16_t, std::uint16_t> registers[] = {
+        {0x0000, 4998},   {0x0001, 0x8000 | 5000}, {0x0002, 10000},  {0x0008, 2500},
+        {0x000E, 9950},   {0x0014, 100},           {0x001A, 0x8001}, {0x001B, 0x0002},
+        {0x0032 + 22, 0}, {0x0032 + 23, 1234},     {0x0133, 45},     {0x0141 + 6, 4},
+        {0x013A + 1, 20}, {0x012C + 6, 3},         {0x012A, 5},      {0x012B, 10},
+    };
+    for (const auto& [reg, value] : registers) {
+        module->setReg(reg, value);
+    }
+    settle();
+    const std::pair<QString, const char*> shown[] = {
+        {box(0), "49.98"},
+        {box(1), "200.0000"},
+        {box(2), "5.0000"},
+        {box(8), "500.0000"},
+        {box(14), "0.9950"},
+        {box(20), "20.0000"},
+        {box(26), "65.5380"},
+        {box(49), "1.2340"},
+        {box(50), "45"},
+        {box(63), "4"},
+        {box(65), "20"},
+        {box(77), "3"},
+        {QStringLiteral("Text12"), "5"},
+        {QStringLiteral("Text13"), "10"},
+    };
+    for (const auto& [name, text] : shown) {
+        EXPECT_EQ(textOf(panel, name), QString::fromUtf8(text)) << name.toStdString();
+    }
+
+    module->setAddress(99);
+    settle();
+    for (int element : {0, 1, 19, 26, 31, 38, 43}) {
+        EXPECT_NE(textOf(panel, box(element)), QStringLiteral(" ")) << element << " keeps its text";
+    }
+    for (int element : {20, 25, 32, 37, 44, 49}) {
+        EXPECT_EQ(textOf(panel, box(element)), QStringLiteral(" ")) << element;
+    }
+    for (int element : {50, 57, 64, 77}) {
+        EXPECT_EQ(textOf(panel, box(element)), QStringLiteral("X")) << element;
+        EXPECT_TRUE(isRed(panel, box(element)));
+    }
+    EXPECT_EQ(textOf(panel, QStringLiteral("Text12")), QStringLiteral("5"));
+    EXPECT_EQ(textOf(panel, QStringLiteral("Label3(5)")), QStringLiteral("通讯错误!"));
+}
+
+TEST_F(AlarmControl6Test, WritesSendTheirFramesAndEndInReadMode) {
+    const struct {
+        const char* button;
+        std::vector<std::pair<const char*, const char*>> typed;
+        const char* frame;
+        const char* echo;
+    } cases[] = {
+        {"Command1", {{"Text2", "7"}, {"Text1(1)", "110"}}, "16 06 01 39 00 6E", ""},
+        {"Command7", {{"Text5", "2"}, {"Text1(2)", "0"}}, "16 06 01 42 00 00", ""},
+        {"Command17", {{"Text14", "1"}, {"Text1(4)", "1"}}, "16 06 01 2C 00 01", ""},
+        {"Command20", {{"Text7", "3"}, {"Txtbjys", "5"}}, "16 06 01 4A 00 05", " 22 06 01 =>"},
+        {"Command15", {{"Text7", "7"}}, "16 06 01 4E FF 00", " 22 FF 00 =>"},
+        {"Command10", {{"Text12", "3"}}, "16 06 01 2A 00 03", " 22 01 2A =>"},
+        {"Cmd2", {{"Text13", "20"}}, "16 06 01 2B 00 14", " 22 01 2B =>"},
+        {"Command4", {{"Text1(1)", "50"}}, "16 10 01 36 00 04 08 00 32 00 32 00 32 00 32", ""},
+        {"Command8", {{"Text1(2)", "3"}}, "16 10 01 41 00 03 06 00 03 00 03 00 03", ""},
+        {"Command21", {{"Text1(4)", "9"}}, "16 10 01 2F 00 04 08 00 09 00 09 00 09 00 09", ""},
+    };
+    for (const auto& c : cases) {
+        for (const char* mode : {"Option3", "Option1"}) {
+            enterMode(mode);
+            for (const auto& [name, text] : c.typed) {
+                setText(panel, QString::fromLatin1(name), QString::fromLatin1(text));
+            }
+            const QList<QByteArray> frames = press(QString::fromLatin1(c.button));
+            ASSERT_EQ(frames.size(), 1) << c.button << mode;
+            EXPECT_EQ(frames.front(), framed(c.frame)) << c.button;
+            EXPECT_TRUE(
+                textOf(panel, QStringLiteral("Text4")).startsWith(QString::fromUtf8(c.echo)))
+                << c.button;
+            EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("8")) << c.button;
+            EXPECT_TRUE(checked("Option2")) << c.button << mode << ": back to reading";
+        }
+    }
+    EXPECT_EQ(module->reg(0x004A) >> 8 & 0x44, 0x44) << "relays 3 and 7 closed";
+    EXPECT_EQ(module->reg(0x012B), 20) << "the hysteresis lands where the poll reads it";
+}
+
+TEST_F(AlarmControl6Test, RefusalsNameTheBoundAndSendNothing) {
+    enterMode("Option1");
+    const struct {
+        const char* button;
+        const char* box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {"Command2", "Text1(1)", "635", "写入的报警阀值不正确,请重新输入!阀值范围为1-110!"},
+        {"Command17", "Text1(4)", "0", "写入的报警阀值不正确,请重新输入!阀值范围为1-110!"},
+        {"Command8", "Text1(2)", "5", "写入的功能代码不正确,请重新输入!功能代码范围为0-4!"},
+        {"Command7", "Text5", "8", "通道号须为1到7之间的整数！"},
+        {"Command16", "Text7", "0", "通道号须为1到7之间的整数！"},
+        {"Cmd2", "Text13", "读取", "报警回差须为0到255之间的整数！"},
+        {"Command10", "Text12", "读取", "报警超范围延时须为0到65535之间的整数！"},
+    };
+    for (const auto& c : cases) {
+        bench.prompter.clear();
+        setText(panel, QString::fromLatin1(c.box), QString::fromUtf8(c.text));
+        EXPECT_TRUE(press(QString::fromLatin1(c.button)).isEmpty()) << c.button;
+        ASSERT_EQ(bench.prompter.prompts().size(), 1) << c.button;
+        EXPECT_EQ(bench.prompter.prompts().front().text, QString::fromUtf8(c.message));
+        EXPECT_TRUE(checked("Option1")) << "a refusal leaves the mode";
+        setText(panel, QString::fromLatin1(c.box), QStringLiteral("1"));
+    }
+}
+
+TEST_F(AlarmControl6Test, AllRelaysAreFiledForTheEndOfTheNextTickClosingFirst) {
+    enterMode("Option1");
+    click(panel, QStringLiteral("Command14"));
+    click(panel, QStringLiteral("Command13"));
+    bench.run(2000);
+    EXPECT_TRUE(bench.framesReceived().isEmpty()) << "nothing in debug mode";
+    click(panel, QStringLiteral("Option2"));
+    const QByteArray close = framed("16 0F 00 C8 00 18 03 FF FF FF");
+    const QByteArray open = framed("16 0F 00 C8 00 18 03 00 00 00");
+    ASSERT_TRUE(bench.runUntil([&] { return bench.framesReceived().contains(open); }, 20000));
+    const QList<QByteArray> frames = bench.framesReceived();
+    EXPECT_EQ(frames.indexOf(close), 9) << "after the nine reads";
+    EXPECT_EQ(frames.indexOf(open), 10);
+    EXPECT_EQ(module->reg(0x004A), 0);
+    EXPECT_TRUE(textOf(panel, QStringLiteral("Text4")).contains(QStringLiteral("返回")));
+}
+
+TEST_F(AlarmControl6Test, RelayStateEnergyClearAndRatedValue) {
+    enterMode("Option1");
+    module->setReg(0x004A, 0x4500);
+    press(QStringLiteral("Comv"));
+    EXPECT_EQ(textOf(panel, QStringLiteral("Text4")),
+              QStringLiteral("22号;地址继电器状态代码:7-1路45; "));
+
+    EXPECT_EQ(press(QStringLiteral("Command22")).value(0), framed("16 10 00 E0 00 01 02 00 00"));
+    EXPECT_EQ(module->reg(0x001B), 0);
+    EXPECT_EQ(textOf(panel, QStringLiteral("Text4")),
+              QString::fromLatin1(framed("16 10 00 E0 00 01").toHex().toUpper()));
+    EXPECT_TRUE(checked("Option1")) << "the clear leaves debug mode as it was";
+    bench.clearFrames();
+    bench.run(1000);
+    EXPECT_TRUE(bench.framesReceived().isEmpty()) << "and no poll in debug mode";
+
+    const GuardPair g = calibrationGuard();
+    click(panel, QStringLiteral("Command6")); // the byte count from 0
+    EXPECT_EQ(press(QStringLiteral("comzbzj")).value(0),
+              modbus::vendor(kAddress6, 0x1A, 0x31, g.first, g.second));
+    EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("217"));
+}
+
+TEST_F(AlarmControl6Test, AutomaticCalibrationReadsEachChannelUntilItsSignalIsThere) {
+    setText(panel, QStringLiteral("Text1(0)"), QStringLiteral("500"));
+    for (int c = 0; c < 7; ++c) {
+        module->setReg(static_cast<std::uint16_t>(0x0002 + c), 0);
+    }
+    module->setReg(0x0002 + 5, 0x8000 | 900); // channel 6 carries the signal; 7 never does
+    setText(panel, QStringLiteral("Text8"), QStringLiteral("6"));
+    bench.clearFrames();
+    click(panel, QStringLiteral("Command19"));
+    ASSERT_TRUE(bench.runUntil([&] { return !panel->sequences()->running(); }, 400000));
+    const auto reading = [](int channel) {
+        const char body[] = {0x1A, 0x32, 0x00, static_cast<char>(channel - 1)};
+        return modbus::vendorFrame(kAddress6, QByteArrayView(body, sizeof body));
+    };
+    EXPECT_EQ(bench.framesReceived().count(reading(6)), 1);
+    EXPECT_EQ(bench.framesReceived().count(reading(7)), 201);
+    EXPECT_EQ(textOf(panel, box(5)), QStringLiteral("900.0000"));
+    const QString echo = textOf(panel, QStringLiteral("Text4"));
+    EXPECT_TRUE(echo.startsWith(QStringLiteral("未读到信号，校准停止"))) << echo.toStdString();
+    EXPECT_TRUE(echo.contains(QStringLiteral("通过: 6"))) << echo.toStdString();
+    EXPECT_EQ(AlarmControl6Panel::autoCalibrationReading(QByteArray("\x16\xFF\x10", 3)), 0x7F10);
 }
 
 } // namespace

@@ -65,6 +65,7 @@ const CommandCase kCases[] = {
     {"AlarmControl24Panel", "alarm24", "twelve registers", "Command9", 8},
     {"AlarmControl24Panel", "alarm24", "one register of a table", "Command1", 8,
      [](QWidget* p) { typeInto(p, "Text2", "24"); }},
+    {"AlarmControl6Panel", "alarm6", "all rated values, 217 bytes", "comzbzj", 217},
     {"HighFreqPanel", "highfreq", "command character first", "comzbzj", 8},
     {"HighFreqPanel", "highfreq", "command character and channel", "Comfzjz", 8,
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "8"); }},
