@@ -17,6 +17,7 @@
 #include "panels/dc/dc_iso12_panels.h"
 #include "panels/dc/dc_iso24_panels.h"
 #include "panels/dc/dc_meter_panels.h"
+#include "panels/dc/dc_power_panels.h"
 #include "panels/high_freq/high_freq_panel.h"
 #include "panels/power/meter1p_alarm_panel.h"
 #include "panels/power/meter3p3w_panel.h"
@@ -111,6 +112,10 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new DcMeter2Panel(b); }},
         {QStringLiteral("Dc32Panel"), Dc32Panel::kTitle,
          [](Workbench& b) { return new Dc32Panel(b); }},
+        {QStringLiteral("DcPower4Panel"), DcPower4Panel::kTitle,
+         [](Workbench& b) { return new DcPower4Panel(b); }},
+        {QStringLiteral("DcPower8Panel"), DcPower8Panel::kTitle,
+         [](Workbench& b) { return new DcPower8Panel(b); }},
         {QStringLiteral("DcIso24Panel"), DcIso24Panel::kTitle,
          [](Workbench& b) { return new DcIso24Panel(b); }},
         {QStringLiteral("DcIso24APanel"), DcIso24APanel::kTitle,

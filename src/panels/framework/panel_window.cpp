@@ -110,7 +110,15 @@ void PanelWindow::setPollInterval(int ms) {
 }
 
 bool PanelWindow::tickRunning() const {
-    return m_poll->tickRunning();
+    return m_poll->tickRunning() || m_tickByHand;
+}
+
+void PanelWindow::pollByHand() {
+    if (tickRunning() || m_stopped) {
+        return;
+    }
+    m_tickByHand = true;
+    runTick([this, hold = holdCommandControls()] { m_tickByHand = false; });
 }
 
 void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {

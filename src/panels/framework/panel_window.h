@@ -88,6 +88,9 @@ public:
     bool tickRunning() const;
     // Selects a mode as if its option were clicked (refusals included).
     void selectMode(const QString& option);
+    // One poll tick now, outside the timer (a "手动读数" button); the command controls stay
+    // disabled until it has ended. Nothing while a tick is under way.
+    void pollByHand();
 
     // Sends a command of this panel through the link's exchange: the panel's command controls
     // stay disabled from now until the command has ended (see CommandGuard), and its outcome is
@@ -220,6 +223,7 @@ private:
     QString m_mode;
     int m_suspended = 0;
     bool m_stopped = false;
+    bool m_tickByHand = false;
     std::vector<QByteArray> m_cells; // per block, the data bytes last refreshed
     PollTimer* m_poll = nullptr;
     ElapsedClock* m_clock = nullptr;

@@ -1,6 +1,6 @@
 // The DC acquisition modules: the 16-channel module with its four views of every channel and its
 // amplifier gains, the 12-channel isolated modules with their settings registers, and the
-// 24-channel isolated modules, and the 32-channel module.
+// 24-channel isolated modules, the 32-channel module and the DC power modules.
 #include "link/modbus_frame.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
@@ -250,6 +250,40 @@ Profile dc32() {
     return p;
 }
 
+// The DC power modules: per channel a voltage, a current and their power (two's complement),
+// then forward and reverse energy counters that grow; the four-channel module has four further
+// values at 0x0038.
+Animation powerValues(int channels) {
+    return [channels](Module& m, qint64 nowMs) {
+        for (int c = 0; c < channels; ++c) {
+            const auto volts = static_cast<std::int16_t>(m.reg(static_cast<std::uint16_t>(c)));
+            const auto amps =
+                static_cast<std::int16_t>(m.reg(static_cast<std::uint16_t>(channels + c)));
+            m.setReg(static_cast<std::uint16_t>(2 * channels + c),
+                     static_cast<std::uint16_t>(int{volts} * amps / 10000));
+            const auto energy = static_cast<std::uint32_t>(nowMs / 50 + c * 100);
+            const auto at = static_cast<std::uint16_t>(3 * channels + 4 * c);
+            setLong(m, at, energy);
+            setLong(m, static_cast<std::uint16_t>(at + 2), energy / 20);
+        }
+    };
+}
+
+Profile dcPower(const QString& name, const QString& code, const QStringList& otherCodes,
+                int channels) {
+    Profile p = baseProfile(name, code, IdBank::Lower, 250, 10);
+    p.otherCodes = otherCodes;
+    p.blocks = {{0x0000, 64}, {0x004E, 1}, {0x00E0, 1}};
+    p.init = [](Module& m) { m.setReg(0x004E, 1); };
+    p.animate = together({wander(0x0000, channels, 8000, 30, 20000),
+                          wander(static_cast<std::uint16_t>(channels), channels, 5000, 40, 26000),
+                          wander(0x0038, 8, 3000, 20, 24000), powerValues(channels)});
+    p.vendorReplyLengths = {{{kZero, 0x30}, 26},  {{kZero, 0x31}, 26}, {{kRated, 0x32}, 26},
+                            {{kRated, 0x33}, 26}, {{kRated, 0x37}, 8}, {{0x2A, 0x37}, 10}};
+    channelReplies(p, 2 * 12, 5);
+    return p;
+}
+
 } // namespace
 
 std::vector<Profile> dcProfiles() {
@@ -259,6 +293,13 @@ std::vector<Profile> dcProfiles() {
             dcIso24(),
             dcIso24A(),
             dc32(),
+            dcPower(QStringLiteral("dcpower8"), QStringLiteral("775278"),
+                    {QStringLiteral("775288"), QStringLiteral("775238"), QStringLiteral("775298")},
+                    8),
+            dcPower(QStringLiteral("dcpower4"), QStringLiteral("77579D"),
+                    {QStringLiteral("775778"), QStringLiteral("775788"), QStringLiteral("775798"),
+                     QStringLiteral("775738")},
+                    4),
             dcMeter(QStringLiteral("dcmeter"), QStringLiteral("733988"),
                     {QStringLiteral("7339A8"), QStringLiteral("733987"), QStringLiteral("738887"),
                      QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},

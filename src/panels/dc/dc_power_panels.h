@@ -1,0 +1,49 @@
+#pragma once
+
+#include "panels/dc/dc_panel.h"
+
+// The single-phase DC power modules: voltage, current and power per channel and two energy
+// counters each, scaled by the voltage range Text1 and the current range Text2, with the
+// calibration family of the channel modules and the energy clear. What each adds is in its own
+// class.
+class DcPowerPanel : public DcPanel {
+    Q_OBJECT
+protected:
+    DcPowerPanel(Workbench& bench, PanelDefinition definition, int channels);
+
+    // The measurement block (56 registers from 0x0000): voltages, currents and powers of the
+    // panel's channels, then their energy counters from `firstEnergy`.
+    ReadBlock measurementBlock(int firstEnergy) const;
+    QStringList boxes(int first, int count) const;
+    // The calibration buttons; the single-channel correction unless the panel brings its own.
+    void addCalibrations(bool singleChannel, const QString& manualCaption);
+    void addEnergyClear();
+
+private:
+    void calibratePhase();
+
+    int m_channels;
+};
+
+class DcPower8Panel : public DcPowerPanel {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    explicit DcPower8Panel(Workbench& bench);
+
+private:
+    void switchPolarity();
+};
+
+// Four channels and four further values at 0x0038; a settings mode instead of a debug mode,
+// the range write and the model-code write, a poll by hand, and a single-channel correction
+// that can carry a typed coefficient.
+class DcPower4Panel : public DcPowerPanel {
+    Q_OBJECT
+public:
+    static const QString kTitle;
+    explicit DcPower4Panel(Workbench& bench);
+
+private:
+    void correctChannel();
+};
