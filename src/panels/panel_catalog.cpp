@@ -4,6 +4,8 @@
 #include "panels/ac/ac16_panel.h"
 #include "panels/ac/ac24_panel.h"
 #include "panels/ac/ac24_quick_panel.h"
+#include "panels/ac/ac6_panel.h"
+#include "panels/ac/ac8_panel.h"
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/ac/ac_harmonic_panels.h"
 #include "panels/alarm/alarm_control24_panel.h"
@@ -48,6 +50,10 @@ const std::vector<PanelEntry>& panelCatalog() {
          [](Workbench& b) { return new Ac16APanel(b); }},
         {QStringLiteral("Ac16Panel"), Ac16Panel::kTitle,
          [](Workbench& b) { return new Ac16Panel(b); }},
+        {QStringLiteral("Ac6Panel"), Ac6Panel::kTitle,
+         [](Workbench& b) { return new Ac6Panel(b); }},
+        {QStringLiteral("Ac8Panel"), Ac8Panel::kTitle,
+         [](Workbench& b) { return new Ac8Panel(b); }},
         {QStringLiteral("AcHarmonic6Panel"), AcHarmonic6Panel::kTitle,
          [](Workbench& b) { return new AcHarmonic6Panel(b); }},
         {QStringLiteral("Ac24QuickPanel"), Ac24QuickPanel::kTitle,

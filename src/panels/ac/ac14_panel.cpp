@@ -30,13 +30,9 @@ PanelDefinition panelDefinition() {
 
 ChannelDesign panelDesign() {
     ChannelDesign d;
-    d.values = ChannelPanel::channelBoxes(1, kChannels, QStringLiteral("%1路:"));
-    const auto frequencies =
-        ChannelPanel::channelBoxes(kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
-    const auto signedValues =
-        ChannelPanel::channelBoxes(kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
-    d.values.insert(d.values.end(), frequencies.begin(), frequencies.end());
-    d.values.insert(d.values.end(), signedValues.begin(), signedValues.end());
+    ChannelPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("%1路:"));
+    ChannelPanel::addBoxes(d.values, kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
+    ChannelPanel::addBoxes(d.values, kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
     d.rows = kChannels;
     d.firstRangeLabel = QStringLiteral("1-7路量程:");
     d.secondRangeLabel = QStringLiteral("8-14路量程:");

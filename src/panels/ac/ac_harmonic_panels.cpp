@@ -40,21 +40,16 @@ Field plainField(int reg, int box, Scale scale) {
     return field;
 }
 
-void addBoxes(std::vector<widgets::LabelledBox>& to, int first, int count, const QString& label) {
-    const auto run = ChannelPanel::channelBoxes(first, count, label);
-    to.insert(to.end(), run.begin(), run.end());
-}
-
 // Columns of twelve: the channels, then frequencies and phase sequences, then the harmonics.
 std::vector<widgets::LabelledBox> valueBoxes(const HarmonicModule& m) {
     std::vector<widgets::LabelledBox> boxes;
-    addBoxes(boxes, 1, m.channels, QStringLiteral("%1路:"));
-    addBoxes(boxes, kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
+    ChannelPanel::addBoxes(boxes, 1, m.channels, QStringLiteral("%1路:"));
+    ChannelPanel::addBoxes(boxes, kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
     if (m.phaseSequence) {
-        addBoxes(boxes, kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
+        ChannelPanel::addBoxes(boxes, kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
     }
-    boxes.resize((boxes.size() + 11) / 12 * 12);
-    addBoxes(boxes, kFirstHarmonicBox, m.channels, m.harmonicLabel);
+    ChannelPanel::endColumn(boxes, 12);
+    ChannelPanel::addBoxes(boxes, kFirstHarmonicBox, m.channels, m.harmonicLabel);
     return boxes;
 }
 
@@ -91,14 +86,6 @@ ReadBlock harmonicBlock(const HarmonicModule& m) {
         block.fields.push_back(plainField(i, kFirstHarmonicBox + i - 1, Scale::divideBy(100)));
     }
     return block;
-}
-
-CalCommand allRated(int awaited) {
-    CalCommand c = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
-                                 awaited, kCommandTimeoutMs);
-    c.lead = EchoLead::Address;
-    c.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
-    return c;
 }
 
 // ---- Ac24HPanel
@@ -145,7 +132,7 @@ ChannelDesign ac24hDesign() {
         cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 38, 13000),
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("额定置初值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        allRated(96),
+        cal::allRatedNamed(96, kCommandTimeoutMs),
         first,
         second,
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5,
@@ -186,7 +173,7 @@ ChannelDesign ac16aDesign() {
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        allRated(72),
+        cal::allRatedNamed(72, kCommandTimeoutMs),
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 4,
                            kCommandTimeoutMs),
     };

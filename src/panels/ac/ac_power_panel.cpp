@@ -34,40 +34,30 @@ PanelDefinition panelDefinition(const AcPowerLayout& layout) {
     return s;
 }
 
-// Appends a run of boxes, starting a new column of the value grid when the run would not fit
-// in what is left of the current one.
-void place(std::vector<widgets::LabelledBox>& grid, int rows, int first, int count,
-           const QString& labelFormat) {
-    const auto used = static_cast<int>(grid.size()) % rows;
-    if (used != 0 && used + count > rows) {
-        grid.resize(grid.size() + static_cast<std::size_t>(rows - used));
-    }
-    const auto run = ChannelPanel::channelBoxes(first, count, labelFormat);
-    grid.insert(grid.end(), run.begin(), run.end());
-}
-
 ChannelDesign panelDesign(const AcPowerLayout& layout) {
     ChannelDesign d;
     const int rows = layout.boxRows;
-    place(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
-    place(d.values, rows, layout.channels + 1, layout.frequencies, layout.frequencyLabel);
-    place(d.values, rows, layout.activeBox, layout.paths, QStringLiteral("%1路有功:"));
-    place(d.values, rows, layout.factorBox, layout.paths, QStringLiteral("COS%1:"));
-    place(d.values, rows, layout.reactiveBox, layout.paths, QStringLiteral("%1路无功:"));
-    place(d.values, rows, layout.forwardBox, layout.paths, layout.energyLabel);
-    place(d.values, rows, layout.reverseBox, layout.paths, u'-' + layout.energyLabel);
+    ChannelPanel::addInOneColumn(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.channels + 1, layout.frequencies,
+                                 layout.frequencyLabel);
+    ChannelPanel::addInOneColumn(d.values, rows, layout.activeBox, layout.paths,
+                                 QStringLiteral("%1路有功:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.factorBox, layout.paths,
+                                 QStringLiteral("COS%1:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.reactiveBox, layout.paths,
+                                 QStringLiteral("%1路无功:"));
+    ChannelPanel::addInOneColumn(d.values, rows, layout.forwardBox, layout.paths,
+                                 layout.energyLabel);
+    ChannelPanel::addInOneColumn(d.values, rows, layout.reverseBox, layout.paths,
+                                 u'-' + layout.energyLabel);
     d.rows = rows;
     d.firstRangeLabel = layout.firstRangeLabel;
     d.secondRangeLabel = layout.secondRangeLabel;
     d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
-    CalCommand all = cal::allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"),
-                                   kAllRatedReply, kCommandTimeoutMs);
-    all.lead = EchoLead::Address;
-    all.echoText = cal::namedBytesEcho(QStringLiteral("01 CE 1A 31"));
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),
                            kInitialValuesReply, kCommandTimeoutMs),
-        all,
+        cal::allRatedNamed(kAllRatedReply, kCommandTimeoutMs),
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"),
                            kSingleChannelReply, kCommandTimeoutMs),
     };

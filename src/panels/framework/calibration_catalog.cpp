@@ -61,6 +61,14 @@ QString namedBytesEcho(const QString& bytes) {
            QStringLiteral(" =>");
 }
 
+CalCommand allRatedNamed(int awaited, int timeoutMs) {
+    CalCommand c =
+        allRated(QStringLiteral("comzbzj"), QStringLiteral("所有额定值校正"), awaited, timeoutMs);
+    c.lead = EchoLead::Address;
+    c.echoText = namedBytesEcho(QStringLiteral("01 CE 1A 31"));
+    return c;
+}
+
 CalCommand initialValues(const QString& button, const QString& caption, int awaited,
                          int timeoutMs) {
     CalCommand c = base(button, caption, kRated, 0x30, awaited, timeoutMs);

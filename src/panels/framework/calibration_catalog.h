@@ -13,6 +13,9 @@ CalCommand zeroSecond(const QString& button, const QString& caption, int awaited
                       bool echoWithFunction = true);
 // 1A 31 with the rated-value question, group markers in the dump.
 CalCommand allRated(const QString& button, const QString& caption, int awaited, int timeoutMs);
+// allRated() on "comzbzj" ("所有额定值校正"), its echo after the address naming the request's
+// bytes ("01 CE 1A 31" and the guard pair).
+CalCommand allRatedNamed(int awaited, int timeoutMs);
 // 1A 30: initial values, not saved; echo after the address " CE 1A 30" and the guard pair.
 CalCommand initialValues(const QString& button, const QString& caption, int awaited, int timeoutMs);
 // The echo of the commands whose text names the request bytes: `bytes`, the guard pair in

@@ -54,6 +54,26 @@ std::vector<widgets::LabelledBox> ChannelPanel::channelBoxes(int first, int coun
     return boxes;
 }
 
+void ChannelPanel::addBoxes(std::vector<widgets::LabelledBox>& grid, int first, int count,
+                            const QString& labelFormat) {
+    const auto run = channelBoxes(first, count, labelFormat);
+    grid.insert(grid.end(), run.begin(), run.end());
+}
+
+void ChannelPanel::addInOneColumn(std::vector<widgets::LabelledBox>& grid, int rows, int first,
+                                  int count, const QString& labelFormat) {
+    const auto used = static_cast<int>(grid.size()) % rows;
+    if (used != 0 && used + count > rows) {
+        endColumn(grid, rows);
+    }
+    addBoxes(grid, first, count, labelFormat);
+}
+
+void ChannelPanel::endColumn(std::vector<widgets::LabelledBox>& grid, int rows) {
+    const auto perColumn = static_cast<std::size_t>(rows);
+    grid.resize((grid.size() + perColumn - 1) / perColumn * perColumn);
+}
+
 Field ChannelPanel::channelField(int reg, int box, const QString& rangeBox, RegisterForm form,
                                  DisplayForm display) {
     Field field;

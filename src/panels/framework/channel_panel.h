@@ -32,6 +32,14 @@ public:
     // Channel i (from 1) of a grid of `count` boxes "Text3(i)" labelled "i路:".
     static std::vector<widgets::LabelledBox> channelBoxes(int first, int count,
                                                           const QString& labelFormat);
+    // Value grids filled column by column, `rows` boxes per column: channelBoxes() appended,
+    // appended after moving to a new column when the run would not fit in what is left of the
+    // current one, and the rest of the current column left empty.
+    static void addBoxes(std::vector<widgets::LabelledBox>& grid, int first, int count,
+                         const QString& labelFormat);
+    static void addInOneColumn(std::vector<widgets::LabelledBox>& grid, int rows, int first,
+                               int count, const QString& labelFormat);
+    static void endColumn(std::vector<widgets::LabelledBox>& grid, int rows);
     // Register `reg` of the block shown in "Text3(box)", scaled by the range box of its group.
     static Field channelField(int reg, int box, const QString& rangeBox,
                               RegisterForm form = RegisterForm::MagnitudeOnly,

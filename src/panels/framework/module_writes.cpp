@@ -49,7 +49,7 @@ std::optional<std::int16_t> typedRange(const PanelWindow& panel, const QString& 
 } // namespace
 
 void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
-                 const QString& currentBox) {
+                 const QString& currentBox, RangeEcho echo) {
     const auto voltage = typedRange(panel, voltageBox);
     if (!voltage) {
         return;
@@ -73,7 +73,7 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
     request.timeoutMs = kRangeTimeoutMs;
     request.test = LengthTest::AtLeast;
     panel.suspendPolling();
-    panel.submit(request, [panel = &panel, listed, voltage = *voltage,
+    panel.submit(request, [panel = &panel, listed, echo, voltage = *voltage,
                            current = *current](const ExchangeResult& result) {
         panel->resumePolling();
         if (result.verdict == Verdict::Accepted) {
@@ -81,6 +81,9 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
                 emit notices->rangesChanged(panel->address(), voltage, current);
             }
             Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
+            if (EchoBox* box = panel->echo(); box && echo == RangeEcho::AppendReply) {
+                box->append(dumpText(result.reply, kWriteReplyLength, ByteSpacing::Before));
+            }
         } else {
             Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,
                                         Prompter::Icon::Critical);

@@ -18,13 +18,18 @@ enum class RangeBank {
     FollowBank, // 0x00F3 / 0x00F4 when the upper bank is in use (AppState::UpperBank)
 };
 
+// Whether the echo box gets the module's reply after the message: the eight bytes of a complete
+// reply, each after a blank, appended to what it shows.
+enum class RangeEcho { None, AppendReply };
+
 // Writes the whole numbers typed in `voltageBox` and `currentBox` to the module's two range
 // registers with function 16 and tells "模块配置成功!" or "模块配置失败!". The process-wide ranges
 // take the typed values first, as panels opened later show them. A value that does not fit a
 // register is refused before anything changes. The poll pauses while the write is on the line.
 void writeRanges(PanelWindow& panel, RangeBank bank,
                  const QString& voltageBox = QStringLiteral("Text1"),
-                 const QString& currentBox = QStringLiteral("Text2"));
+                 const QString& currentBox = QStringLiteral("Text2"),
+                 RangeEcho echo = RangeEcho::None);
 
 // Writes 0 to the module's energy-clear register(s), the poll paused and then put back as it
 // was. Modules differ in the function (6 or 16), how many registers are zeroed, whether the

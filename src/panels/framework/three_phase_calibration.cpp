@@ -24,6 +24,8 @@ const QString kManualPhase = QStringLiteral("Check_Phase");
 
 const QString kPhaseOutOfRange =
     QStringLiteral("功率因数超出相位校准范围(约0.6552至0.7699),未发送相位校准命令！");
+const QString kNoPowerFactors = QStringLiteral(
+    "本产品没有功率因数显示，无法计算相位值，未发送相位校准命令！请勾选相位手动后输入相位值。");
 const QString kBadManualPhase =
     QStringLiteral("相位手动时请在调试命令发送框中输入6位十六进制相位值(A相B相C相)！");
 
@@ -94,6 +96,9 @@ void ThreePhaseCalibration::calibratePhases() {
             }
             bytes[i] = static_cast<std::uint8_t>(*value);
         }
+    } else if (m_design.boxes.powerFactors[0].isEmpty()) {
+        Prompter::instance().inform(kNoPowerFactors, panel_text::kNotice);
+        return;
     } else {
         auto* abOnly = m_design.phasesAbOnlyBox.isEmpty()
                            ? nullptr

@@ -14,9 +14,11 @@ class QPushButton;
 // (ComN) and the three-phase phase calibration (ComPhaseAngle) from the phases' power factors
 // at 45 degrees.
 struct ThreePhaseBoxes {
-    std::array<QString, 3> voltages;     // phase A, B, C
-    std::array<QString, 3> currents;     // phase A, B, C
-    std::array<QString, 3> powerFactors; // phase A, B, C
+    std::array<QString, 3> voltages; // phase A, B, C
+    std::array<QString, 3> currents; // phase A, B, C
+    // Phase A, B, C; empty on modules without power factors, whose phases can only be set by
+    // hand.
+    std::array<QString, 3> powerFactors;
     QString voltageRange = QStringLiteral("Text1");
     QString currentRange = QStringLiteral("Text2");
 };

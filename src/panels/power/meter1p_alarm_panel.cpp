@@ -224,8 +224,9 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
     open();
 }
 
-// The code from the power factor at 45 degrees, odd codes kept; or, ticked manual, the first two
-// characters of the command box in hexadecimal. A code that does not fit a byte is refused.
+// The code from the power factor at 45 degrees, odd codes kept and counted two lower as the
+// firmware counts them; or, ticked manual, the first two characters of the command box in
+// hexadecimal. A code that does not fit a byte is refused.
 void Meter1pAlarmPanel::calibratePhase() {
     std::optional<int> code;
     if (control<QCheckBox>(kManualPhase)->isChecked()) {
@@ -236,6 +237,7 @@ void Meter1pAlarmPanel::calibratePhase() {
     } else {
         PhaseCodeRule rule;
         rule.makeEven = false;
+        rule.offset = -2;
         code = phaseCode(numberIn(kPowerFactorBox), rule);
     }
     if (!code) {

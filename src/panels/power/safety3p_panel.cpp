@@ -348,7 +348,9 @@ void Safety3pPanel::addOwnCalibration() {
 // The range write, energy clear and relays wait for the end of the next tick, in that order.
 void Safety3pPanel::addPendingActions() {
     holdRequest(QStringLiteral("ranges"), [this](std::function<void()> done) {
-        module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank);
+        // The reply is shown on its own: earlier replies are not repeated with it.
+        module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank, kVoltageRange,
+                                   kCurrentRange, module_writes::RangeEcho::AppendReply);
         done();
     });
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"),

@@ -193,10 +193,17 @@ Profile ac16() {
                    {16, 3, 8, 0x002B, 0x00E0, 48});
 }
 
+Profile ac8() {
+    return acPower(QStringLiteral("ac8"), QStringLiteral("755288"),
+                   {QStringLiteral("75529H"), QStringLiteral("755238"), QStringLiteral("755298"),
+                    QStringLiteral("75517H"), QStringLiteral("75519H")},
+                   {8, 2, 6, 0x001C, 0x00DF, 48});
+}
+
 } // namespace
 
 std::vector<Profile> acProfiles() {
-    return {ac24(), ac14(), ac24h(), ac16a(), ac16()};
+    return {ac24(), ac14(), ac24h(), ac16a(), ac16(), ac8()};
 }
 
 } // namespace sim

@@ -55,6 +55,21 @@ const AcPowerCase kCases[] = {
      0x002B,
      modbus::writeRegisters(kAddress, 0x00E0, {0}),
      "10 E0 00 01 02 00 00=>"},
+    {"Ac8Panel",
+     "ac8",
+     {"75529H", "755288", "755238", "755298", "75517H", "75519H"},
+     8,
+     2,
+     6,
+     5,
+     11,
+     19,
+     27,
+     35,
+     43,
+     0x001C,
+     modbus::writeRegister(kAddress, 0x00DF, 0),
+     "01 06 00 DF 00 00 =>"},
 };
 
 class AcPowerPanelTest : public ::testing::TestWithParam<AcPowerCase> {
@@ -286,6 +301,42 @@ TEST_P(AcPowerPanelTest, CommandsRunOverALineAtItsSpeed) {
     click(panel, QStringLiteral("Comfzjz"));
     ASSERT_TRUE(bench.runUntil(
         [&] { return text(QStringLiteral("Labfhzj")) == QStringLiteral("60"); }, 3000));
+}
+
+// Check2 moves channels 2-4 into the second range group and channel 5 into the first, and says
+// so in the group captions; the next tick scales by the new grouping.
+TEST(Ac8PanelTest, Check2RegroupsTheChannels) {
+    PanelBench bench;
+    sim::Module* module = bench.addStillModule(kAddress, QStringLiteral("ac8"));
+    QPointer<QWidget> panel = findPanel(QStringLiteral("Ac8Panel"))->make(bench.bench);
+    auto text = [&](const QString& name) { return textOf(panel, name); };
+    module->setReg(3, 0x2710); // channel 4
+    module->setReg(4, 0x2710); // channel 5
+    ASSERT_TRUE(
+        bench.runUntil([&] { return text(QStringLiteral("LabTX")) == QStringLiteral("2"); }, 5000));
+    EXPECT_EQ(text(QStringLiteral("Text3(4)")), QStringLiteral("250"));
+    EXPECT_EQ(text(QStringLiteral("Text3(5)")), QStringLiteral("5"));
+    EXPECT_EQ(text(QStringLiteral("Label3(0)")), QStringLiteral("1-4路量程:"));
+
+    const struct {
+        const char* first;
+        const char* second;
+        const char* channel4;
+        const char* channel5;
+    } steps[] = {{"1,5路量程", "2-4,6-8路量程", "5", "250"},
+                 {"1-4路量程", "5-8路量程", "250", "5"}};
+    int replies = 2;
+    for (const auto& step : steps) {
+        click(panel, QStringLiteral("Check2"));
+        EXPECT_EQ(text(QStringLiteral("Label3(0)")), QString::fromUtf8(step.first));
+        EXPECT_EQ(text(QStringLiteral("Label3(1)")), QString::fromUtf8(step.second));
+        replies += 2;
+        ASSERT_TRUE(bench.runUntil(
+            [&] { return text(QStringLiteral("LabTX")) == QString::number(replies); }, 5000));
+        EXPECT_EQ(text(QStringLiteral("Text3(4)")), QString::fromUtf8(step.channel4));
+        EXPECT_EQ(text(QStringLiteral("Text3(5)")), QString::fromUtf8(step.channel5));
+    }
+    PanelBench::closePanel(panel);
 }
 
 INSTANTIATE_TEST_SUITE_P(Panels, AcPowerPanelTest, ::testing::ValuesIn(kCases),

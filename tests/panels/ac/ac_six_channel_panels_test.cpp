@@ -1,13 +1,16 @@
-// The six-channel AC panels against their simulated modules: the harmonic module's poll with
-// its sticky energies, the calibration set it offers and refuses, the range write and the
-// energy clear.
+// The six-channel AC panels against their simulated modules: the acquisition module's poll,
+// its check by quantity, its phase calibration without power factors and its model-code write;
+// the harmonic module's poll with its sticky energies, the calibration set it offers and
+// refuses, the range write and the energy clear.
 #include <QPointer>
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
+#include "panels/ac/ac6_panel.h"
 #include "panels/ac/ac_harmonic6_panel.h"
 #include "panels/framework/calibration_guard.h"
 #include "panels/panel_catalog.h"
+#include "panels/power/power_panel_fixture.h"
 #include "shell/model_table.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
@@ -152,9 +155,133 @@ TEST_F(AcHarmonic6PanelTest, RangeWriteAndEnergyClear) {
     EXPECT_EQ(panel->currentMode(), QStringLiteral("Option1")) << "the poll stays stopped";
 }
 
+class Ac6PanelTest : public PowerPanelTest<Ac6Panel> {
+protected:
+    Ac6PanelTest() : PowerPanelTest("ac6", 7) {}
+    void benchAtFullScale() { setRegs(0, {10000, 10000, 10000, 10000, 10000, 10000, 5000}); }
+    bool red(int index) const { return isRed(panel, QStringLiteral("Text3(%1)").arg(index)); }
+};
+
+TEST_F(Ac6PanelTest, DecodesSevenRegistersAndCountsEveryTick) {
+    EXPECT_EQ(panel->windowTitle(),
+              QStringLiteral("QX-75518/75513/75519 6路交流采集模块产品测试窗口"));
+    setRegs(0, {0x2710, 0, 0, 0x83E8, 0, 0, 0x1388});
+    pollOnce();
+    EXPECT_EQ(box(0), QStringLiteral("250"));
+    EXPECT_EQ(box(3), QStringLiteral("0.5")) << "the sign bit is no part of the magnitude";
+    EXPECT_EQ(box(6), QStringLiteral("50"));
+    EXPECT_EQ(text(QStringLiteral("Label16")), QStringLiteral("1"));
+
+    setRegs(0, {0x1388});
+    bench.bus.queueFault(sim::FaultKind::Short);
+    ASSERT_TRUE(bench.runUntil(
+        [&] { return text(QStringLiteral("Label16")) == QStringLiteral("2"); }, 2000));
+    EXPECT_EQ(box(0), QStringLiteral("250"));
+    EXPECT_EQ(text(QStringLiteral("LabErr")), QStringLiteral("1"));
+    EXPECT_EQ(text(QStringLiteral("Label16")), QStringLiteral("2"));
+    EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral("Error! 通讯错误 "));
+}
+
+TEST_F(Ac6PanelTest, AutomaticCheckJudgesChannelsAndFrequency) {
+    benchAtFullScale();
+    click(panel, QStringLiteral("CheAutodata"));
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Fraline")));
+    pollOnce();
+    EXPECT_EQ(text(QStringLiteral("Text5")), QString());
+    for (int i = 0; i <= 6; ++i) {
+        EXPECT_FALSE(red(i)) << i;
+    }
+
+    setRegs(1, {9980}); // channel 2: 249.5 V
+    setRegs(5, {9980}); // channel 6: 4.99 A
+    setRegs(6, {6500}); // 65 Hz
+    pollOnce();
+    EXPECT_EQ(text(QStringLiteral("Text5")), QStringLiteral(" 2路电压超标 6路电流超标"));
+    EXPECT_EQ(box(1), QStringLiteral("249.5超标"));
+    EXPECT_EQ(box(5), QStringLiteral("4.99超标"));
+    EXPECT_EQ(box(6), QStringLiteral("65不正常"));
+    EXPECT_TRUE(text(QStringLiteral("Text4")).endsWith(QStringLiteral(" 4:5 5:5 6:4.99超标")))
+        << text(QStringLiteral("Text4")).toStdString();
+    EXPECT_TRUE(red(1) && red(5) && red(6));
+    EXPECT_FALSE(red(0));
+}
+
+TEST_F(Ac6PanelTest, PhaseCalibrationNeedsAHandTypedPhase) {
+    pollOnce();
+    enterDebug();
+    for (const char* name : {"Comv", "comi", "comzbzj", "Command7", "FraOrder", "ComPhaseAngle"}) {
+        EXPECT_TRUE(enabled(panel, QLatin1String(name))) << name;
+    }
+    EXPECT_FALSE(enabled(panel, QStringLiteral("CheAutodata")));
+    click(panel, QStringLiteral("ComN"));
+    click(panel, QStringLiteral("ComPhaseAngle"));
+    bench.run(600);
+    EXPECT_TRUE(bench.framesReceived().isEmpty());
+    EXPECT_TRUE(promptTexts().last().startsWith(QStringLiteral("本产品没有功率因数显示")));
+
+    click(panel, QStringLiteral("Check_Phase"));
+    setText(panel, QStringLiteral("checkoutsendtxt"), QStringLiteral("181A1C"));
+    click(panel, QStringLiteral("ComPhaseAngle"));
+    bench.run(600);
+    EXPECT_EQ(bench.framesReceived(),
+              QList<QByteArray>{modbus::vendor(kAddress, 0x2A, 0x18, 0x1A, 0x1C)});
+    EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("6"));
+}
+
+TEST_F(Ac6PanelTest, ZeroCalibrationsAndCoefficientWrite) {
+    setRegs(0, {9800}); // channel 1: 245 V on 250 V
+    pollOnce();
+    enterDebug();
+    click(panel, QStringLiteral("Comv"));
+    bench.run(100);
+    EXPECT_EQ(bench.lastFrame(), vendor(0x0A, 0x31, guard.first, guard.second));
+    EXPECT_TRUE(
+        text(QStringLiteral("Text4")).startsWith(QStringLiteral(" 1 CE 0A 31 =>01 CE 0A 31 ")))
+        << text(QStringLiteral("Text4")).toStdString();
+    EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("22"));
+
+    bench.prompter.answerNext(Prompter::Answer::Cancel);
+    click(panel, QStringLiteral("comzbzj"));
+    bench.run(100);
+    EXPECT_EQ(bench.lastFrame(), vendor(0x0A, 0x31, guard.first, guard.second));
+    click(panel, QStringLiteral("comzbzj"));
+    bench.run(100);
+    EXPECT_TRUE(
+        text(QStringLiteral("Text4")).startsWith(QStringLiteral(" 26 0A 37 => 01 CE 1A 31")))
+        << text(QStringLiteral("Text4")).toStdString();
+
+    // 250 / 245 x 4194304 = 0x414E5E
+    click(panel, QStringLiteral("Com6C"));
+    click(panel, QStringLiteral("Comfzjz"));
+    bench.run(100);
+    EXPECT_EQ(bench.lastFrame(), vendor(0x1A, 0x6C, 0x41, 0x4E));
+}
+
+TEST_F(Ac6PanelTest, ModelCodeWriteGivesThePowerMeterCode) {
+    pollOnce();
+    bench.clearFrames();
+    click(panel, QStringLiteral("Command8"));
+    // The poll empties the echo box on its next tick: look as the reply comes in.
+    ASSERT_TRUE(bench.runUntil(
+        [&] { return text(QStringLiteral("Labfhzj")) == QStringLiteral("8"); }, 1000));
+    EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral(" 01 10 00 56 00 02 A1 D8"))
+        << text(QStringLiteral("Text4")).toStdString();
+    EXPECT_TRUE(bench.framesReceived().contains(
+        modbus::writeRegisters(kAddress, 0x0056, {0x3539, 0x3738})));
+    EXPECT_EQ(module->reg(0x0056), 0x3539);
+    EXPECT_EQ(module->reg(0x0057), 0x3738);
+}
+
 TEST(AcSixChannelModels, EveryCodeOpensItsPanelOnItsModule) {
-    for (const QString code : {"755199", "755189", "755139", "255199", "255189", "255139"}) {
-        EXPECT_EQ(panelForModel(code), QStringLiteral("AcHarmonic6Panel")) << code.toStdString();
+    const std::pair<const char*, const char*> codes[] = {
+        {"755138", "Ac6Panel"},         {"755188", "Ac6Panel"},
+        {"755198", "Ac6Panel"},         {"755199", "AcHarmonic6Panel"},
+        {"755189", "AcHarmonic6Panel"}, {"755139", "AcHarmonic6Panel"},
+        {"255199", "AcHarmonic6Panel"}, {"255189", "AcHarmonic6Panel"},
+        {"255139", "AcHarmonic6Panel"}};
+    for (const auto& [codeText, panelName] : codes) {
+        const QString code = QLatin1String(codeText);
+        EXPECT_EQ(panelForModel(code), QLatin1String(panelName)) << codeText;
         PanelBench bench;
         bench.addModule(1, code);
         bench.selectModule(1);
@@ -164,7 +291,7 @@ TEST(AcSixChannelModels, EveryCodeOpensItsPanelOnItsModule) {
         ASSERT_TRUE(bench.runUntil(
             [&] { return textOf(p, QStringLiteral("Label16")) == QStringLiteral("2"); }, 5000));
         EXPECT_EQ(textOf(p, QStringLiteral("LabErr")), QStringLiteral("0"));
-        EXPECT_FALSE(textOf(p, QStringLiteral("Text3(15)")).isEmpty());
+        EXPECT_FALSE(textOf(p, QStringLiteral("Text3(5)")).isEmpty());
         PanelBench::closePanel(p);
     }
 }

@@ -1,6 +1,7 @@
-// Every calibration command family of the built panels, once each, over a line that delivers
-// the module's reply at the line's real speed in many pieces, as a serial port does: the whole
-// reply is counted and dumped, and the poll after it gets a clean reply of its own.
+// Every command family of the built panels, once each, over a line that delivers the module's
+// reply at the line's real speed in many pieces, as a serial port does: the whole reply is
+// counted and dumped, the writes beside the poll get their echoes whole, and the poll after
+// them gets clean replies of its own.
 #include <gtest/gtest.h>
 
 #include <QPointer>
@@ -24,6 +25,8 @@ struct CommandCase {
     int replyLength;
     // What the technician types or clicks first; nothing for most commands.
     std::function<void(QWidget* panel)> prepare = {};
+    // How many leading reply bytes the dump shows; 0: all of them.
+    int shown = 0;
 };
 
 void typeInto(QWidget* panel, const char* box, const char* text) {
@@ -66,6 +69,65 @@ const CommandCase kCases[] = {
     {"HighFreqPanel", "highfreq", "command character first", "comzbzj", 8},
     {"HighFreqPanel", "highfreq", "command character and channel", "Comfzjz", 8,
      [](QWidget* p) { typeInto(p, "checkoutsendtxt", "8"); }},
+    {"Ac6Panel", "ac6", "zero, second, with the function in its echo", "Comv", 22},
+    {"Ac6Panel", "ac6", "model-code tail", "Command8", 8},
+    {"Ac8Panel", "ac8", "energy clear by function 6", "Command5", 8},
+    {"Power12APanel", "power12a", "0x55 table", "comzbzj", 12, {}, 4},
+    {"Power12APanel", "power12a", "guard-pattern rated values", "Command11", 160, {}, 4},
+    {"Power12DPanel", "power12d", "0x55 table, phase group", "Command7", 80, {}, 4},
+    {"Meter1pAlarmPanel", "meter1p-alarm", "nine-byte phase frame", "ComPhaseAngle", 8,
+     [](QWidget* p) {
+         click(p, QStringLiteral("ComN"));
+         click(p, QStringLiteral("Check_Phase"));
+         typeInto(p, "checkoutsendtxt", "16");
+     }},
+    {"Meter1pAlarmPanel", "meter1p-alarm", "alarm parameters with word thresholds", "Command8", 8,
+     [](QWidget* p) {
+         const char* values[] = {"1", "1200", "80", "1", "0", "5"};
+         for (int i = 0; i < 6; ++i) {
+             setText(p, QStringLiteral("Text7(%1)").arg(i), QLatin1String(values[i]));
+         }
+     }},
+    {"Safety3pPanel", "safety3p", "guarded temperature point", "ComPT1_1", 1},
+    {"Safety3pPanel", "safety3p", "guarded zero-sequence current", "comi", 24},
+    {"Safety3pPanel", "safety3p", "guarded rated values", "comzbzj", 80},
+};
+
+// Writes that wait for the poll (pending actions, or commands served between a tick's reads),
+// and resets and clears that pause it.
+struct WriteCase {
+    const char* panel;
+    const char* profile;
+    const char* family;
+    const char* button;
+    const char* frame; // the request as hexadecimal bytes, CRC left out
+    bool debugMode = false;
+    std::function<void(QWidget* panel)> prepare = {};
+};
+
+const WriteCase kWrites[] = {
+    {"Meter1pAlarmPanel", "meter1p-alarm", "relay pulse after the reads", "Command5",
+     "01 06 01 30 01 90", false, [](QWidget* p) { typeInto(p, "Txtmc", "400"); }},
+    {"Meter3pAlarmPanel", "meter3p-alarm", "byte alarm parameters between the reads", "Command8",
+     "01 06 01 2F 00 03", false,
+     [](QWidget* p) {
+         const char* values[] = {"2", "120", "80", "3"};
+         for (int i = 0; i < 4; ++i) {
+             setText(p, QStringLiteral("Text7(%1)").arg(i), QLatin1String(values[i]));
+         }
+     }},
+    {"Meter3pAlarmPanel", "meter3p-alarm", "energy clear at 0x0080", "Command4",
+     "01 10 00 80 00 01 02 00 00"},
+    {"Safety3pPanel", "safety3p", "range write after the tick", "Command5",
+     "01 10 00 53 00 02 04 00 FA 00 05"},
+    {"Safety3pPanel", "safety3p", "eight energies cleared after the tick", "Command4",
+     "01 10 00 10 00 08 10 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"},
+    {"Safety3pPanel", "safety3p", "relay toggle after the tick", "Command8", "01 06 01 30 FF 00"},
+    {"Power12APanel", "power12a", "reset with the poll paused", "Command8",
+     "01 10 00 82 00 01 02 00 00", true},
+    {"Power12APanel", "power12a", "energy clear at 0x00DF", "Command4", "01 06 00 DF 00 00", true},
+    {"Power12DPanel", "power12d", "energy clear at 0x00E0", "Command4",
+     "01 10 00 E0 00 01 02 00 00", true},
 };
 
 // The last reply the line delivered, as the traffic log has it.
@@ -117,7 +179,8 @@ TEST(CalibrationOnAPacedLine, EachFamilyGetsItsWholeReplyAndLeavesTheLineClean) 
         EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QString::number(c.replyLength));
         QString dump = textOf(panel, QStringLiteral("Text4"));
         dump.remove(u' ');
-        EXPECT_TRUE(dump.contains(QString::fromLatin1(reply.toHex().toUpper())))
+        const QByteArray shown = c.shown > 0 ? reply.left(c.shown) : reply;
+        EXPECT_TRUE(dump.contains(QString::fromLatin1(shown.toHex().toUpper())))
             << dump.toStdString();
 
         // Panels without counters show a failed poll in their boxes alone.
@@ -129,6 +192,42 @@ TEST(CalibrationOnAPacedLine, EachFamilyGetsItsWholeReplyAndLeavesTheLineClean) 
         if (errorCounter) {
             EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
         }
+        PanelBench::closePanel(panel);
+    }
+}
+
+TEST(CalibrationOnAPacedLine, WritesBesideThePollGetTheirEchoesWhole) {
+    for (const WriteCase& c : kWrites) {
+        SCOPED_TRACE(std::string(c.panel) + " " + c.family);
+        PanelBench bench;
+        bench.port().setPacing(SimPort::Pacing::LineSpeed);
+        bench.addStillModule(kAddress, QLatin1String(c.profile));
+        QPointer<PanelWindow> panel =
+            qobject_cast<PanelWindow*>(findPanel(QLatin1String(c.panel))->make(bench.bench));
+        ASSERT_NE(panel, nullptr);
+        bench.run(2000);
+        if (c.debugMode) {
+            click(panel, QStringLiteral("Option1"));
+            ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 10000));
+        }
+        if (c.prepare) {
+            c.prepare(panel);
+        }
+        const QString errors = textOf(panel, QStringLiteral("LabErr"));
+        bench.log().clear();
+        bench.clearFrames();
+
+        click(panel, QLatin1String(c.button));
+        const QByteArray frame = framed(c.frame);
+        ASSERT_TRUE(bench.runUntil([&] { return bench.framesReceived().contains(frame); }, 5000));
+        bench.run(1500);
+        if (c.debugMode) {
+            click(panel, QStringLiteral("Option2"));
+            bench.run(1500);
+        }
+        EXPECT_EQ(bench.framesReceived().count(frame), 1);
+        EXPECT_EQ(failedReplies(bench.log()), 0);
+        EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), errors);
         PanelBench::closePanel(panel);
     }
 }

@@ -2,6 +2,7 @@
 // parameters with word thresholds, the pulse after the reads, the swapped I/U coefficient
 // write and the 45-degree phase frame with its CRC before the code.
 #include <QCheckBox>
+#include <optional>
 
 #include "panels/power/meter1p_alarm_panel.h"
 #include "power_panel_fixture.h"
@@ -76,16 +77,33 @@ TEST_F(Meter1pAlarmPanelTest, CoefficientButtonsCalibrateCurrentAndVoltageAgains
 }
 
 TEST_F(Meter1pAlarmPanelTest, PhaseFrameCarriesTheOddCodeAfterItsCrc) {
-    setRegs(4, {7073}); // 0.7073: one half step above 45 degrees, the odd code stays
-    pollOnce();
+    // Half steps of 0.00045 from 0.7071 counted down from 24, odd codes kept, sent two lower;
+    // above the target past 24 steps the count wraps from 255.
+    const struct {
+        std::uint16_t factor;
+        std::optional<std::uint8_t> code;
+    } cases[] = {
+        {7071, 22}, {7073, 21}, {7062, 26}, {7082, 17}, {7123, std::nullopt}, {7128, 252},
+    };
+    for (const auto& c : cases) {
+        setRegs(4, {c.factor});
+        pollOnce();
+        enterDebug();
+        click(panel, QStringLiteral("ComN"));
+        click(panel, QStringLiteral("ComPhaseAngle"));
+        bench.run(600);
+        if (c.code) {
+            EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{phaseFrame(*c.code)}) << c.factor;
+            EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
+        } else {
+            EXPECT_TRUE(bench.framesReceived().isEmpty()) << c.factor;
+            EXPECT_TRUE(promptTexts().last().startsWith(QStringLiteral("相位值须为0到255之间")));
+        }
+        click(panel, QStringLiteral("Option2"));
+    }
+
     enterDebug();
     click(panel, QStringLiteral("ComN"));
-    click(panel, QStringLiteral("ComPhaseAngle"));
-    bench.run(600);
-    EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{phaseFrame(23)});
-    EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
-
-    bench.clearFrames();
     child<QCheckBox>(panel, QStringLiteral("Check_Phase"))->setChecked(true);
     setText(panel, QStringLiteral("checkoutsendtxt"), QStringLiteral("zz"));
     click(panel, QStringLiteral("ComPhaseAngle"));

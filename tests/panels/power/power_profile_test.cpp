@@ -39,6 +39,25 @@ TEST(PowerProfiles, EveryCodeOfThePanelsFindsItsModule) {
     }
 }
 
+// Their readings run through 0x0050, so the twelve-channel modules keep their identification
+// in the upper bank, where a scan of the upper bank finds their codes.
+TEST(PowerProfiles, TwelveChannelModulesIdentifyInTheUpperBank) {
+    const std::pair<const char*, const char*> modules[] = {
+        {"power12a", "75837A"}, {"power12a-v", "75897A"}, {"power12d", "75677A"}};
+    for (const auto& [name, code] : modules) {
+        Bus bus;
+        const Module& m = *bus.add(1, QString::fromLatin1(name));
+        EXPECT_EQ(m.bankBase(), 0x00F0) << name;
+        QByteArray spelled;
+        for (std::uint16_t r = 0; r < 3; ++r) {
+            const std::uint16_t word = m.reg(0x00F5 + r);
+            spelled.append(static_cast<char>(word >> 8));
+            spelled.append(static_cast<char>(word & 0xFF));
+        }
+        EXPECT_EQ(spelled, QByteArray(code)) << name;
+    }
+}
+
 TEST(PowerProfiles, SevenChannelImageIsOnTheSixtyDegreeBench) {
     Bus bus;
     Module& m = *bus.add(1, QStringLiteral("power7"));

@@ -2,6 +2,7 @@
 // model groups, the actions served after the poll, relay captions that follow the module, and
 // its own calibration frames.
 #include "link/guard_pattern.h"
+#include "panels/framework/echo_box.h"
 #include "panels/power/safety3p_panel.h"
 #include "power_panel_fixture.h"
 
@@ -74,6 +75,21 @@ TEST_F(Safety3pPanelTest, ActionsWaitForTheEndOfAReadTick) {
     click(panel, QStringLiteral("Command8"));
     bench.run(1000);
     EXPECT_EQ(text(QStringLiteral("Command8")), QStringLiteral("继电器1合"));
+}
+
+TEST_F(Safety3pPanelTest, RangeWriteAppendsItsOwnReplyOnly) {
+    const QByteArray write = framed("01 10 00 53 00 02 04 01 2C 00 05");
+    const QString reply = dumpText(framed("01 10 00 53 00 02"), 8, ByteSpacing::Before);
+    setText(panel, QStringLiteral("Text1"), QStringLiteral("300"));
+    for (int writes = 1; writes <= 2; ++writes) {
+        click(panel, QStringLiteral("Command5"));
+        bench.run(1000);
+        EXPECT_EQ(bench.framesReceived().count(write), writes);
+        EXPECT_EQ(promptTexts().last(), QStringLiteral("模块配置成功!"));
+        EXPECT_EQ(text(QStringLiteral("Text4")), reply.repeated(writes))
+            << "each write adds its reply once, not the earlier ones again";
+    }
+    EXPECT_EQ(bench.state.VoltageRange, 300);
 }
 
 TEST_F(Safety3pPanelTest, OwnCalibrationFrames) {
