@@ -4,6 +4,12 @@
 
 #include "link/clock.h"
 
+namespace {
+
+constexpr qint64 kUsPerMs = 1000;
+
+} // namespace
+
 PollTimer::PollTimer(Clock* clock, Tick tick, QObject* parent)
     : QObject(parent), m_clock(clock), m_tick(std::move(tick)) {}
 
@@ -31,12 +37,17 @@ void PollTimer::arm() {
     if (m_interval <= 0) {
         return;
     }
-    m_alarm = m_clock->after(m_interval, this, [this] {
+    armIn(m_interval * kUsPerMs);
+}
+
+void PollTimer::armIn(qint64 us) {
+    m_dueUs = m_clock->nowUs() + us;
+    m_alarm = m_clock->afterUs(us, this, [this] {
         m_alarm = -1;
         if (m_running) {
-            // Not re-armed while the tick runs: at the shortest periods the timer would otherwise
-            // wake the workstation every millisecond for nothing.
-            m_overdue = true;
+            // The tick is skipped. The timer rests until the running tick ends rather than
+            // waking the workstation every period (every millisecond at the shortest) for nothing.
+            m_skipped = true;
             return;
         }
         arm();
@@ -45,7 +56,7 @@ void PollTimer::arm() {
 }
 
 void PollTimer::disarm() {
-    m_overdue = false;
+    m_skipped = false;
     if (m_alarm >= 0) {
         m_clock->cancel(m_alarm);
         m_alarm = -1;
@@ -53,18 +64,26 @@ void PollTimer::disarm() {
 }
 
 void PollTimer::fallDue() {
+    if (m_running) {
+        return;
+    }
     m_running = true;
-    m_overdue = false;
     const int id = ++m_tickId;
     QPointer<PollTimer> self(this);
     m_tick([self, id] {
-        if (!self || id != self->m_tickId) {
-            return;
-        }
-        self->m_running = false;
-        if (self->m_overdue && self->m_enabled && self->m_interval > 0) {
-            self->arm();
-            self->fallDue();
+        if (self && id == self->m_tickId) {
+            self->m_running = false;
+            self->resumeSchedule();
         }
     });
+}
+
+void PollTimer::resumeSchedule() {
+    if (!m_skipped || !m_enabled || m_interval <= 0) {
+        return;
+    }
+    // The next tick keeps the regular schedule: the first due time after now.
+    m_skipped = false;
+    const qint64 periodUs = m_interval * kUsPerMs;
+    armIn(periodUs - (m_clock->nowUs() - m_dueUs) % periodUs);
 }

@@ -6,9 +6,9 @@
 class Clock;
 
 // The poll timer on the link's clock, one tick at a time: a tick that falls due while the
-// previous one is still running starts as soon as that one ends, so a period shorter than the
-// line needs polls as fast as the line allows, never faster and never with a pile of ticks
-// behind it. Disabling lets a running tick finish and starts no new one.
+// previous one is still running is skipped, so the next one starts at its regular time and what
+// the last tick showed (a failure text, say) stays readable until then. Disabling lets a
+// running tick finish and starts no new one.
 class PollTimer : public QObject {
     Q_OBJECT
 public:
@@ -27,8 +27,10 @@ public:
 
 private:
     void arm();
+    void armIn(qint64 us);
     void disarm();
     void fallDue();
+    void resumeSchedule();
 
     Clock* m_clock;
     Tick m_tick;
@@ -37,5 +39,6 @@ private:
     int m_tickId = 0;
     bool m_enabled = false;
     bool m_running = false;
-    bool m_overdue = false; // a tick fell due while one was running
+    bool m_skipped = false; // a tick fell due while one was running
+    qint64 m_dueUs = 0;     // when the armed (or last skipped) tick falls due
 };

@@ -20,15 +20,16 @@ struct TimedTicks {
     PollTimer timer;
 };
 
-TEST(PollTimer, TicksAtTheirPeriodOrBackToBackWhenTheLineIsSlower) {
+TEST(PollTimer, TicksKeepTheirScheduleAndSkipWhatFallsDueMidTick) {
     const struct {
         int intervalMs;
         int tickMs;
         std::vector<qint64> starts;
     } cases[] = {
-        {100, 30, {100, 200, 300}}, // the period rules
-        {10, 25, {10, 35, 60, 85}}, // each tick starts when the last one ends
-        {40, 50, {40, 90, 140}},    // one tick fell due meanwhile: it starts at once, once
+        {100, 30, {100, 200, 300}},
+        {10, 25, {10, 40, 70, 100}}, // 20 and 30 fall due mid-tick, the tick ends at 35
+        {40, 50, {40, 120, 200}},
+        {40, 40, {40, 120, 200}}, // a tick ending just as the next falls due
     };
     for (const auto& c : cases) {
         TimedTicks ticks(c.tickMs);
@@ -37,6 +38,8 @@ TEST(PollTimer, TicksAtTheirPeriodOrBackToBackWhenTheLineIsSlower) {
         ticks.clock.advance(c.starts.back());
         EXPECT_EQ(ticks.starts, c.starts)
             << c.intervalMs << " ms period, " << c.tickMs << " ms tick";
+        // Resting while a tick runs: no alarm is left but the tick's own.
+        EXPECT_LE(ticks.clock.pendingAlarms(), 2);
     }
 }
 
@@ -44,7 +47,7 @@ TEST(PollTimer, DisabledMidTickStartsNoOtherTick) {
     TimedTicks ticks(25);
     ticks.timer.setInterval(10);
     ticks.timer.setEnabled(true);
-    ticks.clock.advance(20); // the tick of 10 runs, the one of 20 falls due behind it
+    ticks.clock.advance(20);
     ticks.timer.setEnabled(false);
     ticks.clock.advance(200);
     EXPECT_EQ(ticks.starts, std::vector<qint64>{10});
