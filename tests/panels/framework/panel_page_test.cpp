@@ -7,6 +7,7 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStringList>
 #include <QWidget>
 
 #include "panels/framework/panel_page.h"
@@ -41,6 +42,36 @@ TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
         // A page that fits is shown whole, not cut to a share of the screen.
         const QSize decoration = panel->frameGeometry().size() - panel->size();
         EXPECT_EQ(panel->size(), panel->sizeHint().boundedTo(available.size() - decoration));
+        PanelBench::closePanel(panel);
+    }
+}
+
+// A 1366x768 laptop is the smallest screen on the bench: a panel should not need sideways
+// scrolling on it (scrolling down a tall page is fine). The panels listed are still wider and
+// wait for their grids to be reflowed; the list keeps the others from growing past the screen.
+TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
+    constexpr int kLaptopWidth = 1366;
+    constexpr int kFrameAllowance = 40; // window frame and the page's vertical scroll bar
+    const QStringList stillTooWide = {
+        QStringLiteral("Power7Panel"),      QStringLiteral("Power12DPanel"),
+        QStringLiteral("Power3pLoopPanel"), QStringLiteral("Power12CPanel"),
+        QStringLiteral("Power3chPanel"),    QStringLiteral("ResistanceBPanel"),
+        QStringLiteral("Dc16Panel"),        QStringLiteral("HighFreqPanel"),
+    };
+    for (const PanelEntry& entry : panelCatalog()) {
+        SCOPED_TRACE(entry.name.toStdString());
+        PanelBench bench;
+        bench.addStillModule(5, QStringLiteral("generic"));
+        QWidget main;
+        ChildWindows windows(&main);
+        QWidget* panel = entry.make(bench.bench);
+        windows.open(panel, ChildWindows::Blocking::No);
+        auto* page = panel->findChild<PanelPage*>();
+        ASSERT_NE(page, nullptr);
+        const int needed = page->widget()->minimumSizeHint().width() + kFrameAllowance;
+        if (!stillTooWide.contains(entry.name)) {
+            EXPECT_LE(needed, kLaptopWidth);
+        }
         PanelBench::closePanel(panel);
     }
 }
