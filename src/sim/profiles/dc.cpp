@@ -61,9 +61,10 @@ std::optional<QByteArray> dc16Vendor(Module&, const QByteArray& frame) {
     return modbus::closed(reply);
 }
 
+// The 7781 modules identify in the upper bank: their 32-bit counts fill 0x0040-0x005F.
 Profile dc16() {
     Profile p =
-        baseProfile(QStringLiteral("dc16"), QStringLiteral("778135"), IdBank::Lower, 10, 20);
+        baseProfile(QStringLiteral("dc16"), QStringLiteral("778135"), IdBank::Upper, 10, 20);
     p.otherCodes = {QStringLiteral("778185"), QStringLiteral("778195"), QStringLiteral("778198"),
                     QStringLiteral("778188"), QStringLiteral("778138")};
     p.blocks = {{0x0000, 0x60}, {0x00D0, 0x17}};
