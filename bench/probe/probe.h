@@ -15,9 +15,10 @@ struct ProbeOptions {
     int timeoutMs = 25000; // the wait for a silent module
     int first = 0;         // scan range
     int last = 250;
-    bool hidden = false; // poll with the panel hidden: the cost of everything but painting
-    QString recordPath;  // poll while recording the readings to this CSV file
-    bool trend = false;  // poll with the trend plot open, every field shown
+    bool upperBank = false; // scan with identification in the upper register bank
+    bool hidden = false;    // poll with the panel hidden: the cost of everything but painting
+    QString recordPath;     // poll while recording the readings to this CSV file
+    bool trend = false;     // poll with the trend plot open, every field shown
 };
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.

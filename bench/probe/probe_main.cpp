@@ -1,5 +1,5 @@
 // qxprobe: measurements of the workstation's own code on a real serial line, for bench/run.
-//   qxprobe poll --port DEV --baud B --address A --period MS --seconds S [--hidden]
+//   qxprobe poll --port DEV --baud B --address A --period MS --seconds S [--hidden] [--upper]
 //                [--record FILE] [--trend]
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
                                    QStringLiteral("A"), QStringLiteral("0"));
     const QCommandLineOption last(QStringLiteral("last"), QStringLiteral("Scan to."),
                                   QStringLiteral("A"), QStringLiteral("250"));
+    const QCommandLineOption upper(QStringLiteral("upper"),
+                                   QStringLiteral("Scan with identification in the upper bank."));
     const QCommandLineOption hidden(
         QStringLiteral("hidden"), QStringLiteral("Poll with the panel hidden (nothing painted)."));
     const QCommandLineOption record(QStringLiteral("record"),
@@ -57,7 +59,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption trend(QStringLiteral("trend"),
                                    QStringLiteral("Poll with the trend plot of every field open."));
     parser.addOptions(
-        {port, baud, address, period, seconds, timeout, first, last, hidden, record, trend});
+        {port, baud, address, period, seconds, timeout, first, last, upper, hidden, record, trend});
     parser.process(app);
 
     ProbeOptions options;
@@ -70,6 +72,7 @@ int main(int argc, char** argv) {
     options.timeoutMs = parser.value(timeout).toInt();
     options.first = parser.value(first).toInt();
     options.last = parser.value(last).toInt();
+    options.upperBank = parser.isSet(upper);
     options.hidden = parser.isSet(hidden);
     options.recordPath = parser.value(record);
     options.trend = parser.isSet(trend);

@@ -34,7 +34,7 @@ bool SilentPrompter::input(const Prompt& prompt, QString* text) {
     return true;
 }
 
-Workstation::Workstation(const ProbeOptions& options) {
+Workstation::Workstation(const ProbeOptions& options) : m_upperBank(options.upperBank) {
     Prompter::install(&m_prompter);
     SerialSettings settings = m_link.settings();
     settings.portName = options.port;
@@ -85,6 +85,7 @@ void Workstation::scan(int first, int last, std::function<void(int found)> done)
         }
         search->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QString::number(first));
         search->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(last));
+        search->findChild<QAbstractButton*>(QStringLiteral("CheckUP"))->setChecked(m_upperBank);
         search->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
         auto* list = m_main->findChild<QTreeWidget*>(QStringLiteral("LV"));
         QWidget* scanning = topLevel(QStringLiteral("frmSearching"));

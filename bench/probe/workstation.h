@@ -39,6 +39,7 @@ public:
     QWidget* openPanel(int address);
 
 private:
+    bool m_upperBank = false; // the search's upper-bank option ticked
     SilentPrompter m_prompter;
     SystemClock m_clock;
     Link m_link{&m_clock};
