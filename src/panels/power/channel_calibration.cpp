@@ -24,4 +24,12 @@ std::vector<CalCommand> zeroAndGroups() {
     };
 }
 
+std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase) {
+    std::vector<CalCommand> commands = zeroAndGroups();
+    commands.push_back(
+        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 8, 500));
+    commands.push_back(initialPhase);
+    return commands;
+}
+
 } // namespace channel_calibration

@@ -11,4 +11,8 @@ namespace channel_calibration {
 // comi, Comv, comzbzj and Command10 under the captions these modules' windows give them.
 std::vector<CalCommand> zeroAndGroups();
 
+// zeroAndGroups(), then "单路校正" (Comfzjz) for the channel a channel button chose, then the
+// module's own initial-phase command: the set of the twelve-channel single-phase modules.
+std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase);
+
 } // namespace channel_calibration

@@ -107,14 +107,8 @@ Power12BPanel::Power12BPanel(Workbench& bench)
     block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
     addBlock(std::move(block));
 
-    std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
-    // "单路校正" calibrates the channel a selection button chose, the one calibration these
-    // channel numbers name.
-    commands.push_back(
-        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 8, 500));
-    commands.push_back(
-        cal::threePhaseInitial(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500));
-    for (const CalCommand& command : commands) {
+    for (const CalCommand& command : channel_calibration::withSingleChannel(cal::threePhaseInitial(
+             QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {
         addCommand(calibrationButton(command));
     }
     // The three-phase phase calibration would read currents 8 to 10 as power factors: this

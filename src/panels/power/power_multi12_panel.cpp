@@ -113,13 +113,8 @@ PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
     block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
     addBlock(std::move(block));
 
-    std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
-    // "单路校正" calibrates the channel a channel button chose.
-    commands.push_back(
-        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 8, 500));
-    commands.push_back(
-        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500));
-    for (const CalCommand& command : commands) {
+    for (const CalCommand& command : channel_calibration::withSingleChannel(cal::initialPhase(
+             QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {
         addCommand(calibrationButton(command));
     }
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("24")));
