@@ -48,8 +48,9 @@ ThreePhaseMeterDesign design() {
 
 // An energy counter in thousandths of a kilowatt-hour, top bit of the high register ignored,
 // not scaled by the ranges.
-Field counter(int reg, int box, bool sticky) {
+Field counter(int reg, int box, bool sticky, Quantity quantity = Quantity::ActiveEnergy) {
     Field field;
+    field.quantity = quantity;
     field.reg = reg + 1;
     field.form = RegisterForm::Magnitude31;
     field.scale = Scale::divideBy(1000);
@@ -71,16 +72,16 @@ ReadBlock pollBlock() {
         block.fields.push_back(hertz(6 + p, 6 + p));
         block.fields.push_back(watts(9 + p, 9 + p));
         block.fields.push_back(powerFactor(12 + p, 12 + p));
-        block.fields.push_back(watts(26 + p, 22 + p)); // reactive
-        block.fields.push_back(watts(29 + p, 25 + p)); // apparent
+        block.fields.push_back(watts(26 + p, 22 + p, Quantity::ReactivePower));
+        block.fields.push_back(watts(29 + p, 25 + p, Quantity::ApparentPower));
         block.fields.push_back(counter(32 + 2 * p, 28 + p, false));
     }
     block.fields.push_back(threePhaseWatts(15, 15));
-    block.fields.push_back(threePhaseWatts(16, 16));
+    block.fields.push_back(threePhaseWatts(16, 16, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(17, 17));
     // The four totals are shown from whatever cells the last full-length reply left.
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(counter(18 + 2 * e, 18 + e, true));
+        block.fields.push_back(counter(18 + 2 * e, 18 + e, true, totalEnergy(e)));
     }
     return block;
 }

@@ -31,8 +31,9 @@ struct HarmonicModule {
     QString harmonicLabel;
 };
 
-Field plainField(int reg, int box, Scale scale) {
+Field plainField(int reg, int box, Scale scale, Quantity quantity) {
     Field field;
+    field.quantity = quantity;
     field.reg = reg;
     field.form = RegisterForm::Unsigned;
     field.scale = scale;
@@ -64,11 +65,11 @@ ReadBlock channelBlock(const HarmonicModule& m) {
             i, i, i <= m.firstGroup ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int f = 0; f < m.frequencies; ++f) {
-        block.fields.push_back(
-            plainField(kFirstFrequencyBox + f, kFirstFrequencyBox + f, Scale::divideBy(100)));
+        block.fields.push_back(plainField(kFirstFrequencyBox + f, kFirstFrequencyBox + f,
+                                          Scale::divideBy(100), Quantity::Frequency));
         if (m.phaseSequence) {
-            block.fields.push_back(
-                plainField(kFirstSequenceBox + f, kFirstSequenceBox + f, Scale::unscaled()));
+            block.fields.push_back(plainField(kFirstSequenceBox + f, kFirstSequenceBox + f,
+                                              Scale::unscaled(), Quantity::Count));
         }
     }
     return block;
@@ -83,7 +84,8 @@ ReadBlock harmonicBlock(const HarmonicModule& m) {
     block.onFail = OnFail::Continue;
     block.failText = kHarmonicError;
     for (int i = 1; i <= m.channels; ++i) {
-        block.fields.push_back(plainField(i, kFirstHarmonicBox + i - 1, Scale::divideBy(100)));
+        block.fields.push_back(
+            plainField(i, kFirstHarmonicBox + i - 1, Scale::divideBy(100), Quantity::Percent));
     }
     return block;
 }

@@ -65,8 +65,10 @@ ChannelDesign panelDesign(const AcPowerLayout& layout) {
     return d;
 }
 
-Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm display) {
+Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm display,
+                Quantity quantity) {
     Field field;
+    field.quantity = quantity;
     field.reg = reg;
     field.form = form;
     field.scale = scale;
@@ -96,17 +98,21 @@ ReadBlock measurementBlock(const PanelWindow& panel, const AcPowerLayout& layout
     int reg = layout.channels;
     for (int f = 1; f <= layout.frequencies; ++f) {
         ++reg;
-        block.fields.push_back(
-            pathField(reg, reg, RegisterForm::Unsigned, Scale::divideBy(100), DisplayForm::Plain));
+        block.fields.push_back(pathField(reg, reg, RegisterForm::Unsigned, Scale::divideBy(100),
+                                         DisplayForm::Plain, Quantity::Frequency));
     }
-    const std::pair<int, Scale> quantities[] = {{layout.activeBox, Scale::power()},
-                                                {layout.factorBox, Scale::ratio()},
-                                                {layout.reactiveBox, Scale::power()}};
-    for (const auto& [firstBox, scale] : quantities) {
+    const struct {
+        int firstBox;
+        Scale scale;
+        Quantity quantity;
+    } quantities[] = {{layout.activeBox, Scale::power(), Quantity::ActivePower},
+                      {layout.factorBox, Scale::ratio(), Quantity::PowerFactor},
+                      {layout.reactiveBox, Scale::power(), Quantity::ReactivePower}};
+    for (const auto& [firstBox, scale, quantity] : quantities) {
         for (int k = 0; k < layout.paths; ++k) {
             ++reg;
             block.fields.push_back(pathField(reg, firstBox + k, RegisterForm::TwosComplement, scale,
-                                             DisplayForm::SignedFixed));
+                                             DisplayForm::SignedFixed, quantity));
         }
     }
     return block;
@@ -125,7 +131,8 @@ ReadBlock energyBlock(const AcPowerLayout& layout) {
     for (int firstBox : firstBoxes) {
         for (int k = 0; k < layout.paths; ++k, reg += 2) {
             block.fields.push_back(pathField(reg, firstBox + k, RegisterForm::TwosComplement32,
-                                             Scale::divideBy(kEnergyDivisor), DisplayForm::Fixed));
+                                             Scale::divideBy(kEnergyDivisor), DisplayForm::Fixed,
+                                             Quantity::ActiveEnergy));
         }
     }
     return block;

@@ -154,9 +154,10 @@ PanelDefinition alarm6Definition() {
     return d;
 }
 
-Field measured(int reg, int element, Scale scale, const QString& range = {},
+Field measured(int reg, int element, Scale scale, Quantity quantity, const QString& range = {},
                const QString& secondRange = {}, int decimals = 4) {
     Field f;
+    f.quantity = quantity;
     f.reg = reg;
     f.scale = scale;
     f.range = range;
@@ -184,8 +185,10 @@ ReadBlock energyBlock(std::uint16_t start, int firstElement) {
     block.test = LengthTest::AtLeast;
     block.statusLabel = kStatusLabel;
     block.pauseBeforeMs = 50;
+    // The active energies of the six channels, then the reactive ones.
     for (int k = 1; k <= 12; ++k) {
-        Field f = measured(2 * k - 1, firstElement + k - 1, Scale::divideBy(1000));
+        Field f = measured(2 * k - 1, firstElement + k - 1, Scale::divideBy(1000),
+                           k <= 6 ? Quantity::ActiveEnergy : Quantity::ReactiveEnergy);
         f.form = RegisterForm::Magnitude31;
         block.fields.push_back(f);
     }
@@ -246,15 +249,16 @@ AlarmControl6Panel::AlarmControl6Panel(Workbench& bench) : PanelWindow(bench, al
 void AlarmControl6Panel::addBlocks() {
     ReadBlock values = quietRead(0x0000, 26, 900);
     values.statusLabel = kStatusLabel;
-    values.fields.push_back(measured(1, 0, Scale::divideBy(100), {}, {}, 2));
-    values.fields.push_back(measured(2, 1, Scale::range(), kVoltageRangeBox));
+    values.fields.push_back(measured(1, 0, Scale::divideBy(100), Quantity::Frequency, {}, {}, 2));
+    values.fields.push_back(measured(2, 1, Scale::range(), Quantity::FromRange, kVoltageRangeBox));
     for (int k = 1; k <= 6; ++k) {
-        values.fields.push_back(measured(2 + k, 1 + k, Scale::range(), kCurrentRangeBox));
         values.fields.push_back(
-            measured(8 + k, 7 + k, Scale::power(), kVoltageRangeBox, kCurrentRangeBox));
-        values.fields.push_back(measured(14 + k, 13 + k, Scale::ratio()));
-        values.fields.push_back(
-            measured(20 + k, 19 + k, Scale::power(), kVoltageRangeBox, kCurrentRangeBox));
+            measured(2 + k, 1 + k, Scale::range(), Quantity::FromRange, kCurrentRangeBox));
+        values.fields.push_back(measured(8 + k, 7 + k, Scale::power(), Quantity::ActivePower,
+                                         kVoltageRangeBox, kCurrentRangeBox));
+        values.fields.push_back(measured(14 + k, 13 + k, Scale::ratio(), Quantity::PowerFactor));
+        values.fields.push_back(measured(20 + k, 19 + k, Scale::power(), Quantity::ReactivePower,
+                                         kVoltageRangeBox, kCurrentRangeBox));
     }
     values.onReply = blankOnFailure(this, 20, 25);
     addBlock(values);

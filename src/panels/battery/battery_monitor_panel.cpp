@@ -45,8 +45,22 @@ QString box(int element) {
 // String values in elements 1 to 4, cells from element 5.
 constexpr int kFirstCellElement = 5;
 
+// The string's two temperatures, its voltage and current, then the cell voltages.
+Quantity quantityOf(int element) {
+    switch (element) {
+    case 1:
+    case 4:
+        return Quantity::Temperature;
+    case 3:
+        return Quantity::Current;
+    default:
+        return Quantity::Voltage;
+    }
+}
+
 Field signedField(int reg, double divisor, int element) {
     Field f;
+    f.quantity = quantityOf(element);
     f.reg = reg;
     f.form = RegisterForm::TwosComplement;
     f.scale = Scale::divideBy(divisor);
@@ -58,6 +72,7 @@ Field signedField(int reg, double divisor, int element) {
 
 Field magnitudeField(int reg, double divisor, int element) {
     Field f;
+    f.quantity = quantityOf(element);
     f.reg = reg;
     f.form = RegisterForm::MagnitudeOnly;
     f.scale = Scale::divideBy(divisor);

@@ -303,8 +303,10 @@ void DcMeterPanel::addBlocks() {
             bumpCounter(kErrorCounter);
         }
     };
-    const auto field = [](int reg, RegisterForm form, Scale scale, int decimals, int box) {
+    const auto field = [](int reg, RegisterForm form, Scale scale, int decimals, int box,
+                          Quantity quantity = Quantity::FromRange) {
         Field f;
+        f.quantity = quantity;
         f.reg = reg;
         f.form = form;
         f.scale = scale;
@@ -318,9 +320,11 @@ void DcMeterPanel::addBlocks() {
     values.fields = {
         field(1, m_variant.valueForm, Scale::range(), 4, 1),
         field(2, m_variant.valueForm, Scale::range(), 4, 2),
-        field(3, m_variant.valueForm, Scale::power(), 4, 3),
-        field(4, RegisterForm::SignMagnitude32, Scale::energy(), m_variant.energyDecimals, 4),
-        field(6, RegisterForm::SignMagnitude32, Scale::energy(), m_variant.energyDecimals, 5),
+        field(3, m_variant.valueForm, Scale::power(), 4, 3, Quantity::ActivePower),
+        field(4, RegisterForm::SignMagnitude32, Scale::energy(), m_variant.energyDecimals, 4,
+              Quantity::ActiveEnergy),
+        field(6, RegisterForm::SignMagnitude32, Scale::energy(), m_variant.energyDecimals, 5,
+              Quantity::ActiveEnergy),
     };
     values.fields[1].range = kCurrentRange; // the current scales by the current range alone
 

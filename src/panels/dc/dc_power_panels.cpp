@@ -83,6 +83,7 @@ Field valueField(int reg, int box, const QString& range, Scale scale = Scale::ra
 Field powerField(int reg, int box) {
     Field f = valueField(reg, box, kVoltageRange, Scale::power());
     f.secondRange = kCurrentRange;
+    f.quantity = Quantity::ActivePower;
     return f;
 }
 
@@ -98,6 +99,7 @@ Field energyField(int reg, int box) {
     f.display = DisplayForm::Fixed;
     f.box = text3(box);
     f.sticky = true;
+    f.quantity = Quantity::ActiveEnergy;
     return f;
 }
 

@@ -10,6 +10,7 @@
 
 #include "link/reply_check.h"
 #include "panels/framework/panel_texts.h"
+#include "panels/framework/quantity.h"
 #include "panels/framework/register_decoding.h"
 
 // The data a panel is declared with: its poll blocks with their fields, its modes and which of
@@ -35,9 +36,9 @@ struct Field {
     // word, a scale or range a control chooses; see field_maps.h): the text for a decoded value,
     // or nullopt to leave the box as it is.
     std::function<std::optional<QString>(const RegisterValue&)> shown;
-    // The unit of the shown value where the window's labels do not give it (a value scaled by
-    // one range box is in the unit written beside that box).
-    QString unit;
+    // What the value measures, and so its unit (a value scaled by one range box is in the unit
+    // written beside that box).
+    Quantity quantity = Quantity::FromRange;
 };
 
 // What a failed read leaves in the boxes of its fields.
@@ -90,6 +91,7 @@ struct ReadBlock {
     int acceptFrom = 0;
     // Boxes the particular (onAccepted) fills: readings of the block like the fields' boxes.
     QStringList shows;
+    Quantity showsQuantity = Quantity::FromRange;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
     int passingBytes() const { return acceptFrom > 0 ? acceptFrom : awaitedBytes(); }

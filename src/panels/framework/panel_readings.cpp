@@ -38,13 +38,20 @@ void PanelReadings::judge(const QString& box, bool passed) {
     m_judged.insert(box, passed);
 }
 
-QString PanelReadings::unitOf(const QString& declared, const QString& range,
-                              const QString& secondRange) const {
-    if (!declared.isEmpty() || range.isEmpty() || !secondRange.isEmpty()) {
-        return declared;
+QString PanelReadings::unitOf(const Field& field) const {
+    if (field.quantity != Quantity::FromRange || field.range.isEmpty() ||
+        !field.secondRange.isEmpty()) {
+        return quantity::unitOf(field.quantity);
     }
     // A value scaled by one range box is in the unit written beside that box.
-    return box_caption::labelAfter(m_panel->control(range));
+    return box_caption::labelAfter(m_panel->control(field.range));
+}
+
+void PanelReadings::declare(Slot& slot, Quantity quantity, const QString& unit) {
+    if (slot.unit.isEmpty()) {
+        slot.unit = unit;
+    }
+    slot.unitless = slot.unitless || quantity::isUnitless(quantity);
 }
 
 void PanelReadings::plan() {
@@ -60,21 +67,20 @@ void PanelReadings::plan() {
             }
         }
         QWidget* box = m_panel->control(control);
-        m_slots.push_back({control, box, box_caption::captionOf(box), {}, {}});
+        m_slots.push_back({control, box, box_caption::captionOf(box), {}, false, {}});
         return &m_slots.back();
     };
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         for (const Field& field : blocks[b].fields) {
             if (Slot* slot = slotFor(field.box)) {
                 slot->blocks.push_back(b);
-                if (slot->unit.isEmpty()) {
-                    slot->unit = unitOf(field.unit, field.range, field.secondRange);
-                }
+                declare(*slot, field.quantity, unitOf(field));
             }
         }
         for (const QString& box : blocks[b].shows) {
             if (Slot* slot = slotFor(box)) {
                 slot->blocks.push_back(b);
+                declare(*slot, blocks[b].showsQuantity, quantity::unitOf(blocks[b].showsQuantity));
             }
         }
     }
@@ -111,6 +117,7 @@ PollReadings PanelReadings::take() {
         FieldReading field;
         field.caption = slot.caption;
         field.unit = slot.unit;
+        field.unitless = slot.unitless;
         field.control = slot.control;
         field.text = widgets::shownText(slot.box);
         field.accepted = accepted;

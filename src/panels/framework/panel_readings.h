@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "panels/framework/poll_readings.h"
+#include "panels/framework/quantity.h"
 
 class PanelWindow;
+struct Field;
 
 // Gathers a panel's readings over a poll tick: which blocks ran and were accepted, what the
 // automatic check judged, and at the end of the tick the boxes' texts as the window shows them.
@@ -33,13 +35,15 @@ private:
         QPointer<QWidget> box;
         QString caption;
         QString unit;
+        bool unitless = false;
         std::vector<std::size_t> blocks; // the blocks that fill the box
     };
     enum class Outcome { NotReached, Skipped, Accepted, Failed };
 
     void plan();
     void setOutcome(std::size_t index, Outcome outcome);
-    QString unitOf(const QString& declared, const QString& range, const QString& secondRange) const;
+    QString unitOf(const Field& field) const;
+    void declare(Slot& slot, Quantity quantity, const QString& unit);
 
     PanelWindow* m_panel;
     QString m_model; // the module's code as the panel was opened for it

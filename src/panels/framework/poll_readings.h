@@ -12,6 +12,7 @@
 struct FieldReading {
     QString caption;       // as the window labels the box, without the trailing colon: "1路"
     QString unit;          // "V", "A", "Hz"; empty where the window names none
+    bool unitless = false; // declared without a unit on purpose: a power factor, a count
     QString control;       // the box: "Text3(1)"
     QString text;          // exactly as the box shows it, marks such as "超标" included
     bool accepted = false; // the block that fills the box was accepted on this tick

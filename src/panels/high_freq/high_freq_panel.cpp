@@ -35,13 +35,13 @@ QString box(int element) {
 }
 
 // One quantity of the eight channels: its first box, label and frame.
-struct Quantity {
+struct ChannelQuantity {
     int firstElement;
     QString label; // with the channel number
     QString frameTitle;
 };
 
-const Quantity kQuantities[] = {
+const ChannelQuantity kQuantities[] = {
     {0, QStringLiteral("%1路:"), QStringLiteral("通道值")},
     {72, QStringLiteral("峰值%1:"), QStringLiteral("峰值")},
     {24, QStringLiteral("峰峰%1:"), QStringLiteral("峰峰值")},
@@ -250,6 +250,7 @@ void HighFreqPanel::addBlocks() {
         Field frequency;
         frequency.reg = 24 + k;
         frequency.box = box(7 + k);
+        frequency.quantity = Quantity::Frequency;
         frequency.shown = fieldmap::comboScale(this, QStringLiteral("Combo4"),
                                                {{QStringLiteral("0=0.01Hz"), Scale::divideBy(100)},
                                                 {QStringLiteral("1=0.1Hz"), Scale::divideBy(10)},
@@ -260,6 +261,7 @@ void HighFreqPanel::addBlocks() {
         Field period;
         period.reg = 48 + k;
         period.box = box(31 + k);
+        period.quantity = Quantity::Time;
         period.shown = fieldmap::comboScale(this, QStringLiteral("Combo3"),
                                             {{QStringLiteral("0=0.1us"), Scale::divideBy(10)},
                                              {QStringLiteral("1=1us"), Scale::unscaled()},
@@ -277,6 +279,7 @@ void HighFreqPanel::addBlocks() {
         d.reg = k;
         d.scale = Scale::divideBy(100);
         d.box = box(39 + k);
+        d.quantity = Quantity::Percent;
         duty.fields.push_back(d);
         Field p;
         p.reg = 2 * k - 1;
@@ -284,6 +287,7 @@ void HighFreqPanel::addBlocks() {
         p.scale = Scale::divideBy(10);
         p.display = DisplayForm::Fixed;
         p.box = box(15 + k);
+        p.quantity = Quantity::Time;
         pulse.fields.push_back(p);
         parts.fields.push_back(rangeField(k, 47 + k));
         parts.fields.push_back(rangeField(8 + k, 55 + k));
@@ -302,7 +306,7 @@ QWidget* HighFreqPanel::buildValues() {
     auto* grid = new QGridLayout(values);
     grid->setContentsMargins(0, 0, 0, 0);
     int at = 0;
-    for (const Quantity& q : kQuantities) {
+    for (const ChannelQuantity& q : kQuantities) {
         std::vector<widgets::LabelledBox> boxes;
         for (int k = 1; k <= kChannels; ++k) {
             boxes.push_back({box(q.firstElement + k - 1), q.label.arg(k), QString()});

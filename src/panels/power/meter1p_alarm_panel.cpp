@@ -92,14 +92,17 @@ ReadBlock meterBlock() {
     block.fields.push_back(volts(0, 0));
     block.fields.push_back(amps(1, 1));
     block.fields.push_back(shownFixed(watts(2, 2)));
-    block.fields.push_back(shownFixed(watts(3, 3)));
+    block.fields.push_back(shownFixed(watts(3, 3, Quantity::ReactivePower)));
     block.fields.push_back(shownFixed(powerFactor(4, 4)));
     block.fields.push_back(hertz(5, 5));
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(6 + 2 * e, 6 + e));
+        block.fields.push_back(energy(6 + 2 * e, 6 + e, true, totalEnergy(e)));
     }
+    // Apparent, harmonic active, fundamental active and fundamental reactive power.
+    const Quantity powers[] = {Quantity::ApparentPower, Quantity::ActivePower,
+                               Quantity::ActivePower, Quantity::ReactivePower};
     for (int i = 0; i < 4; ++i) {
-        block.fields.push_back(shownFixed(watts(14 + i, 10 + i)));
+        block.fields.push_back(shownFixed(watts(14 + i, 10 + i, powers[i])));
     }
     return block;
 }

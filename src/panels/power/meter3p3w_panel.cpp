@@ -75,11 +75,11 @@ ReadBlock pollBlock() {
         block.fields.push_back(powerFactor(9 + p, 9 + p));
     }
     block.fields.push_back(watts(12, 12));
-    block.fields.push_back(watts(13, 13));
+    block.fields.push_back(watts(13, 13, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e));
+        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
     }
     return block;
 }

@@ -80,11 +80,11 @@ ReadBlock meterBlock() {
         block.fields.push_back(powerFactor(9 + p, 9 + p));
     }
     block.fields.push_back(threePhaseWatts(12, 12));
-    block.fields.push_back(threePhaseWatts(13, 13));
+    block.fields.push_back(threePhaseWatts(13, 13, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e));
+        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
     }
     return block;
 }
@@ -118,6 +118,7 @@ ReadBlock secondFrequencyBlock() {
     field.reg = 1;
     field.form = RegisterForm::MagnitudeOnly;
     field.scale = Scale::divideBy(10);
+    field.quantity = Quantity::Frequency;
     field.box = box(23);
     block.fields.push_back(field);
     return block;

@@ -50,16 +50,16 @@ ReadBlock pollBlock() {
         block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(7 + p, 7 + p));
         block.fields.push_back(powerFactor(10 + p, 10 + p));
-        block.fields.push_back(watts(24 + p, 20 + p));
+        block.fields.push_back(watts(24 + p, 20 + p, Quantity::ReactivePower));
         // The phase energies wait for a complete reply; the totals below are redrawn anyway.
         block.fields.push_back(energy(30 + 2 * p, 23 + p, false));
     }
     block.fields.push_back(hertz(6, 6));
     block.fields.push_back(threePhaseWatts(13, 13));
-    block.fields.push_back(threePhaseWatts(14, 14));
+    block.fields.push_back(threePhaseWatts(14, 14, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(15, 15));
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e));
+        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
     }
     return block;
 }

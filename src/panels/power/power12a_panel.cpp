@@ -74,8 +74,9 @@ Field fixedSigned(Field field) {
 
 // Energies: the counter in thousandths, not scaled by the ranges; `first` counts from the
 // block's first register.
-Field counter(int first, int box) {
+Field counter(int first, int box, Quantity quantity) {
     Field field;
+    field.quantity = quantity;
     field.reg = first + 1;
     field.form = RegisterForm::Magnitude31;
     field.scale = Scale::divideBy(1000);
@@ -109,8 +110,11 @@ ReadBlock firstBlock(const QString& model) {
         block.fields.push_back(fixedSigned(watts(14 + k, 14 + k)));
         block.fields.push_back(fixedSigned(powerFactor(26 + k, 26 + k)));
     }
+    // Positive and negative active energies, then the positive reactive ones.
     for (int e = 0; e < 3 * kChannels; ++e) {
-        block.fields.push_back(counter(38 + 2 * e, 38 + e));
+        block.fields.push_back(
+            counter(38 + 2 * e, 38 + e,
+                    e < 2 * kChannels ? Quantity::ActiveEnergy : Quantity::ReactiveEnergy));
     }
     return block;
 }
@@ -128,11 +132,11 @@ ReadBlock secondBlock() {
         return field;
     };
     for (int k = 0; k < kChannels; ++k) {
-        Field energy = counter(2 * k, 74 + k);
+        Field energy = counter(2 * k, 74 + k, Quantity::ReactiveEnergy);
         energy.sticky = false;
         block.fields.push_back(energy);
-        block.fields.push_back(local(fixedSigned(watts(134 + k, 86 + k))));
-        block.fields.push_back(local(fixedSigned(watts(146 + k, 98 + k))));
+        block.fields.push_back(local(fixedSigned(watts(134 + k, 86 + k, Quantity::ReactivePower))));
+        block.fields.push_back(local(fixedSigned(watts(146 + k, 98 + k, Quantity::ApparentPower))));
     }
     for (int i = 0; i < 4; ++i) {
         block.fields.push_back(local(amps(158 + i, 110 + i)));

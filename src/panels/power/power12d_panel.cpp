@@ -93,9 +93,10 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field make(int reg, int box, RegisterForm form, Scale scale, DisplayForm display,
-           int decimals = 4) {
+Field make(int reg, int box, RegisterForm form, Scale scale, DisplayForm display, int decimals = 4,
+           Quantity quantity = Quantity::FromRange) {
     Field field;
+    field.quantity = quantity;
     field.reg = reg + 1;
     field.form = form;
     field.scale = scale;
@@ -112,18 +113,20 @@ Field withRanges(Field field) {
 }
 
 // Group totals: magnitudes of three times full-scale power, plain.
-Field groupTotal(int reg, int box) {
-    return withRanges(
-        make(reg, box, RegisterForm::MagnitudeOnly, Scale::threePhasePower(), DisplayForm::Plain));
+Field groupTotal(int reg, int box, Quantity quantity) {
+    return withRanges(make(reg, box, RegisterForm::MagnitudeOnly, Scale::threePhasePower(),
+                           DisplayForm::Plain, 4, quantity));
 }
 
-Field signedPower(int reg, int box) {
-    return withRanges(
-        make(reg, box, RegisterForm::TwosComplement, Scale::power(), DisplayForm::Fixed));
+Field signedPower(int reg, int box, Quantity quantity) {
+    return withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::power(),
+                           DisplayForm::Fixed, 4, quantity));
 }
 
-Field counter(int reg, int box) {
-    return make(reg, box, RegisterForm::Magnitude31, Scale::divideBy(1000), DisplayForm::Fixed);
+// The energies of each set come in the order +kWh, +kvarh, -kWh, -kvarh, `perKind` of each.
+Field counter(int reg, int box, int index, int perKind) {
+    return make(reg, box, RegisterForm::Magnitude31, Scale::divideBy(1000), DisplayForm::Fixed, 4,
+                totalEnergy(index / perKind));
 }
 
 // Signed voltages; the vector sums of the currents take the voltage range too, as the module's
@@ -170,20 +173,21 @@ ReadBlock firstBlock(PanelWindow* panel) {
     }
     for (int i = 0; i < kPhases; ++i) {
         block.fields.push_back(amps(5 + i, 5 + i));
-        block.fields.push_back(signedPower(65 + i, 49 + i));
-        block.fields.push_back(
-            make(77 + i, 61 + i, RegisterForm::TwosComplement, Scale::ratio(), DisplayForm::Fixed));
-        block.fields.push_back(signedPower(89 + i, 73 + i));
+        block.fields.push_back(signedPower(65 + i, 49 + i, Quantity::ActivePower));
+        block.fields.push_back(make(77 + i, 61 + i, RegisterForm::TwosComplement, Scale::ratio(),
+                                    DisplayForm::Fixed, 4, Quantity::PowerFactor));
+        block.fields.push_back(signedPower(89 + i, 73 + i, Quantity::ReactivePower));
     }
     for (int g = 0; g < kGroups; ++g) {
-        block.fields.push_back(groupTotal(17 + g, 17 + g));
-        block.fields.push_back(groupTotal(21 + g, 21 + g));
+        block.fields.push_back(groupTotal(17 + g, 17 + g, Quantity::ActivePower));
+        block.fields.push_back(groupTotal(21 + g, 21 + g, Quantity::ReactivePower));
         block.fields.push_back(make(25 + g, 25 + g, RegisterForm::MagnitudeOnly,
-                                    Scale::divideBy(1000), DisplayForm::Plain));
-        block.fields.push_back(groupTotal(29 + g, 29 + g));
+                                    Scale::divideBy(1000), DisplayForm::Plain, 4,
+                                    Quantity::PowerFactor));
+        block.fields.push_back(groupTotal(29 + g, 29 + g, Quantity::ApparentPower));
     }
     for (int e = 0; e < 4 * kGroups; ++e) {
-        block.fields.push_back(counter(33 + 2 * e, 33 + e));
+        block.fields.push_back(counter(33 + 2 * e, 33 + e, e, kGroups));
     }
     for (int i = 0; i < 3; ++i) {
         block.fields.push_back(signedVolts(101 + i, 85 + i));
@@ -198,7 +202,7 @@ ReadBlock firstBlock(PanelWindow* panel) {
 ReadBlock secondBlock() {
     ReadBlock block = atLeast(kSecondBlock, 101, 3000, 50);
     for (int e = 0; e < 4 * kPhases; ++e) {
-        block.fields.push_back(local(counter(104 + 2 * e, 88 + e), kSecondBlock));
+        block.fields.push_back(local(counter(104 + 2 * e, 88 + e, e, kPhases), kSecondBlock));
     }
     for (int v = 0; v < 5; ++v) {
         block.fields.push_back(local(signedVolts(200 + v, 136 + v), kSecondBlock));
@@ -211,7 +215,7 @@ ReadBlock angleBlock() {
     block.successCounter.clear();
     for (int a = 0; a < 15; ++a) {
         block.fields.push_back(make(a, 141 + a, RegisterForm::TwosComplement, Scale::divideBy(100),
-                                    DisplayForm::Fixed, 2));
+                                    DisplayForm::Fixed, 2, Quantity::Angle));
     }
     return block;
 }

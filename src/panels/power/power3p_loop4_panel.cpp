@@ -69,10 +69,7 @@ ReadBlock pollBlock() {
     block.start = 0x0000;
     block.count = 73;
     block.timeoutMs = 3000;
-    Field switchInput;
-    switchInput.reg = 1;
-    switchInput.box = box(0);
-    block.fields.push_back(switchInput);
+    block.fields.push_back(switchInput(0, 0));
     for (int c = 1; c <= kChannels; ++c) {
         block.fields.push_back(amps(2 * (c - 1), 2 * c - 1));
         block.fields.push_back(volts(2 * (c - 1) + 1, 2 * c));
@@ -80,7 +77,7 @@ ReadBlock pollBlock() {
     for (int l = 0; l < kLoops; ++l) {
         block.fields.push_back(threePhaseWatts(24 + l, 25 + l));
         block.fields.push_back(energy(28 + 2 * l, 29 + l));
-        block.fields.push_back(threePhaseWatts(49 + l, 46 + l));
+        block.fields.push_back(threePhaseWatts(49 + l, 46 + l, Quantity::ReactivePower));
         block.fields.push_back(powerFactor(53 + l, 50 + l));
     }
     for (int k = 0; k < kChannels; ++k) {

@@ -73,20 +73,13 @@ LoopPanelDesign loopDesign() {
     return d;
 }
 
-Field switchInput() {
-    Field field;
-    field.reg = 1;
-    field.box = box(0);
-    return field;
-}
-
 ReadBlock loopRead() {
     ReadBlock block;
     block.start = 0x0000;
     block.count = 65;
     block.timeoutMs = 2000;
     block.onFail = OnFail::Continue;
-    block.fields.push_back(switchInput());
+    block.fields.push_back(switchInput(0, 0));
     block.fields.push_back(hertz(1, 1, RegisterForm::MagnitudeOnly));
     for (int p = 0; p < 3; ++p) {
         block.fields.push_back(volts(2 + p, 2 + p));
@@ -96,12 +89,12 @@ ReadBlock loopRead() {
     }
     for (int l = 0; l < kLoops; ++l) {
         block.fields.push_back(threePhaseWatts(17 + l, 17 + l));
-        block.fields.push_back(threePhaseWatts(21 + l, 21 + l));
+        block.fields.push_back(threePhaseWatts(21 + l, 21 + l, Quantity::ReactivePower));
         block.fields.push_back(powerFactor(25 + l, 25 + l));
-        block.fields.push_back(threePhaseWatts(29 + l, 29 + l));
+        block.fields.push_back(threePhaseWatts(29 + l, 29 + l, Quantity::ApparentPower));
     }
     for (int e = 0; e < 4 * kLoops; ++e) {
-        block.fields.push_back(energy(33 + 2 * e, 33 + e));
+        block.fields.push_back(energy(33 + 2 * e, 33 + e, true, totalEnergy(e / kLoops)));
     }
     return block;
 }

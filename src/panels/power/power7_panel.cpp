@@ -82,7 +82,7 @@ ReadBlock pollBlock() {
         block.fields.push_back(amps(7 + k, 8 + k));
         block.fields.push_back(watts(15 + k, 16 + k));
         block.fields.push_back(powerFactor(22 + k, 23 + k));
-        block.fields.push_back(watts(29 + k, 30 + k));
+        block.fields.push_back(watts(29 + k, 30 + k, Quantity::ReactivePower));
         block.fields.push_back(energy(36 + 2 * k, 37 + k));
         block.fields.push_back(energy(50 + 2 * k, 44 + k));
     }

@@ -53,34 +53,53 @@ Field signedAmps(int reg, int box) {
         kCurrentRange);
 }
 
-Field watts(int reg, int box) {
-    return withRanges(
+Field watts(int reg, int box, Quantity quantity) {
+    Field field = withRanges(
         make(reg, box, RegisterForm::TwosComplement, Scale::power(), DisplayForm::SignedFixed),
         kVoltageRange, kCurrentRange);
+    field.quantity = quantity;
+    return field;
 }
 
-Field threePhaseWatts(int reg, int box) {
-    return withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::threePhasePower(),
-                           DisplayForm::SignedFixed),
-                      kVoltageRange, kCurrentRange);
+Field threePhaseWatts(int reg, int box, Quantity quantity) {
+    Field field = withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::threePhasePower(),
+                                  DisplayForm::SignedFixed),
+                             kVoltageRange, kCurrentRange);
+    field.quantity = quantity;
+    return field;
 }
 
 Field powerFactor(int reg, int box) {
-    return make(reg, box, RegisterForm::TwosComplement, Scale::ratio(), DisplayForm::SignedFixed);
+    Field field =
+        make(reg, box, RegisterForm::TwosComplement, Scale::ratio(), DisplayForm::SignedFixed);
+    field.quantity = Quantity::PowerFactor;
+    return field;
 }
 
 Field hertz(int reg, int box, RegisterForm form) {
     Field field = make(reg, box, form, Scale::divideBy(100), DisplayForm::Plain);
-    field.unit = QStringLiteral("Hz");
+    field.quantity = Quantity::Frequency;
     return field;
 }
 
-Field energy(int reg, int box, bool sticky) {
+Field energy(int reg, int box, bool sticky, Quantity quantity) {
     Field field =
         withRanges(make(reg, box, RegisterForm::Magnitude31, Scale::energy(), DisplayForm::Fixed),
                    kVoltageRange, kCurrentRange);
     field.sticky = sticky;
+    field.quantity = quantity;
     return field;
+}
+
+Field switchInput(int reg, int box) {
+    Field field =
+        make(reg, box, RegisterForm::MagnitudeOnly, Scale::unscaled(), DisplayForm::Plain);
+    field.quantity = Quantity::Count;
+    return field;
+}
+
+Quantity totalEnergy(int index) {
+    return index % 2 == 0 ? Quantity::ActiveEnergy : Quantity::ReactiveEnergy;
 }
 
 } // namespace power_fields

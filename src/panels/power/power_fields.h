@@ -18,12 +18,18 @@ Field amps(int reg, int box);
 // Two's complement, shown with its sign: the channels that can carry negative values.
 Field signedVolts(int reg, int box);
 Field signedAmps(int reg, int box);
-Field watts(int reg, int box); // also reactive power: magnitude x U-range x I-range / 10000
-Field threePhaseWatts(int reg, int box);
+// Magnitude x U-range x I-range / 10000; reactive and apparent power alike, by `quantity`.
+Field watts(int reg, int box, Quantity quantity = Quantity::ActivePower);
+Field threePhaseWatts(int reg, int box, Quantity quantity = Quantity::ActivePower);
 Field powerFactor(int reg, int box);
 // Hundredths of a hertz; `form` says whether the sign bit counts.
 Field hertz(int reg, int box, RegisterForm form = RegisterForm::Unsigned);
 // Decoded even after a failed exchange, from the last reply that arrived in full.
-Field energy(int reg, int box, bool sticky = true);
+Field energy(int reg, int box, bool sticky = true, Quantity quantity = Quantity::ActiveEnergy);
+// The state of the switch inputs, unscaled.
+Field switchInput(int reg, int box);
+
+// The four energy totals of the meters, in register order: +kWh, +kvarh, -kWh, -kvarh.
+Quantity totalEnergy(int index);
 
 } // namespace power_fields

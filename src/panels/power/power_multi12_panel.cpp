@@ -76,14 +76,6 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field switchInput(int reg, int box) {
-    Field field;
-    field.reg = reg + 1;
-    field.form = RegisterForm::MagnitudeOnly;
-    field.box = power_fields::box(box);
-    return field;
-}
-
 ReadBlock pollBlock() {
     ReadBlock block;
     block.start = 0x0000;
@@ -96,7 +88,7 @@ ReadBlock pollBlock() {
         block.fields.push_back(amps(3 + k, kCurrentBox + k));
         block.fields.push_back(watts(15 + k, kPowerBox + k));
         block.fields.push_back(powerFactor(27 + k, kFactorBox + k));
-        block.fields.push_back(watts(39 + k, kReactiveBox + k));
+        block.fields.push_back(watts(39 + k, kReactiveBox + k, Quantity::ReactivePower));
         block.fields.push_back(energy(51 + 2 * k, kEnergyBox + k));
     }
     return block;

@@ -104,8 +104,9 @@ PowerPanelDesign panelDesign() {
 }
 
 Field make(int reg, const QString& box, RegisterForm form, Scale scale, DisplayForm display,
-           const QString& range = {}) {
+           const QString& range = {}, Quantity quantity = Quantity::FromRange) {
     Field field;
+    field.quantity = quantity;
     field.reg = reg + 1;
     field.form = form;
     field.scale = scale;
@@ -115,14 +116,15 @@ Field make(int reg, const QString& box, RegisterForm form, Scale scale, DisplayF
     return field;
 }
 
-Field withCurrentRange(Field field) {
+Field withCurrentRange(Field field, Quantity quantity) {
     field.range = kVoltageRange;
     field.secondRange = kCurrentRange;
+    field.quantity = quantity;
     return field;
 }
 
-Field tenths(int reg, const QString& box, RegisterForm form) {
-    return make(reg, box, form, Scale::divideBy(10), DisplayForm::Plain);
+Field tenths(int reg, const QString& box, RegisterForm form, Quantity quantity) {
+    return make(reg, box, form, Scale::divideBy(10), DisplayForm::Plain, {}, quantity);
 }
 
 void addModelRegisters(ReadBlock& block, bool groupT) {
@@ -131,7 +133,8 @@ void addModelRegisters(ReadBlock& block, bool groupT) {
         const QString target = extra(kModelBoxes + i);
         switch (layout[i].shown) {
         case Shown::Temperature:
-            block.fields.push_back(tenths(41 + i, target, RegisterForm::TwosComplement));
+            block.fields.push_back(
+                tenths(41 + i, target, RegisterForm::TwosComplement, Quantity::Temperature));
             break;
         case Shown::Volts:
             block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly, Scale::range(),
@@ -143,7 +146,8 @@ void addModelRegisters(ReadBlock& block, bool groupT) {
             break;
         case Shown::Plain:
             block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly,
-                                        Scale::unscaled(), DisplayForm::Plain));
+                                        Scale::unscaled(), DisplayForm::Plain, {},
+                                        Quantity::Count));
             break;
         case Shown::Wiring:
         case Shown::Sequence:
@@ -172,40 +176,44 @@ ReadBlock pollBlock(PanelWindow* panel, bool groupT) {
         block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(6 + p, 6 + p));
         block.fields.push_back(powerFactor(9 + p, 9 + p));
-        block.fields.push_back(make(24 + p, extra(p), RegisterForm::TwosComplement, Scale::power(),
-                                    DisplayForm::SignedFixed));
-        block.fields.back() = withCurrentRange(block.fields.back());
+        block.fields.push_back(withCurrentRange(make(24 + p, extra(p), RegisterForm::TwosComplement,
+                                                     Scale::power(), DisplayForm::SignedFixed),
+                                                Quantity::ReactivePower));
         block.fields.push_back(
             withCurrentRange(make(27 + p, extra(3 + p), RegisterForm::SignMagnitude, Scale::power(),
-                                  DisplayForm::SignedFixed)));
+                                  DisplayForm::SignedFixed),
+                             Quantity::ApparentPower));
     }
     block.fields.push_back(threePhaseWatts(12, 12));
-    block.fields.push_back(threePhaseWatts(13, 13));
+    block.fields.push_back(threePhaseWatts(13, 13, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
     for (int e = 0; e < 4; ++e) {
         Field energy = make(16 + 2 * e, box(16 + e), RegisterForm::Magnitude31,
-                            Scale::divideBy(1000), DisplayForm::Fixed);
+                            Scale::divideBy(1000), DisplayForm::Fixed, {}, totalEnergy(e));
         energy.sticky = true;
         block.fields.push_back(energy);
     }
     block.fields.push_back(
         withCurrentRange(make(30, extra(6), RegisterForm::SignMagnitude, Scale::threePhasePower(),
-                              DisplayForm::SignedFixed)));
+                              DisplayForm::SignedFixed),
+                         Quantity::ApparentPower));
     block.fields.push_back(make(31, extra(7), RegisterForm::MagnitudeOnly, Scale::range(),
                                 DisplayForm::Plain, kCurrentRange));
     for (int h = 0; h < 6; ++h) {
-        block.fields.push_back(tenths(32 + h, extra(8 + h), RegisterForm::MagnitudeOnly));
+        block.fields.push_back(
+            tenths(32 + h, extra(8 + h), RegisterForm::MagnitudeOnly, Quantity::Percent));
     }
     for (int t = 0; t < 3; ++t) {
-        block.fields.push_back(tenths(38 + t, extra(14 + t), RegisterForm::TwosComplement));
+        block.fields.push_back(
+            tenths(38 + t, extra(14 + t), RegisterForm::TwosComplement, Quantity::Temperature));
     }
     addModelRegisters(block, groupT);
     for (int l = 0; l < 3; ++l) {
         block.fields.push_back(make(47 + l, extra(23 + l), RegisterForm::MagnitudeOnly,
                                     Scale::range(), DisplayForm::Plain, kVoltageRange));
     }
-    block.fields.push_back(tenths(59, extra(26), RegisterForm::Unsigned));
+    block.fields.push_back(tenths(59, extra(26), RegisterForm::Unsigned, Quantity::Frequency));
     block.onAccepted = [panel, groupT](const BlockReply& reply) {
         const ModelRegister* layout = groupT ? kGroupTModels : kOtherModels;
         for (int i = 0; i < kModelRegisters; ++i) {

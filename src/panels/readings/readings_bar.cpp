@@ -132,7 +132,7 @@ void ReadingsBar::setRecordCaption() {
 
 void ReadingsBar::showTrend() {
     if (!m_plot) {
-        m_plot = new TrendPlotWindow(m_panel->definition().title, m_panel);
+        m_plot = new TrendPlotWindow(m_panel->definition().title, m_panel->clock(), m_panel);
         if (m_last) {
             m_plot->addReadings(*m_last);
         }

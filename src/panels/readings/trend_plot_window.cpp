@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "link/clock.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/prompter.h"
 
@@ -23,8 +24,6 @@ namespace {
 
 const QString kPause = QStringLiteral("暂停");
 const QString kResume = QStringLiteral("继续");
-// Old points go in batches once they are this far beyond the span, not one by one per tick.
-constexpr double kDropSlack = 0.1;
 
 } // namespace
 
@@ -33,8 +32,8 @@ const std::vector<int>& TrendPlotWindow::spans() {
     return kSpans;
 }
 
-TrendPlotWindow::TrendPlotWindow(const QString& panelTitle, QWidget* parent)
-    : QWidget(parent, Qt::Window) {
+TrendPlotWindow::TrendPlotWindow(const QString& panelTitle, Clock* clock, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_clock(clock) {
     setObjectName(QStringLiteral("TrendPlotWindow"));
     setWindowTitle(QStringLiteral("趋势图 - %1").arg(panelTitle));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -167,56 +166,65 @@ void TrendPlotWindow::addReadings(const PollReadings& readings) {
         offerFields(readings);
     }
     m_lastMs = static_cast<double>(readings.time.toMSecsSinceEpoch());
-    bool widened = false;
     for (auto it = m_traces.begin(); it != m_traces.end(); ++it) {
         const FieldReading* field = readings.field(it.key());
         const auto value = field && field->accepted ? field->value() : std::nullopt;
-        if (!value) {
-            continue; // a gap in the data, not a fall to zero
+        if (value) { // a failed block leaves a gap in the data, not a fall to zero
+            it->waiting.append(QPointF(m_lastMs, *value));
         }
-        Trace& trace = it.value();
-        const bool outside = trace.empty || *value < trace.low || *value > trace.high;
-        append(trace, m_lastMs, *value);
-        dropOld(trace, m_lastMs);
-        widened = widened || outside;
     }
-    if (widened) {
-        fitValues();
+    m_readingsWaiting = true;
+    if (m_drawAlarm < 0) {
+        drawAndWait();
+    }
+}
+
+void TrendPlotWindow::drawAndWait() {
+    draw();
+    m_drawAlarm = m_clock->after(kDrawIntervalMs, this, [this] {
+        m_drawAlarm = -1;
+        if (m_readingsWaiting) {
+            drawAndWait();
+        }
+    });
+}
+
+void TrendPlotWindow::draw() {
+    m_readingsWaiting = false;
+    for (Trace& trace : m_traces) {
+        drawTrace(trace);
     }
     if (!m_paused) {
+        fitValues();
         followTime();
     }
 }
 
-void TrendPlotWindow::append(Trace& trace, double timeMs, double value) {
-    trace.series->append(timeMs, value);
-    trace.low = trace.empty ? value : std::min(trace.low, value);
-    trace.high = trace.empty ? value : std::max(trace.high, value);
-    trace.empty = false;
-}
-
-void TrendPlotWindow::dropOld(Trace& trace, double nowMs) {
-    const double spanMs = m_spanSeconds * 1000.0;
-    const int count = trace.series->count();
-    const bool stale = count > 0 && trace.series->at(0).x() < nowMs - spanMs * (1 + kDropSlack);
-    if (!stale && count <= kMaxPoints) {
-        return;
+void TrendPlotWindow::drawTrace(Trace& trace) {
+    QList<QPointF> points = trace.series->points();
+    const qsizetype drawn = points.size();
+    points.append(trace.waiting);
+    trace.waiting.clear();
+    const double oldestMs = m_lastMs - m_spanSeconds * 1000.0;
+    const auto firstKept =
+        std::lower_bound(points.cbegin(), points.cend(), oldestMs,
+                         [](const QPointF& point, double timeMs) { return point.x() < timeMs; });
+    const qsizetype drop =
+        std::max<qsizetype>(firstKept - points.cbegin(), points.size() - kMaxPoints);
+    if (drop == 0 && points.size() == drawn) {
+        return; // nothing new and nothing old: no redraw
     }
-    int drop = 0;
-    while (drop < count && trace.series->at(drop).x() < nowMs - spanMs) {
-        ++drop;
-    }
-    drop = std::max(drop, count - kMaxPoints * 9 / 10);
-    trace.series->removePoints(0, drop);
-    trace.empty = trace.series->count() == 0;
+    points.remove(0, drop);
+    trace.empty = points.isEmpty();
     if (!trace.empty) {
-        const QList<QPointF> points = trace.series->points();
         const auto [low, high] =
-            std::minmax_element(points.begin(), points.end(),
+            std::minmax_element(points.cbegin(), points.cend(),
                                 [](const QPointF& a, const QPointF& b) { return a.y() < b.y(); });
         trace.low = low->y();
         trace.high = high->y();
     }
+    // One replace() is one redraw; appending a list redraws once per point.
+    trace.series->replace(points);
 }
 
 void TrendPlotWindow::fitValues() {
@@ -263,19 +271,14 @@ void TrendPlotWindow::setSpanSeconds(int seconds) {
             m_span->setCurrentIndex(i);
         }
     }
-    for (Trace& trace : m_traces) {
-        dropOld(trace, m_lastMs);
-    }
-    fitValues();
-    if (!m_paused) {
-        followTime();
-    }
+    draw();
 }
 
 void TrendPlotWindow::setPaused(bool paused) {
     m_paused = paused;
     m_pause->setText(paused ? kResume : kPause);
     if (!paused) {
+        fitValues();
         followTime();
     }
 }

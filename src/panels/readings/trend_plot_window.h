@@ -1,11 +1,14 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 
 #include "panels/framework/poll_readings.h"
 
+class Clock;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -17,14 +20,17 @@ class QPushButton;
 class QValueAxis;
 
 // The trend of a panel's readings: the chosen fields live against time over a chosen span.
-// Each tick appends one point per field; points older than the span are dropped in batches, so
-// a series never grows past its span (nor past kMaxPoints at very fast polls).
+// Qt Charts redraws a series whole for every change, so the readings wait here and each series
+// takes them in one batch at most every kDrawIntervalMs (on the panel's clock), whatever the
+// poll rate; the same batch drops the points older than the span (and beyond kMaxPoints at very
+// fast polls) and moves the time axis.
 class TrendPlotWindow : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kMaxPoints = 20000;
+    static constexpr int kDrawIntervalMs = 250;
 
-    explicit TrendPlotWindow(const QString& panelTitle, QWidget* parent = nullptr);
+    TrendPlotWindow(const QString& panelTitle, Clock* clock, QWidget* parent = nullptr);
 
     void addReadings(const PollReadings& readings);
 
@@ -32,10 +38,11 @@ public:
     static const std::vector<int>& spans();
     void setSpanSeconds(int seconds);
     int spanSeconds() const { return m_spanSeconds; }
-    // Paused, the time axis stands still (the points keep coming); zooming pauses too.
+    // Paused, the view stands still (the points keep coming); zooming pauses too.
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
     void setFieldShown(const QString& control, bool shown);
+    // The points drawn for a field (readings still waiting for the next batch not counted).
     int pointCount(const QString& control) const;
     // The series drawn for a field; nullptr while it is not shown.
     QLineSeries* seriesOf(const QString& control) const;
@@ -44,6 +51,7 @@ public:
 private:
     struct Trace {
         QLineSeries* series = nullptr;
+        QList<QPointF> waiting; // readings not yet handed to the series
         double low = 0;
         double high = 0;
         bool empty = true;
@@ -51,13 +59,18 @@ private:
 
     void offerFields(const PollReadings& readings);
     void onFieldToggled(QListWidgetItem* item);
-    void append(Trace& trace, double timeMs, double value);
-    void dropOld(Trace& trace, double nowMs);
+    // Draws what is waiting now, then at most once per interval while readings keep coming.
+    void drawAndWait();
+    void draw();
+    void drawTrace(Trace& trace);
     void followTime();
     void fitValues();
     void onTimeRangeChanged();
     void saveAsked();
 
+    Clock* m_clock;
+    int m_drawAlarm = -1;
+    bool m_readingsWaiting = false;
     QChart* m_chart = nullptr;
     QChartView* m_view = nullptr;
     QDateTimeAxis* m_timeAxis = nullptr;

@@ -180,11 +180,13 @@ void ResistanceBPanel::addBlocks() {
         c.reg = channel;
         c.form = RegisterForm::TwosComplement;
         c.scale = Scale::divideBy(1000);
+        c.quantity = Quantity::Resistance;
         c.box = widgets::indexed(QStringLiteral("Txt3"), channel);
         compensation.fields.push_back(c);
         Field code;
         code.reg = channel;
         code.form = RegisterForm::MagnitudeOnly;
+        code.quantity = Quantity::Count;
         code.box = widgets::indexed(QStringLiteral("TXT_type"), channel - 1);
         ranges.fields.push_back(code);
     }

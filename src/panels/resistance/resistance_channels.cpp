@@ -22,6 +22,7 @@ ReadBlock channelBlock(PanelWindow& panel, int channels, int replyBytes, Channel
     for (int channel = 1; channel <= channels; ++channel) {
         block.shows << valueBox(channel);
     }
+    block.showsQuantity = Quantity::Resistance;
     PanelWindow* p = &panel;
     block.onAccepted = [p, channels, replyBytes, text, valueBox](const BlockReply& r) {
         for (int channel = 1; channel <= channels; ++channel) {

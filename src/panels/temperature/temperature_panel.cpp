@@ -100,6 +100,7 @@ void TemperaturePanel::addBlocks() {
     for (int channel = 1; channel <= kChannels; ++channel) {
         channels.shows << valueBox(channel);
     }
+    channels.showsQuantity = Quantity::Temperature;
     channels.onAccepted = [this](const BlockReply& r) {
         showChannels(r.data);
         echo()->append(kReplyCaption + read_echo::reply(r.reply, kChannelReplyBytes));
@@ -125,6 +126,7 @@ void TemperaturePanel::addBlocks() {
     cold.appendFailText = true;
     cold.successCounter.clear();
     cold.shows << valueBox(kChannels + 1);
+    cold.showsQuantity = Quantity::Temperature;
     cold.onAccepted = [this](const BlockReply& r) {
         echo()->append(kColdJunctionCaption + kBlank + read_echo::reply(r.reply, 7));
         setTextOf(valueBox(kChannels + 1), m_design.coldJunctionText(registerAt(r.data, 1)));

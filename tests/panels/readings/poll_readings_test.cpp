@@ -1,10 +1,11 @@
 // The readings a panel's poll yields apart from its window, and how its commands end.
 #include <gtest/gtest.h>
+#include <iostream>
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
-#include "panels/panel_catalog.h"
 #include "panels/framework/panel_window.h"
+#include "panels/panel_catalog.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "readings_panel.h"
 #include "sim/module.h"
@@ -111,7 +112,8 @@ TEST_F(PollReadingsTest, RealPanelsCaptionTheirBoxesAsTheWindowDoes) {
     EXPECT_EQ(r.fields[23].caption, QStringLiteral("24路"));
 }
 
-TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReading) {
+// Every reading is captioned, and every number carries its unit or is declared without one.
+TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReadingAndGivesItsUnit) {
     for (const PanelEntry& entry : panelCatalog()) {
         auto* opened = qobject_cast<PanelWindow*>(entry.make(bench.bench));
         ASSERT_NE(opened, nullptr) << entry.name.toStdString();
@@ -123,10 +125,17 @@ TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReading) {
         EXPECT_FALSE(r.fields.empty()) << entry.name.toStdString();
         QStringList controls;
         for (const FieldReading& f : r.fields) {
-            EXPECT_FALSE(f.caption.isEmpty())
-                << entry.name.toStdString() << " " << f.control.toStdString();
-            EXPECT_FALSE(controls.contains(f.control)) << f.control.toStdString();
+            const std::string where = entry.name.toStdString() + " " + f.control.toStdString() +
+                                      " " + f.caption.toStdString();
+            EXPECT_FALSE(f.caption.isEmpty()) << where;
+            EXPECT_FALSE(controls.contains(f.control)) << where;
             controls << f.control;
+            if (f.value()) {
+                EXPECT_NE(f.unit.isEmpty(), f.unitless)
+                    << where << " shows " << f.text.toStdString();
+            }
+            std::cout << "DUMP " << where << " [" << f.unit.toStdString() << "] " << f.unitless
+                      << " " << f.text.toStdString() << "\n";
         }
         PanelBench::closePanel(panel);
     }

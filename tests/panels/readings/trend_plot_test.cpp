@@ -1,8 +1,11 @@
-// The trend plot appends a point per tick and field and never holds more than its span.
+// The trend plot draws every reading in a few batches a second, whatever the poll rate, and never
+// holds more than its span.
+#include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "link/clock.h"
 #include "panels/readings/trend_plot_window.h"
 #include "support/temp_settings.h"
 
@@ -25,43 +28,103 @@ PollReadings tick(int index, int intervalMs, bool accepted = true) {
     return r;
 }
 
-TEST(TrendPlotTest, AppendsPointsAndStaysWithinItsSpan) {
-    TrendPlotWindow plot(QStringLiteral("面板"));
-    constexpr int kIntervalMs = 200;
-    plot.addReadings(tick(0, kIntervalMs));
-    EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(1)")), 1) << "the first field shows at once";
-    EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 0);
-
-    QLineSeries* series = plot.seriesOf(QStringLiteral("Text3(1)"));
-    ASSERT_NE(series, nullptr);
-    int added = 0;
-    int replaced = 0;
-    QObject::connect(series, &QXYSeries::pointAdded, [&] { ++added; });
-    QObject::connect(series, &QXYSeries::pointsReplaced, [&] { ++replaced; });
-
-    plot.setSpanSeconds(60);
-    const int perSpan = 60 * 1000 / kIntervalMs;
-    for (int i = 1; i < 3 * perSpan; ++i) {
-        plot.addReadings(tick(i, kIntervalMs));
-        ASSERT_LE(plot.pointCount(QStringLiteral("Text3(1)")), perSpan * 11 / 10 + 1)
-            << "tick " << i;
+// Redraws of one series: each appended, removed or replaced batch is a whole new path.
+struct RedrawCount {
+    explicit RedrawCount(QXYSeries* series) {
+        QObject::connect(series, &QXYSeries::pointAdded, [this] { ++count; });
+        QObject::connect(series, &QXYSeries::pointRemoved, [this] { ++count; });
+        QObject::connect(series, &QXYSeries::pointsRemoved, [this] { ++count; });
+        QObject::connect(series, &QXYSeries::pointsReplaced, [this] { ++count; });
     }
-    EXPECT_GE(plot.pointCount(QStringLiteral("Text3(1)")), perSpan);
-    EXPECT_EQ(added, 3 * perSpan - 1) << "one point appended per tick";
-    EXPECT_EQ(replaced, 0) << "the series is never redrawn whole";
-    EXPECT_EQ(series->at(series->count() - 1).x(),
-              static_cast<double>(tick(3 * perSpan - 1, kIntervalMs).time.toMSecsSinceEpoch()));
+    int count = 0;
+};
+
+// Polls every `intervalMs` for `ticks` ticks, the clock moving as a real poll's would.
+void poll(TrendPlotWindow& plot, ManualClock& clock, int from, int ticks, int intervalMs) {
+    for (int i = from; i < from + ticks; ++i) {
+        plot.addReadings(tick(i, intervalMs));
+        clock.advance(intervalMs);
+    }
+}
+
+TEST(TrendPlotTest, EveryReadingReachesItsSeriesInAFewRedrawsASecond) {
+    struct Case {
+        int intervalMs;
+        int seconds;
+    };
+    // At 1 ms the minute's span holds more than kMaxPoints: the oldest go.
+    for (const Case c : {Case{1, 25}, Case{11, 20}, Case{200, 20}, Case{1000, 20}}) {
+        SCOPED_TRACE(c.intervalMs);
+        ManualClock clock;
+        TrendPlotWindow plot(QStringLiteral("面板"), &clock);
+        plot.addReadings(tick(0, c.intervalMs));
+        EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(1)")), 1)
+            << "the first field shows at once";
+        EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 0);
+        QLineSeries* series = plot.seriesOf(QStringLiteral("Text3(1)"));
+        ASSERT_NE(series, nullptr);
+        RedrawCount redraws(series);
+
+        clock.advance(c.intervalMs);
+        const int ticks = c.seconds * 1000 / c.intervalMs;
+        poll(plot, clock, 1, ticks - 1, c.intervalMs);
+        clock.advance(TrendPlotWindow::kDrawIntervalMs);
+
+        const int kept = std::min(ticks, TrendPlotWindow::kMaxPoints);
+        ASSERT_EQ(series->count(), kept) << "every reading is drawn once the poll rests";
+        for (int at = 0; at < kept; at += std::max(1, kept / 50)) {
+            const int index = ticks - kept + at;
+            const QPointF point = series->at(at);
+            EXPECT_EQ(point.x(), tick(index, c.intervalMs).time.toMSecsSinceEpoch());
+            EXPECT_EQ(point.y(), 100 + index % 7);
+        }
+        EXPECT_LE(redraws.count, c.seconds * 1000 / TrendPlotWindow::kDrawIntervalMs + 1);
+    }
+}
+
+TEST(TrendPlotTest, NeverHoldsMoreThanItsSpan) {
+    ManualClock clock;
+    TrendPlotWindow plot(QStringLiteral("面板"), &clock);
+    plot.setSpanSeconds(60);
+    constexpr int kIntervalMs = 50;
+    const int perSpan = 60 * 1000 / kIntervalMs;
+    const QString field = QStringLiteral("Text3(1)");
+    for (int i = 0; i < 3 * perSpan; ++i) {
+        plot.addReadings(tick(i, kIntervalMs));
+        clock.advance(kIntervalMs);
+        ASSERT_LE(plot.pointCount(field), perSpan + 1) << "tick " << i;
+    }
+    EXPECT_GE(plot.pointCount(field), perSpan - TrendPlotWindow::kDrawIntervalMs / kIntervalMs);
+
+    plot.setSpanSeconds(300);
+    poll(plot, clock, 3 * perSpan, 2 * perSpan, kIntervalMs);
+    EXPECT_GE(plot.pointCount(field), 2 * perSpan) << "a longer span fills up";
+    plot.setSpanSeconds(60);
+    EXPECT_LE(plot.pointCount(field), perSpan + 1) << "a shorter one drops at once";
 }
 
 TEST(TrendPlotTest, FailedReadingsLeaveGapsAndPauseHoldsTheView) {
-    TrendPlotWindow plot(QStringLiteral("面板"));
+    ManualClock clock;
+    TrendPlotWindow plot(QStringLiteral("面板"), &clock);
     plot.setFieldShown(QStringLiteral("Text3(2)"), true);
     plot.addReadings(tick(0, 200));
+    clock.advance(200);
     plot.addReadings(tick(1, 200, false));
+    clock.advance(TrendPlotWindow::kDrawIntervalMs);
     EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 1) << "no point for a failed block";
+
     plot.setPaused(true);
-    plot.addReadings(tick(2, 200));
-    EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 2) << "paused, the data keeps coming";
+    auto* timeAxis = qobject_cast<QDateTimeAxis*>(
+        plot.seriesOf(QStringLiteral("Text3(2)"))->attachedAxes().value(0));
+    ASSERT_NE(timeAxis, nullptr);
+    const QDateTime heldEnd = timeAxis->max();
+    poll(plot, clock, 2, 10, 200);
+    clock.advance(TrendPlotWindow::kDrawIntervalMs);
+    EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 11) << "paused, the data keeps coming";
+    EXPECT_EQ(timeAxis->max(), heldEnd);
+    plot.setPaused(false);
+    EXPECT_EQ(timeAxis->max(), tick(11, 200).time);
+
     plot.setFieldShown(QStringLiteral("Text3(2)"), false);
     EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 0);
 }
@@ -69,7 +132,8 @@ TEST(TrendPlotTest, FailedReadingsLeaveGapsAndPauseHoldsTheView) {
 TEST(TrendPlotTest, SavesAsPng) {
     TempSettings settings;
     QTemporaryDir dir;
-    TrendPlotWindow plot(QStringLiteral("面板"));
+    ManualClock clock;
+    TrendPlotWindow plot(QStringLiteral("面板"), &clock);
     plot.resize(800, 500);
     for (int i = 0; i < 50; ++i) {
         plot.addReadings(tick(i, 200));
