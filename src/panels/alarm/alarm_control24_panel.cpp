@@ -198,6 +198,7 @@ void AlarmControl24Panel::addBlocks() {
     Field f;
     f.form = RegisterForm::Unsigned;
     f.box = kDelayBox;
+    f.quantity = Quantity::Count;
     delay.fields.push_back(f);
     addBlock(delay);
 }

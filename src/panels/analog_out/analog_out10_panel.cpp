@@ -145,6 +145,7 @@ void AnalogOut10Panel::addBlocks() {
         Field field;
         field.reg = channel;
         field.box = valueBox(channel - 1);
+        field.quantity = Quantity::Count; // counts of 2 µA or 1 mV, by the output type
         outputs.fields.push_back(field);
     }
     addBlock(std::move(outputs));
@@ -161,6 +162,7 @@ void AnalogOut10Panel::addBlocks() {
         Field field;
         field.reg = 1 + channel;
         field.box = valueBox(kChannels + channel);
+        field.quantity = Quantity::Count;
         calibration.fields.push_back(field);
     }
     calibration.onAccepted = [this](const BlockReply& r) {

@@ -216,6 +216,7 @@ void Dc16Panel::addBlocks() {
         value.form = RegisterForm::MagnitudeOnly;
         value.box = text3(k - 1);
         value.shown = fieldmap::rangeClassScale(rangeOf(k), this, coefficient, 10000);
+        value.quantity = Quantity::InputUnits;
         values.fields.push_back(value);
         value.box = text3(15 + k);
         maxima.fields.push_back(value);
@@ -224,6 +225,7 @@ void Dc16Panel::addBlocks() {
         wide.reg = 2 * k - 1;
         wide.form = RegisterForm::Magnitude31;
         wide.box = text3(31 + k);
+        wide.quantity = Quantity::InputUnits;
         wide.shown =
             fieldmap::rangeClassScale(rangeOf(k), this, coefficient, 100000, DisplayForm::Plain);
         fine.fields.push_back(wide);
@@ -240,6 +242,7 @@ void Dc16Panel::addBlocks() {
         gain.reg = k;
         gain.form = RegisterForm::MagnitudeOnly;
         gain.box = widgets::indexed(QStringLiteral("Text5"), k - 1);
+        gain.quantity = Quantity::Count;
         gains.fields.push_back(gain);
     }
     for (ReadBlock* b : {&values, &maxima, &fine, &polar, &gains}) {

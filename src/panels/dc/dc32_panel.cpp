@@ -496,6 +496,7 @@ void Dc32Panel::addBlocks() {
         Field f;
         f.form = RegisterForm::Unsigned;
         f.box = QLatin1String(setting->combo);
+        f.quantity = Quantity::Count;
         f.shown = [entries = setting->entries](const RegisterValue& v) -> std::optional<QString> {
             if (v.magnitude < entries.size()) {
                 return entries[static_cast<int>(v.magnitude)];
@@ -512,6 +513,7 @@ void Dc32Panel::addBlocks() {
     Field maskField;
     maskField.form = RegisterForm::MagnitudeOnly;
     maskField.box = kZeroMask;
+    maskField.quantity = Quantity::Count;
     mask.fields.push_back(maskField);
     addBlock(mask);
 

@@ -103,6 +103,7 @@ const DcMeterVariant DcMeterPanel::kPlain = {
     QStringLiteral("500"),
     QStringLiteral("直流电压:"),
     QStringLiteral("直流电流："),
+    Quantity::Voltage,
     RegisterForm::TwosComplement,
     4,
     QStringLiteral("交流零点调试"),
@@ -120,6 +121,7 @@ const DcMeterVariant DcMeterPanel::kHigh = {
     QStringLiteral("200"),
     QStringLiteral("直流电压:"),
     QStringLiteral("直流电流："),
+    Quantity::Voltage,
     RegisterForm::SignMagnitude,
     3,
     QStringLiteral("交流零点调试"),
@@ -137,6 +139,7 @@ const DcMeterVariant DcMeterPanel::kSecond = {
     QStringLiteral("500"),
     QStringLiteral("第一路电流:"),
     QStringLiteral("第二路电流:"),
+    Quantity::Current,
     RegisterForm::TwosComplement,
     3,
     QStringLiteral("零点调试"),
@@ -318,8 +321,8 @@ void DcMeterPanel::addBlocks() {
         return f;
     };
     values.fields = {
-        field(1, m_variant.valueForm, Scale::range(), 4, 1),
-        field(2, m_variant.valueForm, Scale::range(), 4, 2),
+        field(1, m_variant.valueForm, Scale::range(), 4, 1, m_variant.firstValue),
+        field(2, m_variant.valueForm, Scale::range(), 4, 2, Quantity::Current),
         field(3, m_variant.valueForm, Scale::power(), 4, 3, Quantity::ActivePower),
         field(4, RegisterForm::SignMagnitude32, Scale::energy(), m_variant.energyDecimals, 4,
               Quantity::ActiveEnergy),

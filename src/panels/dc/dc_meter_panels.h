@@ -14,6 +14,7 @@ struct DcMeterVariant {
     QString voltageRange; // design text of Text1
     QString voltageLabel;
     QString currentLabel;
+    Quantity firstValue;    // Text3(1): the second meter measures two currents
     RegisterForm valueForm; // how the meter signs its 16-bit values
     int energyDecimals;
     QString zeroCaption; // comi

@@ -10,9 +10,11 @@
 // test report and the command-line reader all take their values from here, never from a
 // decoding of their own.
 struct FieldReading {
-    QString caption;       // as the window labels the box, without the trailing colon: "1路"
-    QString unit;          // "V", "A", "Hz"; empty where the window names none
-    bool unitless = false; // declared without a unit on purpose: a power factor, a count
+    QString caption; // as the window labels the box, without the trailing colon: "1路"
+    QString unit;    // "V", "A", "Hz"; empty where the window names none
+    // Declared without a unit on purpose: a power factor, a count, a channel in its module's
+    // input unit.
+    bool unitless = false;
     QString control;       // the box: "Text3(1)"
     QString text;          // exactly as the box shows it, marks such as "超标" included
     bool accepted = false; // the block that fills the box was accepted on this tick

@@ -33,13 +33,15 @@ QString unitOf(Quantity quantity) {
     case Quantity::FromRange:
     case Quantity::PowerFactor:
     case Quantity::Count:
+    case Quantity::InputUnits:
         break;
     }
     return {};
 }
 
 bool isUnitless(Quantity quantity) {
-    return quantity == Quantity::PowerFactor || quantity == Quantity::Count;
+    return quantity == Quantity::PowerFactor || quantity == Quantity::Count ||
+           quantity == Quantity::InputUnits;
 }
 
 } // namespace quantity

@@ -3,8 +3,8 @@
 #include <QString>
 
 // What a field's value measures, where no range box beside it names the unit. Each kind's unit
-// is written here once, as the panels show the value; a ratio or a count says on purpose that it
-// has none.
+// is written here once, as the panels show the value; the last kinds say on purpose that they
+// have none.
 enum class Quantity {
     FromRange,      // the unit written beside the field's range box, if the window gives one
     Voltage,        // V
@@ -21,7 +21,8 @@ enum class Quantity {
     Time,           // µs
     Percent,        // %
     PowerFactor,    // a ratio
-    Count,          // a counter, a code or a state
+    Count,          // a counter, a code, a state or a setting as the module keeps it
+    InputUnits,     // a channel in its module's input unit, which the window does not name
 };
 
 namespace quantity {

@@ -99,6 +99,7 @@ ReadBlock settingBlock(std::uint16_t reg) {
     Field f;
     f.box = setting.combo;
     f.shown = fieldmap::codeEntry(setting.entries);
+    f.quantity = Quantity::Count;
     b.fields.push_back(f);
     return b;
 }

@@ -1,6 +1,5 @@
 // The readings a panel's poll yields apart from its window, and how its commands end.
 #include <gtest/gtest.h>
-#include <iostream>
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
@@ -114,6 +113,27 @@ TEST_F(PollReadingsTest, RealPanelsCaptionTheirBoxesAsTheWindowDoes) {
 
 // Every reading is captioned, and every number carries its unit or is declared without one.
 TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReadingAndGivesItsUnit) {
+    // A sample of each kind, as the panels show the value ("" where it has none on purpose).
+    const struct {
+        const char* panel;
+        const char* control;
+        QString unit;
+    } kinds[] = {
+        {"Meter3pPanel", "Text3(6)", QStringLiteral("Hz")},
+        {"Meter3pPanel", "Text3(13)", QStringLiteral("W")},
+        {"Meter3pPanel", "Text3(14)", QStringLiteral("var")},
+        {"Meter3pPanel", "Text3(15)", {}},
+        {"Meter3pPanel", "Text3(16)", QStringLiteral("kWh")},
+        {"Meter3pPanel", "Text3(17)", QStringLiteral("kvarh")},
+        {"AcHarmonic6Panel", "Text3(25)", QStringLiteral("VA")},
+        {"Ac16Panel", "Text3(36)", QStringLiteral("var")},
+        {"Ac16Panel", "Text3(44)", QStringLiteral("kWh")},
+        {"Power12APanel", "Text3(62)", QStringLiteral("kvarh")},
+        {"RtdPanel", "Text3(1)", QStringLiteral("°C")},
+        {"ResistancePanel", "Text3(1)", QStringLiteral("Ω")},
+        {"BatteryMonitorPanel", "Text3(5)", QStringLiteral("V")},
+    };
+    int sampled = 0;
     for (const PanelEntry& entry : panelCatalog()) {
         auto* opened = qobject_cast<PanelWindow*>(entry.make(bench.bench));
         ASSERT_NE(opened, nullptr) << entry.name.toStdString();
@@ -131,14 +151,21 @@ TEST_F(PollReadingsTest, EveryPanelCaptionsEveryReadingAndGivesItsUnit) {
             EXPECT_FALSE(controls.contains(f.control)) << where;
             controls << f.control;
             if (f.value()) {
-                EXPECT_NE(f.unit.isEmpty(), f.unitless)
+                EXPECT_EQ(f.unit.isEmpty(), f.unitless)
                     << where << " shows " << f.text.toStdString();
             }
-            std::cout << "DUMP " << where << " [" << f.unit.toStdString() << "] " << f.unitless
-                      << " " << f.text.toStdString() << "\n";
+            for (const auto& kind : kinds) {
+                if (entry.name == QLatin1String(kind.panel) &&
+                    f.control == QLatin1String(kind.control)) {
+                    EXPECT_EQ(f.unit, kind.unit) << where;
+                    EXPECT_EQ(f.unitless, kind.unit.isEmpty()) << where;
+                    ++sampled;
+                }
+            }
         }
         PanelBench::closePanel(panel);
     }
+    EXPECT_EQ(sampled, static_cast<int>(std::size(kinds)));
 }
 
 TEST_F(PollReadingsTest, TheAutomaticCheckMarksWhatItJudged) {

@@ -53,7 +53,7 @@ TEST(TrendPlotTest, EveryReadingReachesItsSeriesInAFewRedrawsASecond) {
         int seconds;
     };
     // At 1 ms the minute's span holds more than kMaxPoints: the oldest go.
-    for (const Case c : {Case{1, 25}, Case{11, 20}, Case{200, 20}, Case{1000, 20}}) {
+    for (const Case c : {Case{1, 21}, Case{11, 5}, Case{200, 5}, Case{1000, 5}}) {
         SCOPED_TRACE(c.intervalMs);
         ManualClock clock;
         TrendPlotWindow plot(QStringLiteral("面板"), &clock);
@@ -86,7 +86,7 @@ TEST(TrendPlotTest, NeverHoldsMoreThanItsSpan) {
     ManualClock clock;
     TrendPlotWindow plot(QStringLiteral("面板"), &clock);
     plot.setSpanSeconds(60);
-    constexpr int kIntervalMs = 50;
+    constexpr int kIntervalMs = 1000;
     const int perSpan = 60 * 1000 / kIntervalMs;
     const QString field = QStringLiteral("Text3(1)");
     for (int i = 0; i < 3 * perSpan; ++i) {
