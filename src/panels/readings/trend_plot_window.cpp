@@ -245,6 +245,7 @@ void TrendPlotWindow::fitValues() {
     }
     const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
     m_valueAxis->setRange(low - margin, high + margin);
+    m_valueAxis->applyNiceNumbers(); // ticks on round values, not on the margins' odd ones
 }
 
 void TrendPlotWindow::followTime() {
