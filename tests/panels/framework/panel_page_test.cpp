@@ -55,8 +55,7 @@ TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
     const QStringList stillTooWide = {
         QStringLiteral("Power7Panel"),      QStringLiteral("Power12DPanel"),
         QStringLiteral("Power3pLoopPanel"), QStringLiteral("Power12CPanel"),
-        QStringLiteral("Power3chPanel"),    QStringLiteral("ResistanceBPanel"),
-        QStringLiteral("Dc16Panel"),        QStringLiteral("HighFreqPanel"),
+        QStringLiteral("Power3chPanel"),
     };
     for (const PanelEntry& entry : panelCatalog()) {
         SCOPED_TRACE(entry.name.toStdString());
