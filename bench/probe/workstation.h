@@ -35,10 +35,16 @@ public:
     // Types the range into the search dialog and clicks OK; `done` runs once the scan window
     // has gone, with the number of modules listed.
     void scan(int first, int last, std::function<void(int found)> done);
+    // Whether the next scan looks for identification in the upper bank.
+    void setUpperBank(bool upper) { m_upperBank = upper; }
     // Clicks the list row of `address` and then Test; the panel that opened, or nullptr.
     QWidget* openPanel(int address);
+    // Clicks the list row of `address` and picks `panel` from the panel menu.
+    QWidget* openPanel(int address, const QString& panel);
 
 private:
+    bool selectRow(int address);
+
     bool m_upperBank = false; // the search's upper-bank option ticked
     SilentPrompter m_prompter;
     SystemClock m_clock;
