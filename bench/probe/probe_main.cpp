@@ -15,9 +15,10 @@ namespace {
 
 const QString kModes = QStringLiteral("poll, wait, scan, startup, shot");
 
-// Screenshots are taken on the display the probe is started on; the measurements run without one.
+// Screenshots are taken on the display the probe is started on; the measurements, and a shot
+// without a display, run on the offscreen platform.
 bool wantsDisplay(int argc, char** argv) {
-    return argc > 1 && qstrcmp(argv[1], "shot") == 0;
+    return argc > 1 && qstrcmp(argv[1], "shot") == 0 && !qEnvironmentVariableIsEmpty("DISPLAY");
 }
 
 } // namespace
