@@ -67,7 +67,8 @@ public:
         m_panels.pop_front();
         const sim::Module* module = moduleFor(*m_workstation.link().demoBus(), panel);
         const int address = module->address();
-        m_workstation.setUpperBank(module->profile().idBank == sim::IdBank::Upper);
+        m_workstation.setIdentification(module->profile().idBank == sim::IdBank::Upper,
+                                        module->profile().idBank == sim::IdBank::Extended);
         const QString model = module->modelCode();
         m_workstation.scan(address, address, [this, panel, address, model](int found) {
             QWidget* window = found == 1 ? m_workstation.openPanel(address, panel) : nullptr;

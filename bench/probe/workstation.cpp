@@ -84,9 +84,11 @@ void Workstation::scan(int first, int last, std::function<void(int found)> done)
             m_main->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
             search = topLevel(QStringLiteral("frmSearch"));
         }
+        // The battery option puts its own first address in: ticked before the range is typed.
+        search->findChild<QAbstractButton*>(QStringLiteral("CheckUP"))->setChecked(m_upperBank);
+        search->findChild<QAbstractButton*>(QStringLiteral("dianchi"))->setChecked(m_battery);
         search->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QString::number(first));
         search->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(last));
-        search->findChild<QAbstractButton*>(QStringLiteral("CheckUP"))->setChecked(m_upperBank);
         search->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
         auto* list = m_main->findChild<QTreeWidget*>(QStringLiteral("LV"));
         QWidget* scanning = topLevel(QStringLiteral("frmSearching"));
