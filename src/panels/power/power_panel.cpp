@@ -22,8 +22,8 @@ const QString kWidestValue = QStringLiteral("-00000.00000");
 
 PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design)
     : PanelWindow(bench, std::move(definition)) {
-    QGroupBox* values =
-        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
+    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values,
+                                         design.rows, design.bandColumns);
     auto* ranges = new QGridLayout;
     ranges->addWidget(widgets::caption(values, design.voltageRangeLabel), 0, 0);
     ranges->addWidget(widgets::lineEdit(values, power_fields::kVoltageRange, design.voltageRange),
