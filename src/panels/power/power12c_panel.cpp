@@ -97,7 +97,6 @@ Power12CPanel::Power12CPanel(Workbench& bench)
     connect(toggle, &QPushButton::clicked, this, &Power12CPanel::toggleDebugBox);
     side()->addWidget(toggle);
     side()->addWidget(channelSelector(pairedChannelButtons(true), 6));
-    side()->addStretch();
     open();
 }
 

@@ -161,7 +161,6 @@ Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition()
         module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
     });
     side()->addWidget(channelSelector(channelButtons(), 4));
-    side()->addStretch();
 
     ChannelPhaseRunDesign run;
     run.channels = kChannels;
