@@ -4,6 +4,7 @@
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
+//   qxprobe shot (--panel NAME | --all) [--out DIR] [--polls N] [--window]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
@@ -12,7 +13,13 @@
 
 namespace {
 
-const QString kModes = QStringLiteral("poll, wait, scan, startup");
+const QString kModes = QStringLiteral("poll, wait, scan, startup, shot");
+
+// Screenshots are taken on the display the probe is started on; the measurements, and a shot
+// without a display, run on the offscreen platform.
+bool wantsDisplay(int argc, char** argv) {
+    return argc > 1 && qstrcmp(argv[1], "shot") == 0 && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
 
 } // namespace
 
@@ -26,7 +33,7 @@ void report(std::initializer_list<std::pair<const char*, QString>> values) {
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !wantsDisplay(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
@@ -58,8 +65,20 @@ int main(int argc, char** argv) {
                                     QStringLiteral("FILE"));
     const QCommandLineOption trend(QStringLiteral("trend"),
                                    QStringLiteral("Poll with the trend plot of every field open."));
-    parser.addOptions(
-        {port, baud, address, period, seconds, timeout, first, last, upper, hidden, record, trend});
+    const QCommandLineOption panel(QStringLiteral("panel"),
+                                   QStringLiteral("The panel to take a screenshot of."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Take a screenshot of every panel."));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Screenshot folder."),
+                                 QStringLiteral("DIR"), QStringLiteral("."));
+    const QCommandLineOption polls(QStringLiteral("polls"),
+                                   QStringLiteral("Polls shown before the screenshot."),
+                                   QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption window(QStringLiteral("window"),
+                                    QStringLiteral("Save the panel window instead of the screen."));
+    parser.addOptions({port, baud, address, period, seconds, timeout, first, last, upper, hidden,
+                       record, trend, panel, all, out, polls, window});
     parser.process(app);
 
     ProbeOptions options;
@@ -76,11 +95,14 @@ int main(int argc, char** argv) {
     options.hidden = parser.isSet(hidden);
     options.recordPath = parser.value(record);
     options.trend = parser.isSet(trend);
+    options.panel = parser.value(panel);
+    options.allPanels = parser.isSet(all);
+    options.outDir = parser.value(out);
+    options.polls = parser.value(polls).toInt();
+    options.windowOnly = parser.isSet(window);
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
-        {"poll", runPollProbe},
-        {"wait", runWaitProbe},
-        {"scan", runScanProbe},
-        {"startup", runStartupProbe},
+        {"poll", runPollProbe},       {"wait", runWaitProbe}, {"scan", runScanProbe},
+        {"startup", runStartupProbe}, {"shot", runShotProbe},
     };
     for (const auto& [name, run] : modes) {
         if (options.mode == QLatin1String(name)) {
