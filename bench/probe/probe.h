@@ -19,6 +19,8 @@ struct ProbeOptions {
     bool hidden = false;    // poll with the panel hidden: the cost of everything but painting
     QString recordPath;     // poll while recording the readings to this CSV file
     bool trend = false;     // poll with the trend plot open, every field shown
+    QString profile;        // shift: the simulated module's profile (its panel is polled)
+    double hours = 8;       // shift: line time simulated
 };
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.
@@ -28,3 +30,4 @@ int runPollProbe(const ProbeOptions& options);
 int runWaitProbe(const ProbeOptions& options);
 int runScanProbe(const ProbeOptions& options);
 int runStartupProbe(const ProbeOptions& options);
+int runShiftProbe(const ProbeOptions& options);

@@ -4,6 +4,7 @@
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
+//   qxprobe shift --profile P --baud B [--period MS] [--hours H] [--hidden]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const QString kModes = QStringLiteral("poll, wait, scan, startup");
+const QString kModes = QStringLiteral("poll, wait, scan, startup, shift");
 
 } // namespace
 
@@ -58,8 +59,14 @@ int main(int argc, char** argv) {
                                     QStringLiteral("FILE"));
     const QCommandLineOption trend(QStringLiteral("trend"),
                                    QStringLiteral("Poll with the trend plot of every field open."));
-    parser.addOptions(
-        {port, baud, address, period, seconds, timeout, first, last, upper, hidden, record, trend});
+    const QCommandLineOption profile(QStringLiteral("profile"),
+                                     QStringLiteral("Shift: the simulated module's profile."),
+                                     QStringLiteral("P"), QStringLiteral("ac24"));
+    const QCommandLineOption hours(QStringLiteral("hours"),
+                                   QStringLiteral("Shift: line time simulated."),
+                                   QStringLiteral("H"), QStringLiteral("8"));
+    parser.addOptions({port, baud, address, period, seconds, timeout, first, last, upper, hidden,
+                       record, trend, profile, hours});
     parser.process(app);
 
     ProbeOptions options;
@@ -76,11 +83,11 @@ int main(int argc, char** argv) {
     options.hidden = parser.isSet(hidden);
     options.recordPath = parser.value(record);
     options.trend = parser.isSet(trend);
+    options.profile = parser.value(profile);
+    options.hours = parser.value(hours).toDouble();
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
-        {"poll", runPollProbe},
-        {"wait", runWaitProbe},
-        {"scan", runScanProbe},
-        {"startup", runStartupProbe},
+        {"poll", runPollProbe},       {"wait", runWaitProbe},   {"scan", runScanProbe},
+        {"startup", runStartupProbe}, {"shift", runShiftProbe},
     };
     for (const auto& [name, run] : modes) {
         if (options.mode == QLatin1String(name)) {
