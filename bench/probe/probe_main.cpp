@@ -4,6 +4,7 @@
 //   qxprobe wait --port DEV --baud B --address A --timeout-ms MS
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
+//   qxprobe shot (--panel NAME | --all) [--out DIR] [--polls N] [--window]
 //   qxprobe shift --profile P --baud B [--period MS] [--hours H] [--hidden]
 #include <QApplication>
 #include <QCommandLineParser>
@@ -13,7 +14,13 @@
 
 namespace {
 
-const QString kModes = QStringLiteral("poll, wait, scan, startup, shift");
+const QString kModes = QStringLiteral("poll, wait, scan, startup, shot, shift");
+
+// Screenshots are taken on the display the probe is started on; the measurements, and a shot
+// without a display, run on the offscreen platform.
+bool wantsDisplay(int argc, char** argv) {
+    return argc > 1 && qstrcmp(argv[1], "shot") == 0 && !qEnvironmentVariableIsEmpty("DISPLAY");
+}
 
 } // namespace
 
@@ -27,7 +34,7 @@ void report(std::initializer_list<std::pair<const char*, QString>> values) {
 }
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !wantsDisplay(argc, argv)) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
@@ -59,6 +66,18 @@ int main(int argc, char** argv) {
                                     QStringLiteral("FILE"));
     const QCommandLineOption trend(QStringLiteral("trend"),
                                    QStringLiteral("Poll with the trend plot of every field open."));
+    const QCommandLineOption panel(QStringLiteral("panel"),
+                                   QStringLiteral("The panel to take a screenshot of."),
+                                   QStringLiteral("NAME"));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Take a screenshot of every panel."));
+    const QCommandLineOption out(QStringLiteral("out"), QStringLiteral("Screenshot folder."),
+                                 QStringLiteral("DIR"), QStringLiteral("."));
+    const QCommandLineOption polls(QStringLiteral("polls"),
+                                   QStringLiteral("Polls shown before the screenshot."),
+                                   QStringLiteral("N"), QStringLiteral("3"));
+    const QCommandLineOption window(QStringLiteral("window"),
+                                    QStringLiteral("Save the panel window instead of the screen."));
     const QCommandLineOption profile(QStringLiteral("profile"),
                                      QStringLiteral("Shift: the simulated module's profile."),
                                      QStringLiteral("P"), QStringLiteral("ac24"));
@@ -66,7 +85,7 @@ int main(int argc, char** argv) {
                                    QStringLiteral("Shift: line time simulated."),
                                    QStringLiteral("H"), QStringLiteral("8"));
     parser.addOptions({port, baud, address, period, seconds, timeout, first, last, upper, hidden,
-                       record, trend, profile, hours});
+                       record, trend, panel, all, out, polls, window, profile, hours});
     parser.process(app);
 
     ProbeOptions options;
@@ -83,11 +102,16 @@ int main(int argc, char** argv) {
     options.hidden = parser.isSet(hidden);
     options.recordPath = parser.value(record);
     options.trend = parser.isSet(trend);
+    options.panel = parser.value(panel);
+    options.allPanels = parser.isSet(all);
+    options.outDir = parser.value(out);
+    options.polls = parser.value(polls).toInt();
+    options.windowOnly = parser.isSet(window);
     options.profile = parser.value(profile);
     options.hours = parser.value(hours).toDouble();
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
-        {"poll", runPollProbe},       {"wait", runWaitProbe},   {"scan", runScanProbe},
-        {"startup", runStartupProbe}, {"shift", runShiftProbe},
+        {"poll", runPollProbe},       {"wait", runWaitProbe}, {"scan", runScanProbe},
+        {"startup", runStartupProbe}, {"shot", runShotProbe}, {"shift", runShiftProbe},
     };
     for (const auto& [name, run] : modes) {
         if (options.mode == QLatin1String(name)) {

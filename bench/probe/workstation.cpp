@@ -1,6 +1,7 @@
 #include "workstation.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTimer>
@@ -88,9 +89,11 @@ void Workstation::scan(int first, int last, std::function<void(int found)> done)
             m_main->findChild<QAbstractButton*>(QStringLiteral("Command1"))->click();
             search = topLevel(QStringLiteral("frmSearch"));
         }
+        // The battery option puts its own first address in: ticked before the range is typed.
+        search->findChild<QAbstractButton*>(QStringLiteral("CheckUP"))->setChecked(m_upperBank);
+        search->findChild<QAbstractButton*>(QStringLiteral("dianchi"))->setChecked(m_battery);
         search->findChild<QLineEdit*>(QStringLiteral("Text2"))->setText(QString::number(first));
         search->findChild<QLineEdit*>(QStringLiteral("Text1"))->setText(QString::number(last));
-        search->findChild<QAbstractButton*>(QStringLiteral("CheckUP"))->setChecked(m_upperBank);
         search->findChild<QAbstractButton*>(QStringLiteral("OK"))->click();
         auto* list = m_main->findChild<QTreeWidget*>(QStringLiteral("LV"));
         QWidget* scanning = topLevel(QStringLiteral("frmSearching"));
@@ -105,16 +108,32 @@ void Workstation::scan(int first, int last, std::function<void(int found)> done)
     });
 }
 
-QWidget* Workstation::openPanel(int address) {
+bool Workstation::selectRow(int address) {
     auto* list = m_main->findChild<QTreeWidget*>(QStringLiteral("LV"));
     const QString row = moduleAddressText(address);
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = list->topLevelItem(i);
         if (item->text(0) == row) {
             emit list->itemClicked(item, 0);
-            m_main->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();
-            return openedPanel();
+            return true;
         }
     }
-    return nullptr;
+    return false;
+}
+
+QWidget* Workstation::openPanel(int address) {
+    if (!selectRow(address)) {
+        return nullptr;
+    }
+    m_main->findChild<QAbstractButton*>(QStringLiteral("Command4"))->click();
+    return openedPanel();
+}
+
+QWidget* Workstation::openPanel(int address, const QString& panel) {
+    auto* entry = m_main->findChild<QAction*>(QStringLiteral("mnuPanel_") + panel);
+    if (!entry || !selectRow(address)) {
+        return nullptr;
+    }
+    entry->trigger();
+    return openedPanel();
 }

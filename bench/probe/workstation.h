@@ -39,11 +39,21 @@ public:
     // Types the range into the search dialog and clicks OK; `done` runs once the scan window
     // has gone, with the number of modules listed.
     void scan(int first, int last, std::function<void(int found)> done);
+    // Where the next scan looks for identification: the upper bank, the battery block.
+    void setIdentification(bool upperBank, bool battery) {
+        m_upperBank = upperBank;
+        m_battery = battery;
+    }
     // Clicks the list row of `address` and then Test; the panel that opened, or nullptr.
     QWidget* openPanel(int address);
+    // Clicks the list row of `address` and picks `panel` from the panel menu.
+    QWidget* openPanel(int address, const QString& panel);
 
 private:
+    bool selectRow(int address);
+
     bool m_upperBank = false; // the search's upper-bank option ticked
+    bool m_battery = false;   // the search's battery option ticked
     SilentPrompter m_prompter;
     SystemClock m_clock;
     Link m_link{&m_clock};

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace widgets {
 
@@ -71,12 +72,18 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
 }
 
 QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
-                   const std::vector<LabelledBox>& boxes, int rows) {
+                   const std::vector<LabelledBox>& boxes, int rows, int bandColumns) {
     QGroupBox* group = frame(parent, frameName, title);
     auto* grid = new QGridLayout(group);
+    const int columns = (static_cast<int>(boxes.size()) + rows - 1) / rows;
+    const int perBand = bandColumns > 0 ? bandColumns : std::max(columns, 1);
+    const int bandRows = rows + 1; // a blank row keeps the bands apart
+    for (int band = 1; band * perBand < columns; ++band) {
+        grid->setRowMinimumHeight(band * bandRows - 1, group->fontMetrics().height() / 2);
+    }
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-        const int column = i / rows * 2;
-        const int row = i % rows;
+        const int column = i / rows % perBand * 2;
+        const int row = i / rows / perBand * bandRows + i % rows;
         if (boxes[i].box.isEmpty()) {
             continue;
         }

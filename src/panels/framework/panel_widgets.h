@@ -36,7 +36,9 @@ QGroupBox* frame(QWidget* parent, const QString& name, const QString& title);
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items);
 
 // A frame of labelled boxes laid out in columns of `rows` entries (column by column); an entry
-// without a box name leaves its cell empty, so a column can end early.
+// without a box name leaves its cell empty, so a column can end early. With `bandColumns`, the
+// columns wrap into bands of that many, one below the other, so that a long run of columns fits
+// a narrow screen and row k of every column in a band still shows channel k.
 struct LabelledBox {
     QString box;
     QString label;
@@ -44,7 +46,7 @@ struct LabelledBox {
     QString labelName = {}; // objectName of the label where the panel rewrites it
 };
 QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
-                   const std::vector<LabelledBox>& boxes, int rows);
+                   const std::vector<LabelledBox>& boxes, int rows, int bandColumns = 0);
 
 // The colour of the text a box shows (black normally, red when a check marks it).
 void setTextColour(QWidget* widget, const QColor& colour);

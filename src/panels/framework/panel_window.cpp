@@ -345,6 +345,8 @@ QGroupBox* PanelWindow::clockFrame() {
     grid->addWidget(period, 2, 0);
     grid->addWidget(periodText, 2, 1);
     grid->addWidget(widgets::caption(m_clockFrame, kMilliseconds), 2, 2);
+    // A wide side column would otherwise stretch one button and the period box across it.
+    grid->setColumnStretch(3, 1);
 
     m_clock = new ElapsedClock(clock(), elapsed, this);
     connect(restart, &QPushButton::clicked, this, [this, restart, stopClock] {

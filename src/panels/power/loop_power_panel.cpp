@@ -68,7 +68,6 @@ LoopPowerPanel::LoopPowerPanel(Workbench& bench, const LoopPanelDesign& design)
                        : inertButton(debugFrame(), relay.button, relay.closeCaption));
     }
     side()->addWidget(channelSelector(pairedChannelButtons(false), 6));
-    side()->addStretch();
 }
 
 bool LoopPowerPanel::acceptsSelectedChannel(int channel) const {

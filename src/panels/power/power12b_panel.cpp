@@ -133,7 +133,6 @@ Power12BPanel::Power12BPanel(Workbench& bench)
     grid->addWidget(m_channelChoice->phaseChoiceButton(channels), row, 1);
     side()->addWidget(autoCheck);
     side()->addWidget(channels);
-    side()->addStretch();
     open();
 }
 

@@ -39,6 +39,7 @@ PanelDefinition panelDefinition() {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = kChannels;
+    d.bandColumns = 3;
     PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
     PowerPanel::addBoxes(d.values, 13, kChannels, QStringLiteral("I%1:"));
     PowerPanel::addBoxes(d.values, 25, kChannels, QStringLiteral("P%1:"));
@@ -96,7 +97,6 @@ Power12CPanel::Power12CPanel(Workbench& bench)
     connect(toggle, &QPushButton::clicked, this, &Power12CPanel::toggleDebugBox);
     side()->addWidget(toggle);
     side()->addWidget(channelSelector(pairedChannelButtons(true), 6));
-    side()->addStretch();
     open();
 }
 

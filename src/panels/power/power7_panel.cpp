@@ -58,6 +58,7 @@ PanelDefinition panelDefinition() {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = kChannels;
+    d.bandColumns = 4;
     PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
     PowerPanel::addBoxes(d.values, 8, kChannels, QStringLiteral("I%1:"));
     PowerPanel::addBoxes(d.values, 16, kChannels, QStringLiteral("P%1:"));
@@ -160,7 +161,6 @@ Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition()
         module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
     });
     side()->addWidget(channelSelector(channelButtons(), 4));
-    side()->addStretch();
 
     ChannelPhaseRunDesign run;
     run.channels = kChannels;

@@ -134,7 +134,6 @@ PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
     }
     side()->addWidget(autoCheck);
     side()->addWidget(channelSelector(pairedChannelButtons(false), 6));
-    side()->addStretch();
     open();
 }
 

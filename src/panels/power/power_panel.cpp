@@ -22,8 +22,8 @@ const QString kWidestValue = QStringLiteral("-00000.00000");
 
 PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design)
     : PanelWindow(bench, std::move(definition)) {
-    QGroupBox* values =
-        widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
+    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values,
+                                         design.rows, design.bandColumns);
     auto* ranges = new QGridLayout;
     ranges->addWidget(widgets::caption(values, design.voltageRangeLabel), 0, 0);
     ranges->addWidget(widgets::lineEdit(values, power_fields::kVoltageRange, design.voltageRange),
@@ -33,9 +33,13 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
     ranges->addWidget(widgets::lineEdit(values, power_fields::kCurrentRange, design.currentRange),
                       0, 4);
     ranges->addWidget(widgets::caption(values, QStringLiteral("A")), 0, 5);
-    ranges->addWidget(widgets::caption(values, design.note), 1, 0, 1, 6);
+    // The range boxes as wide as their numbers need; the note and summary take the whole row.
+    constexpr int kRangeColumns = 7;
+    ranges->setColumnStretch(kRangeColumns - 1, 1);
+    ranges->addWidget(widgets::caption(values, design.note), 1, 0, 1, kRangeColumns);
     if (design.summaryBox) {
-        ranges->addWidget(widgets::lineEdit(values, QStringLiteral("Text5")), 2, 0, 1, 6);
+        ranges->addWidget(widgets::lineEdit(values, QStringLiteral("Text5")), 2, 0, 1,
+                          kRangeColumns);
     }
     for (const widgets::LabelledBox& value : design.values) {
         if (value.box.isEmpty()) {
@@ -62,7 +66,10 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
     m_valueColumn->addWidget(values, 1);
     auto* top = new QHBoxLayout;
     top->addLayout(m_valueColumn, 1);
-    top->addLayout(m_side);
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addLayout(m_side);
+    sideColumn->addStretch(); // the frames keep their height however tall the values grow
+    top->addLayout(sideColumn);
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());

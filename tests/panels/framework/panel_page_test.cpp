@@ -53,10 +53,9 @@ TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
     constexpr int kLaptopWidth = 1366;
     constexpr int kFrameAllowance = 40; // window frame and the page's vertical scroll bar
     const QStringList stillTooWide = {
-        QStringLiteral("Power7Panel"),      QStringLiteral("Power12DPanel"),
-        QStringLiteral("Power3pLoopPanel"), QStringLiteral("Power12CPanel"),
-        QStringLiteral("Power3chPanel"),    QStringLiteral("ResistanceBPanel"),
-        QStringLiteral("Dc16Panel"),        QStringLiteral("HighFreqPanel"),
+        QStringLiteral("ResistanceBPanel"),
+        QStringLiteral("Dc16Panel"),
+        QStringLiteral("HighFreqPanel"),
     };
     for (const PanelEntry& entry : panelCatalog()) {
         SCOPED_TRACE(entry.name.toStdString());
