@@ -231,6 +231,32 @@ TEST_F(MainWindow, ARowFollowsWhatItsModuleConfirms) {
     EXPECT_EQ(row().at(2), QStringLiteral("V 400"));
 }
 
+// A panel's model-code write changes the code's last four characters; the row follows only
+// what the module confirmed.
+TEST_F(MainWindow, ARowFollowsAModelCodeWrittenFromAPanel) {
+    scanModules({QStringLiteral("755198"), QStringLiteral("755198")});
+    const auto writeCodeFromPanel = [this](int row, bool moduleGone) {
+        clickRow(row);
+        ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+        QWidget* panel = openPanel();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_EQ(panel->property(kPanelProperty).toString(), QStringLiteral("Ac6Panel"));
+        b.run(300);
+        if (moduleGone) {
+            b.bus.remove(static_cast<std::uint8_t>(row + 1));
+        }
+        ASSERT_TRUE(clickButton(panel, QStringLiteral("Command8")));
+        b.run(1000);
+        closePanel();
+    };
+    writeCodeFromPanel(0, false);
+    EXPECT_EQ(list()->topLevelItem(0)->text(1), QStringLiteral("755978"));
+    EXPECT_EQ(b.state.CurrentModel, QStringLiteral("755978"));
+
+    writeCodeFromPanel(1, true);
+    EXPECT_EQ(list()->topLevelItem(1)->text(1), QStringLiteral("755198"));
+}
+
 TEST_F(MainWindow, TestOpensThePanelOfTheModelCode) {
     const struct {
         const char* code;

@@ -169,7 +169,9 @@ ChannelDesign variantDesign(bool onlyChannels) {
     d.values = boxes;
     d.rows = onlyChannels ? 12 : 11;
     d.firstRangeLabel = QStringLiteral("电压量程:");
-    d.secondRangeLabel = QStringLiteral("1-24路电流量程:");
+    // Named for the channels the module has: 24 without the total voltage, 20 with it.
+    d.secondRangeLabel = QStringLiteral("1-%1路电流量程:")
+                             .arg(onlyChannels ? channel24::kChannels : kVariantChannels);
     commandNamed(d, "comzbzj").caption = QStringLiteral("额定值校正1-10");
     commandNamed(d, "Command10").caption = QStringLiteral("额定值校正11-20");
     return d;

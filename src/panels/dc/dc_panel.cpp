@@ -20,7 +20,7 @@ const QString kWidestValue = QStringLiteral("-00000.0000");
 
 DcPanel::DcPanel(Workbench& bench, PanelDefinition definition)
     : PanelWindow(bench, std::move(definition)) {
-    m_values = new QHBoxLayout;
+    m_values = new QGridLayout;
     m_inputs = new QVBoxLayout;
     auto* left = new QVBoxLayout;
     left->addLayout(m_values);
@@ -60,7 +60,11 @@ QGroupBox* DcPanel::addValueFrame(const QString& name, const QString& title,
         auto* edit = frame->findChild<QLineEdit*>(box.box);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
     }
-    m_values->addWidget(frame);
+    const int row = m_valueFramesPerRow > 0 ? m_valueFrames / m_valueFramesPerRow : 0;
+    const int column =
+        m_valueFramesPerRow > 0 ? m_valueFrames % m_valueFramesPerRow : m_valueFrames;
+    m_values->addWidget(frame, row, column);
+    ++m_valueFrames;
     return frame;
 }
 

@@ -6,11 +6,10 @@
 #include "panels/framework/panel_window.h"
 
 class QGridLayout;
-class QHBoxLayout;
 class QPushButton;
 class QVBoxLayout;
 
-// The window the DC acquisition panels share: frames of channel boxes side by side, the shared
+// The window the DC acquisition panels share: rows of frames of channel boxes, the shared
 // frames in a column beside them, and the debug box underneath with the panel's command buttons.
 class DcPanel : public PanelWindow {
     Q_OBJECT
@@ -23,7 +22,10 @@ public:
 protected:
     DcPanel(Workbench& bench, PanelDefinition definition);
 
-    // A frame of labelled boxes, in the row of value frames.
+    // Value frames wrap to a new row after `count` of them (by default they share one row).
+    // Set before the first frame is added.
+    void setValueFramesPerRow(int count) { m_valueFramesPerRow = count; }
+    // A frame of labelled boxes, in the next place of the value frames' rows.
     QGroupBox* addValueFrame(const QString& name, const QString& title,
                              const std::vector<widgets::LabelledBox>& boxes, int rows);
     // Beneath the value frames: the panel's own inputs (range coefficients, gain options).
@@ -36,7 +38,9 @@ protected:
                             std::function<void()> action);
 
 private:
-    QHBoxLayout* m_values = nullptr;
+    QGridLayout* m_values = nullptr;
+    int m_valueFrames = 0;
+    int m_valueFramesPerRow = 0; // 0: one row
     QVBoxLayout* m_inputs = nullptr;
     QVBoxLayout* m_side = nullptr;
     QGridLayout* m_commandGrid = nullptr;

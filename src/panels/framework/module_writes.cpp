@@ -34,6 +34,22 @@ std::uint16_t bankBase(const PanelWindow& panel) {
     return panel.bench().state->UpperBank ? 0x00F0 : 0x0050;
 }
 
+// The module confirmed characters 3 to 6 of its code: the list row and the selection follow, as
+// they do after a rename from the options dialog. A code of another length was not read from
+// these registers, so it is left as it is.
+void tellCodeTailWritten(PanelWindow& panel, const QString& tail) {
+    constexpr int kListedCodeLength = 6;
+    AppState& state = *panel.bench().state;
+    if (state.CurrentModel.size() != kListedCodeLength ||
+        state.CurrentAddress != QString::number(panel.address())) {
+        return;
+    }
+    state.CurrentModel = state.CurrentModel.left(kListedCodeLength - tail.size()) + tail;
+    if (ModuleNotices* notices = panel.bench().notices) {
+        emit notices->modelChanged(panel.address(), state.CurrentModel);
+    }
+}
+
 // The range typed in `box`, or nothing after telling the user why it cannot be sent.
 std::optional<std::int16_t> typedRange(const PanelWindow& panel, const QString& box) {
     const QString text = panel.textOf(box);
@@ -138,7 +154,10 @@ void writeModelCodeTail(PanelWindow& panel, const QString& modelCode) {
     request.awaited = kWriteReplyLength;
     request.timeoutMs = kCodeTimeoutMs;
     request.test = LengthTest::NotEmpty;
-    panel.submit(request, [panel = &panel](const ExchangeResult& result) {
+    panel.submit(request, [panel = &panel, tail](const ExchangeResult& result) {
+        if (result.verdict == Verdict::Accepted && result.reply.size() == kWriteReplyLength) {
+            tellCodeTailWritten(*panel, QString::fromLatin1(tail));
+        }
         EchoBox* echo = panel->echo();
         if (!echo) {
             return;

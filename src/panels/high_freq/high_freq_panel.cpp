@@ -222,15 +222,18 @@ HighFreqPanel::HighFreqPanel(Workbench& bench) : PanelWindow(bench, highFreqDefi
         channels.push_back({QStringLiteral("ComI%1").arg(k), QStringLiteral("I%1").arg(k),
                             QString::number(2 * k - 1)});
     }
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(buildSettings());
-    bottom->addWidget(channelSelector(channels, 6));
-    bottom->addWidget(debugFrame(), 1);
+    auto* controls = new QHBoxLayout;
+    controls->addWidget(buildSettings());
+    controls->addWidget(channelSelector(channels, 6));
+    controls->addStretch(1);
 
+    // The debug box under the settings rather than beside them: side by side they are wider
+    // than a laptop screen.
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(buildValues());
-    page->addLayout(bottom);
+    page->addLayout(controls);
+    page->addWidget(debugFrame());
     open();
 }
 

@@ -262,8 +262,11 @@ QGroupBox* ResistanceBPanel::buildRanges() {
         QPushButton* button = widgets::button(
             frame, QString::fromLatin1(kChannelButtons[static_cast<std::size_t>(channel - 1)]),
             kChannelCaption.arg(channel));
-        grid->addWidget(option, 2, channel - 1);
-        grid->addWidget(button, 3, channel - 1);
+        // Under the code boxes, four channels to a row, each option beside its button.
+        const int row = 2 + (channel - 1) / 4;
+        const int column = (channel - 1) % 4 * 2;
+        grid->addWidget(option, row, column);
+        grid->addWidget(button, row, column + 1);
         connect(option, &QRadioButton::clicked, this, [this, channel] { selectChannel(channel); });
         connect(button, &QPushButton::clicked, this, [this, channel] { selectChannel(channel); });
     }

@@ -4,6 +4,7 @@
 // phasors a bench drives, the module's ranges and its phase trim; their energy counters run with
 // the power registers they show.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -413,6 +414,31 @@ void addCounters(PowerModel& m, std::uint16_t firstReg, std::uint16_t firstPower
     }
 }
 
+// The three-phase meters' common map: phase voltages, currents, powers and power factors from
+// register 0, then total active and reactive power, total power factor and the frequency.
+void addThreePhaseMeterReadings(PowerModel& m) {
+    addRun(m, Quantity::Volts, 0, 3);
+    addRun(m, Quantity::Amps, 3, 3);
+    addRun(m, Quantity::Watts, 6, 3);
+    addRun(m, Quantity::Factor, 9, 3);
+    addTotal(m, Quantity::TotalWatts, 12);
+    addTotal(m, Quantity::TotalVars, 13);
+    addTotal(m, Quantity::TotalFactor, 14);
+    addTotal(m, Quantity::Hertz, 15);
+}
+
+// Imported and exported active and reactive energy on four register pairs from `firstReg`, each
+// running with its total power; the kilowatt-hours they start from in that order.
+void addEnergyCounters(PowerModel& m, std::uint16_t firstReg, std::uint16_t wattsReg,
+                       std::uint16_t varsReg, const std::array<double, 4>& startKwh,
+                       double powerScale = 1) {
+    const std::uint16_t powers[] = {wattsReg, varsReg, wattsReg, varsReg};
+    for (std::size_t i = 0; i < startKwh.size(); ++i) {
+        m.counters.push_back({static_cast<std::uint16_t>(firstReg + 2 * i), powers[i], i >= 2,
+                              startKwh[i], powerScale});
+    }
+}
+
 void addChannelReplyLengths(PowerModel& m, int length) {
     for (std::uint8_t channel = 1; channel <= 24; ++channel) {
         m.vendorReplyLengths[{0x1A, channel}] = length;
@@ -671,10 +697,7 @@ PowerModel meter3p() {
     addRun(m, Quantity::Vars, 24, 3);
     addRun(m, Quantity::VoltAmps, 27, 3);
     // The totals count in three times full-scale power.
-    m.counters = {{16, 13, false, 152.75, 3},
-                  {18, 14, false, 148.5, 3},
-                  {20, 13, true, 12.25, 3},
-                  {22, 14, true, 3.125, 3}};
+    addEnergyCounters(m, 16, 13, 14, {152.75, 148.5, 12.25, 3.125}, 3);
     addCounters(m, 30, 7, 3, false, 50.0);
     addThreePhaseReplyLengths(m);
     return m;
@@ -849,22 +872,12 @@ PowerModel safety3p(bool groupT) {
                  50.0,
                  PhaseTrim::ThreePhase};
     m.channels = {{229.9, 4.1, 25, 0.04}, {230.3, 4.0, 25, -0.02}, {230.1, 4.2, 25, 0.03}};
-    addRun(m, Quantity::Volts, 0, 3);
-    addRun(m, Quantity::Amps, 3, 3);
-    addRun(m, Quantity::Watts, 6, 3);
-    addRun(m, Quantity::Factor, 9, 3);
-    addTotal(m, Quantity::TotalWatts, 12);
-    addTotal(m, Quantity::TotalVars, 13);
-    addTotal(m, Quantity::TotalFactor, 14);
-    addTotal(m, Quantity::Hertz, 15);
+    addThreePhaseMeterReadings(m);
     addRun(m, Quantity::Vars, 24, 3);
     addRun(m, Quantity::VoltAmps, 27, 3);
     addRun(m, Quantity::LineVolts, 47, 3);
     addTotal(m, Quantity::DeciHertz, 59);
-    m.counters = {{16, 12, false, 64.0, 3},
-                  {18, 13, false, 30.5, 3},
-                  {20, 12, true, 0.25, 3},
-                  {22, 13, true, 0.125, 3}};
+    addEnergyCounters(m, 16, 12, 13, {64.0, 30.5, 0.25, 0.125}, 3);
     m.settings = {{30, 7550}, {31, 12}, {32, 21},  {33, 19},  {34, 23},    {35, 41},
                   {36, 38},   {37, 44}, {38, 253}, {39, 261}, {40, 0xFF9C}};
     const std::uint16_t wiring = 0x0034;
@@ -906,8 +919,7 @@ PowerModel meter1pAlarm() {
     addTotal(m, Quantity::Watts, 16);
     addTotal(m, Quantity::Vars, 17);
     m.settings = {{15, 25}};
-    m.counters = {
-        {6, 2, false, 12.5}, {8, 3, false, 4.75}, {10, 2, true, 0.5}, {12, 3, true, 0.25}};
+    addEnergyCounters(m, 6, 2, 3, {12.5, 4.75, 0.5, 0.25});
     m.settingBlocks = {{0x012C, 6}};
     m.settings.insert(
         m.settings.end(),
@@ -934,20 +946,10 @@ PowerModel meter3pAlarm() {
                  49.99,
                  PhaseTrim::ThreePhase};
     m.channels = {{230.2, 3.2, 30, 0.05}, {229.7, 3.1, 30, -0.03}, {230.5, 3.3, 30, 0.04}};
-    addRun(m, Quantity::Volts, 0, 3);
-    addRun(m, Quantity::Amps, 3, 3);
-    addRun(m, Quantity::Watts, 6, 3);
-    addRun(m, Quantity::Factor, 9, 3);
-    addTotal(m, Quantity::TotalWatts, 12);
-    addTotal(m, Quantity::TotalVars, 13);
-    addTotal(m, Quantity::TotalFactor, 14);
-    addTotal(m, Quantity::Hertz, 15);
+    addThreePhaseMeterReadings(m);
     addRun(m, Quantity::LineVolts, 31, 3);
     addTotal(m, Quantity::DeciHertz, 47);
-    m.counters = {{16, 12, false, 86.5, 3},
-                  {18, 13, false, 41.25, 3},
-                  {20, 12, true, 0.5, 3},
-                  {22, 13, true, 0.125, 3}};
+    addEnergyCounters(m, 16, 12, 13, {86.5, 41.25, 0.5, 0.125}, 3);
     m.settingBlocks = {{0x012C, 6}};
     m.settings = {{0x012C, 1}, {0x012D, 10}, {0x012E, 80}, {0x012F, 1}, {0x0130, 0}, {0x0131, 1}};
     addThreePhaseReplyLengths(m);
@@ -968,18 +970,8 @@ PowerModel meter3p3w() {
                  PhaseTrim::ThreePhase,
                  true};
     m.channels = {{380.2, 30.1, -30, 0.05}, {379.6, 29.8, -30, -0.05}, {380.9, 30.3, -30, 0.03}};
-    addRun(m, Quantity::Volts, 0, 3);
-    addRun(m, Quantity::Amps, 3, 3);
-    addRun(m, Quantity::Watts, 6, 3);
-    addRun(m, Quantity::Factor, 9, 3);
-    addTotal(m, Quantity::TotalWatts, 12);
-    addTotal(m, Quantity::TotalVars, 13);
-    addTotal(m, Quantity::TotalFactor, 14);
-    addTotal(m, Quantity::Hertz, 15);
-    m.counters = {{16, 12, false, 1204.5},
-                  {18, 13, false, 20.0},
-                  {20, 12, true, 0.75},
-                  {22, 13, true, 690.25}};
+    addThreePhaseMeterReadings(m);
+    addEnergyCounters(m, 16, 12, 13, {1204.5, 20.0, 0.75, 690.25});
     addThreePhaseReplyLengths(m);
     return m;
 }
@@ -1050,10 +1042,7 @@ PowerModel acHarmonic6() {
     addTotal(m, Quantity::TotalFactor, 17);
     addRun(m, Quantity::Vars, 26, 3);
     addRun(m, Quantity::VoltAmps, 29, 3);
-    m.counters = {{18, 15, false, 86.5, 3},
-                  {20, 16, false, 41.25, 3},
-                  {22, 15, true, 2.5, 3},
-                  {24, 16, true, 0.75, 3}};
+    addEnergyCounters(m, 18, 15, 16, {86.5, 41.25, 2.5, 0.75}, 3);
     addCounters(m, 32, 9, 3, false, 30.0);
     addThreePhaseReplyLengths(m);
     m.vendorReplyLengths[{0x1A, 0x31}] = 60;

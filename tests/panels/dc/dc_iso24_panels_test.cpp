@@ -152,6 +152,7 @@ TEST_F(DcIso24APanelTest, ShowsTheTotalVoltageAndTwentyChannels) {
     for (int hidden = 22; hidden <= 25; ++hidden) {
         EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("Text3(%1)").arg(hidden)), nullptr);
     }
+    EXPECT_EQ(text(QStringLiteral("Label3(1)")), QStringLiteral("1-20路电流量程:"));
     EXPECT_EQ(text(QStringLiteral("comzbzj")), QStringLiteral("额定值校正1-10"));
     EXPECT_EQ(text(QStringLiteral("Command10")), QStringLiteral("额定值校正11-20"));
 
@@ -175,6 +176,7 @@ TEST_F(DcIso24APanelTest, OnTheChannelsOnlyModelEveryRegisterIsAChannel) {
     EXPECT_EQ(panel->findChild<QWidget*>(QStringLiteral("Text3(1)")), nullptr);
     EXPECT_EQ(box(2), QStringLiteral("5"));
     EXPECT_EQ(box(25), QStringLiteral("2.5"));
+    EXPECT_EQ(text(QStringLiteral("Label3(1)")), QStringLiteral("1-24路电流量程:"));
 }
 
 TEST_F(DcIso24APanelTest, TheRangeWriteChecksBothValuesBeforeAnythingChanges) {

@@ -7,7 +7,6 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
-#include <QStringList>
 #include <QWidget>
 
 #include "panels/framework/panel_page.h"
@@ -47,16 +46,10 @@ TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
 }
 
 // A 1366x768 laptop is the smallest screen on the bench: a panel should not need sideways
-// scrolling on it (scrolling down a tall page is fine). The panels listed are still wider and
-// wait for their grids to be reflowed; the list keeps the others from growing past the screen.
+// scrolling on it (scrolling down a tall page is fine).
 TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
     constexpr int kLaptopWidth = 1366;
     constexpr int kFrameAllowance = 40; // window frame and the page's vertical scroll bar
-    const QStringList stillTooWide = {
-        QStringLiteral("ResistanceBPanel"),
-        QStringLiteral("Dc16Panel"),
-        QStringLiteral("HighFreqPanel"),
-    };
     for (const PanelEntry& entry : panelCatalog()) {
         SCOPED_TRACE(entry.name.toStdString());
         PanelBench bench;
@@ -68,9 +61,7 @@ TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
         auto* page = panel->findChild<PanelPage*>();
         ASSERT_NE(page, nullptr);
         const int needed = page->widget()->minimumSizeHint().width() + kFrameAllowance;
-        if (!stillTooWide.contains(entry.name)) {
-            EXPECT_LE(needed, kLaptopWidth);
-        }
+        EXPECT_LE(needed, kLaptopWidth);
         PanelBench::closePanel(panel);
     }
 }
