@@ -103,13 +103,16 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_view);
     layout->addLayout(buttons);
-    resize(1000, 560);
 
     if (m_log) {
         connect(m_log, &TrafficLog::appended, this, &TrafficLogWindow::append);
         connect(m_log, &TrafficLog::cleared, this, [this] { m_view->setRowCount(0); });
     }
     reload();
+}
+
+QSize TrafficLogWindow::sizeHint() const {
+    return {1000, 560};
 }
 
 void TrafficLogWindow::append(const TrafficEntry& entry) {

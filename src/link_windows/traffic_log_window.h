@@ -24,6 +24,9 @@ public:
 
     explicit TrafficLogWindow(TrafficLog* log, QWidget* parent = nullptr);
 
+    // Room for every column of a long frame: the size the window opens at.
+    QSize sizeHint() const override;
+
     void setPathChooser(PathChooser chooser) { m_choosePath = std::move(chooser); }
     // Writes the whole log as CSV (".csv" is added to a name without it); tells the user and
     // returns false when the file cannot be written.

@@ -1,11 +1,14 @@
 #include <QAction>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include "panels/panel_catalog.h"
@@ -167,6 +170,11 @@ TEST_F(MainWindow, TheTrafficLogOpensFromAnOpenPanel) {
     QWidget* log = openWindow(QStringLiteral("TrafficLogWindow"));
     ASSERT_NE(log, nullptr);
     EXPECT_TRUE(log->isEnabled());
+    // It opens at a size to read frames in, not squeezed to its controls (unless the screen is
+    // smaller).
+    const QSize available = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_GE(log->width(), std::min(1000, available.width() - 50));
+    EXPECT_GE(log->height(), std::min(560, available.height() - 80));
     closePanel();
 }
 
