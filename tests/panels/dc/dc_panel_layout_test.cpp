@@ -4,32 +4,18 @@
 #include <gtest/gtest.h>
 
 #include "panels/dc/dc_panel.h"
-#include "panels/panel_catalog.h"
-#include "shell/child_windows.h"
-#include "support/panel_bench.h"
+#include "support/catalog_panels.h"
 
 namespace {
 
 TEST(DcPanelLayout, SharedFramesKeepTheirHeightBesideTallValues) {
-    for (const PanelEntry& entry : panelCatalog()) {
-        PanelBench bench;
-        bench.addStillModule(5, QStringLiteral("generic"));
-        QWidget main;
-        ChildWindows windows(&main);
-        QWidget* panel = entry.make(bench.bench);
-        if (!qobject_cast<DcPanel*>(panel)) {
-            delete panel;
-            continue;
-        }
-        SCOPED_TRACE(entry.name.toStdString());
-        windows.open(panel, ChildWindows::Blocking::No);
+    forEachCatalogPanel<DcPanel>([](QWidget* panel) {
         for (const char* name : {"Frame1", "Frame2", "Frame5"}) {
             if (auto* frame = panel->findChild<QGroupBox*>(QString::fromLatin1(name))) {
                 EXPECT_LE(frame->height(), frame->sizeHint().height()) << name;
             }
         }
-        PanelBench::closePanel(panel);
-    }
+    });
 }
 
 } // namespace

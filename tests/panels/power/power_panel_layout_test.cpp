@@ -6,26 +6,14 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "panels/panel_catalog.h"
 #include "panels/power/power_panel.h"
-#include "shell/child_windows.h"
+#include "support/catalog_panels.h"
 #include "support/panel_bench.h"
 
 namespace {
 
 TEST(PowerPanelLayout, SharedFramesKeepTheirHeightBesideATallValueGrid) {
-    for (const PanelEntry& entry : panelCatalog()) {
-        PanelBench bench;
-        bench.addStillModule(5, QStringLiteral("generic"));
-        QWidget main;
-        ChildWindows windows(&main);
-        QWidget* panel = entry.make(bench.bench);
-        if (!qobject_cast<PowerPanel*>(panel)) {
-            delete panel;
-            continue;
-        }
-        SCOPED_TRACE(entry.name.toStdString());
-        windows.open(panel, ChildWindows::Blocking::No);
+    forEachCatalogPanel<PowerPanel>([](QWidget* panel) {
         for (const char* name : {"Frame1", "Frame2", "Frame5"}) {
             auto* frame = child<QGroupBox>(panel, QString::fromLatin1(name));
             ASSERT_NE(frame, nullptr);
@@ -39,8 +27,7 @@ TEST(PowerPanelLayout, SharedFramesKeepTheirHeightBesideATallValueGrid) {
         auto* range = child<QLineEdit>(panel, QStringLiteral("Text1"));
         ASSERT_NE(range, nullptr);
         EXPECT_LE(range->width(), range->sizeHint().width() * 3 / 2);
-        PanelBench::closePanel(panel);
-    }
+    });
 }
 
 } // namespace

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QWidget>
+#include <functional>
+
+// Opens every panel of the catalog that `isKind` accepts on a still generic module, shown as a
+// child of a main window as the workstation shows it, and runs `check` on it under the panel's
+// name.
+void forEachCatalogPanel(const std::function<bool(QWidget*)>& isKind,
+                         const std::function<void(QWidget*)>& check);
+
+template <typename Kind> void forEachCatalogPanel(const std::function<void(QWidget*)>& check) {
+    forEachCatalogPanel([](QWidget* panel) { return qobject_cast<Kind*>(panel) != nullptr; },
+                        check);
+}
