@@ -28,7 +28,11 @@ QString indexed(const QString& array, int index) {
 }
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text) {
-    return named(new QLineEdit(text, parent), name);
+    auto* edit = named(new QLineEdit(text, parent), name);
+    // A box that fills its own background repaints alone when its text changes; otherwise the
+    // frame behind it repaints too, for every box a poll changes.
+    edit->setAutoFillBackground(true);
+    return edit;
 }
 
 QLabel* label(QWidget* parent, const QString& name, const QString& text) {
@@ -39,6 +43,7 @@ QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
                      const QString& widest) {
     QLabel* ticking = label(parent, name, widest);
     ticking->setFixedSize(ticking->sizeHint());
+    ticking->setAutoFillBackground(true); // repaints alone, as a box does
     ticking->setText(text);
     return ticking;
 }

@@ -1,5 +1,9 @@
 // Ac24Panel against a simulated 24-channel module.
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
@@ -113,6 +117,44 @@ TEST_F(Ac24PanelTest, TheEchoBoxShowsTheLastFailureAndIsClearedEachTick) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Text4")), QStringLiteral("Error! 通讯错误 "));
     pollOnce();
     EXPECT_EQ(textOf(panel, QStringLiteral("Text4")), QString());
+}
+
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++painted[watched];
+        }
+        return false;
+    }
+    std::map<QObject*, int> painted;
+};
+
+TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotTheFramesAroundThem) {
+    panel->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
+    pollOnce();
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    const auto frames = panel->findChildren<QGroupBox*>();
+    for (QWidget* w : frames) {
+        w->installEventFilter(&counter);
+    }
+    auto* changed = child<QLineEdit>(panel, QStringLiteral("Text3(7)"));
+    auto* unchanged = child<QLineEdit>(panel, QStringLiteral("Text3(8)"));
+    changed->installEventFilter(&counter);
+    unchanged->installEventFilter(&counter);
+    module->setReg(6, 1234);
+    pollOnce();
+    QCoreApplication::processEvents();
+
+    EXPECT_GE(counter.painted[changed], 1);
+    EXPECT_EQ(counter.painted[unchanged], 0);
+    for (QWidget* w : frames) {
+        EXPECT_EQ(counter.painted[w], 0) << w->objectName().toStdString();
+    }
 }
 
 TEST_F(Ac24PanelTest, DebugModeStopsThePollAndTheClockAndEnablesTheCommands) {
