@@ -8,6 +8,7 @@
 
 #include "link/modbus_frame.h"
 #include "panels/framework/panel_widgets.h"
+#include "panels/framework/panel_window.h"
 #include "sim/module.h"
 #include "sim/profiles.h"
 
@@ -27,6 +28,24 @@ sim::Module* PanelBench::addStillModule(std::uint8_t address, const QString& pro
 void PanelBench::closePanel(QWidget* panel) {
     panel->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QList<QByteArray> PanelBench::nextTick(PanelWindow* panel, qint64 limitMs) {
+    int endsToGo = panel->tickRunning() ? 2 : 1;
+    if (endsToGo == 1) {
+        clearFrames();
+    }
+    QList<QByteArray> frames;
+    const QMetaObject::Connection ends = QObject::connect(panel, &PanelWindow::polled, panel, [&] {
+        if (--endsToGo == 1) {
+            clearFrames();
+        } else if (endsToGo == 0) {
+            frames = framesReceived(); // before the next tick sends anything
+        }
+    });
+    EXPECT_TRUE(runUntil([&] { return endsToGo <= 0; }, limitMs)) << "no whole tick ran";
+    QObject::disconnect(ends);
+    return frames;
 }
 
 QString textOf(const QWidget* panel, const QString& name) {

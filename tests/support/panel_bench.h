@@ -8,6 +8,8 @@
 
 #include "support/sim_bench.h"
 
+class PanelWindow;
+
 // A SimBench for panel tests: modules that hold their registers still, and short ways to reach
 // a panel's controls by their names.
 class PanelBench : public SimBench {
@@ -17,6 +19,11 @@ public:
 
     // Closes a panel as the user does and lets Qt delete it.
     static void closePanel(QWidget* panel);
+
+    // Lets the panel's tick in flight end, then runs its next whole tick and returns the frames
+    // the modules heard during it. A tick may start the moment the previous one ends, so the end
+    // of a tick is taken from the panel's own report rather than from a moment with none running.
+    QList<QByteArray> nextTick(PanelWindow* panel, qint64 limitMs = 60000);
 };
 
 // The named control of a panel; fails the test when there is none.

@@ -63,7 +63,11 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
         numfmt::parseInteger(bench.state->CurrentAddress, 0, 255).value_or(0));
 
     m_poll = new PollTimer(
-        clock(), [this](std::function<void()> done) { runTick(std::move(done)); }, this);
+        clock(),
+        [this](PollTimer::Done done) {
+            runTick([this, done = std::move(done)] { done(m_tickShowsFailure); });
+        },
+        this);
     m_poll->setInterval(m_definition.pollIntervalMs);
     m_held = new HeldRequests(this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
@@ -142,6 +146,7 @@ void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult&
                                 ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
                                 : m_commandCaption;
     const CommandOutcome outcome = CommandOutcome::of(caption, request, result);
+    m_tickShowsFailure = m_tickShowsFailure || !outcome.succeeded();
     m_status->say(outcome.line(),
                   outcome.succeeded() ? StatusLine::Tone::Good : StatusLine::Tone::Bad);
     emit commandDone(outcome);
@@ -656,6 +661,7 @@ void PanelWindow::applyPolling() {
 void PanelWindow::runTick(std::function<void()> done) {
     m_cells.resize(m_definition.blocks.size());
     m_readings->beginTick();
+    m_tickShowsFailure = false;
     beforeTick();
     if (m_definition.clearEchoEachTick && m_echo) {
         m_echo->clear();
@@ -716,6 +722,7 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
         m_cells[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
+    m_tickShowsFailure = m_tickShowsFailure || !accepted;
     m_readings->blockDone(index, accepted);
     const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
     if (accepted) {

@@ -238,6 +238,7 @@ private:
     int m_suspended = 0;
     bool m_stopped = false;
     bool m_tickByHand = false;
+    bool m_tickShowsFailure = false; // an exchange of the running tick failed
     std::vector<QByteArray> m_cells; // per block, the data bytes last refreshed
     PollTimer* m_poll = nullptr;
     ElapsedClock* m_clock = nullptr;

@@ -45,9 +45,9 @@ void PollTimer::armIn(qint64 us) {
     m_alarm = m_clock->afterUs(us, this, [this] {
         m_alarm = -1;
         if (m_running) {
-            // The tick is skipped. The timer rests until the running tick ends rather than
-            // waking the workstation every period (every millisecond at the shortest) for nothing.
-            m_skipped = true;
+            // The timer rests until the running tick ends rather than waking the workstation
+            // every period (every millisecond at the shortest) for nothing.
+            m_late = true;
             return;
         }
         arm();
@@ -56,7 +56,7 @@ void PollTimer::armIn(qint64 us) {
 }
 
 void PollTimer::disarm() {
-    m_skipped = false;
+    m_late = false;
     if (m_alarm >= 0) {
         m_clock->cancel(m_alarm);
         m_alarm = -1;
@@ -70,20 +70,32 @@ void PollTimer::fallDue() {
     m_running = true;
     const int id = ++m_tickId;
     QPointer<PollTimer> self(this);
-    m_tick([self, id] {
+    m_tick([self, id](bool showsFailure) {
         if (self && id == self->m_tickId) {
-            self->m_running = false;
-            self->resumeSchedule();
+            self->tickEnded(showsFailure);
         }
     });
 }
 
-void PollTimer::resumeSchedule() {
-    if (!m_skipped || !m_enabled || m_interval <= 0) {
+void PollTimer::tickEnded(bool showsFailure) {
+    m_running = false;
+    if (!m_late || !m_enabled || m_interval <= 0) {
         return;
     }
-    // The next tick keeps the regular schedule: the first due time after now.
-    m_skipped = false;
+    m_late = false;
+    if (showsFailure) {
+        armAtNextRegularTime();
+        return;
+    }
+    // On the next turn of the event loop, not inside the ending tick's own call chain.
+    m_alarm = m_clock->afterUs(0, this, [this] {
+        m_alarm = -1;
+        armAtNextRegularTime();
+        fallDue();
+    });
+}
+
+void PollTimer::armAtNextRegularTime() {
     const qint64 periodUs = m_interval * kUsPerMs;
     armIn(periodUs - (m_clock->nowUs() - m_dueUs) % periodUs);
 }

@@ -34,11 +34,7 @@ protected:
         }
     }
     // Lets the tick in flight end and runs one more whole tick.
-    void settle() {
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-        ASSERT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 3000));
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-    }
+    void settle() { bench.nextTick(panel); }
     void enterDebug() {
         click(panel, QStringLiteral("Option1"));
         ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
@@ -322,11 +318,7 @@ protected:
             PanelBench::closePanel(panel);
         }
     }
-    void settle() {
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-        ASSERT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 3000));
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-    }
+    void settle() { bench.nextTick(panel); }
     void enterMode(const char* option) {
         click(panel, QString::fromLatin1(option));
         ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));

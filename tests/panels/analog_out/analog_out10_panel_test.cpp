@@ -39,14 +39,7 @@ protected:
             PanelBench::closePanel(panel);
         }
     }
-    // Lets the tick in flight end, then returns the frames of the next whole tick.
-    QList<QByteArray> nextTick() {
-        EXPECT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 5000));
-        bench.clearFrames();
-        EXPECT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 5000));
-        EXPECT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 5000));
-        return bench.framesReceived();
-    }
+    QList<QByteArray> nextTick() { return bench.nextTick(panel, 5000); }
     // Opens the calibration gate as the technician does.
     void unlock() {
         click(panel, QStringLiteral("Command9"));

@@ -35,14 +35,7 @@ protected:
             PanelBench::closePanel(panel);
         }
     }
-    // Lets the tick in flight end and returns the frames of the next whole tick.
-    QList<QByteArray> nextTick() {
-        EXPECT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-        bench.clearFrames();
-        EXPECT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 3000));
-        EXPECT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-        return bench.framesReceived();
-    }
+    QList<QByteArray> nextTick() { return bench.nextTick(panel); }
 
     PanelBench bench;
     sim::Module* module = nullptr;

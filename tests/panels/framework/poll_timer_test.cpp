@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <set>
 #include <vector>
 
 #include "link/clock.h"
@@ -6,38 +8,54 @@
 
 namespace {
 
-// A poll timer whose every tick takes `tickMs` on the hand-driven clock; it notes when each
-// tick started.
+// A poll timer whose ticks take `tickMs` on the hand-driven clock, one length after the other
+// (the last repeats), the ticks numbered in `failing` ending with a failure on show; it notes
+// when each tick started.
 struct TimedTicks {
-    explicit TimedTicks(int tickMs)
-        : timer(&clock, [this, tickMs](PollTimer::Done done) {
+    explicit TimedTicks(std::vector<int> tickMs, std::set<std::size_t> failingTicks = {})
+        : lengths(std::move(tickMs)), failing(std::move(failingTicks)),
+          timer(&clock, [this](PollTimer::Done done) {
+              const std::size_t index = starts.size();
               starts.push_back(clock.nowMs());
-              clock.after(tickMs, nullptr, std::move(done));
+              clock.after(lengths[std::min(index, lengths.size() - 1)], nullptr,
+                          [this, index, done = std::move(done)] { done(failing.contains(index)); });
           }) {}
+    explicit TimedTicks(int tickMs) : TimedTicks(std::vector<int>{tickMs}) {}
 
     ManualClock clock;
+    std::vector<int> lengths;
+    std::set<std::size_t> failing;
     std::vector<qint64> starts;
     PollTimer timer;
 };
 
-TEST(PollTimer, TicksKeepTheirScheduleAndSkipWhatFallsDueMidTick) {
+TEST(PollTimer, ALateTickStartsWhenThePreviousEndsAndTheScheduleResumes) {
     const struct {
         int intervalMs;
-        int tickMs;
+        std::vector<int> tickMs;
         std::vector<qint64> starts;
+        std::set<std::size_t> failing = {};
     } cases[] = {
-        {100, 30, {100, 200, 300}},
-        {10, 25, {10, 40, 70, 100}}, // 20 and 30 fall due mid-tick, the tick ends at 35
-        {40, 50, {40, 120, 200}},
-        {40, 40, {40, 120, 200}}, // a tick ending just as the next falls due
+        {100, {30}, {100, 200, 300}},
+        // Ticks longer than the period run back to back, one at a time: 20 and 30 fall due
+        // during the first tick and make one late tick at 35, not two.
+        {10, {25}, {10, 35, 60, 85}},
+        {40, {50}, {40, 90, 140, 190}},
+        {40, {40}, {40, 80, 120, 160}}, // a tick ending just as the next falls due
+        // After a late tick the regular times come back: 40 and 50, not 38 + 10.
+        {10, {25, 3}, {10, 35, 40, 50}},
+        // A tick that ends showing a failure leaves it readable until the next regular time;
+        // the late tick after a clean one still starts at once.
+        {10, {25}, {10, 40, 70, 100}, {0, 1, 2, 3}},
+        {10, {25}, {10, 40, 65, 90}, {0}},
     };
     for (const auto& c : cases) {
-        TimedTicks ticks(c.tickMs);
+        TimedTicks ticks(c.tickMs, c.failing);
         ticks.timer.setInterval(c.intervalMs);
         ticks.timer.setEnabled(true);
         ticks.clock.advance(c.starts.back());
         EXPECT_EQ(ticks.starts, c.starts)
-            << c.intervalMs << " ms period, " << c.tickMs << " ms tick";
+            << c.intervalMs << " ms period, first tick " << c.tickMs.front() << " ms";
         // Resting while a tick runs: no alarm is left but the tick's own.
         EXPECT_LE(ticks.clock.pendingAlarms(), 2);
     }

@@ -33,11 +33,7 @@ protected:
             PanelBench::closePanel(panel);
         }
     }
-    void settle() {
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 60000));
-        ASSERT_TRUE(bench.runUntil([&] { return panel->tickRunning(); }, 3000));
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 60000));
-    }
+    void settle() { bench.nextTick(panel); }
     void enterMode(const char* option) {
         click(panel, QString::fromLatin1(option));
         ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 60000));
@@ -106,6 +102,7 @@ TEST_F(HighFreqTest, PollDecodesEveryQuantityWithTheScalesTheSettingsChoose) {
     EXPECT_EQ(textOf(panel, box(8)), QStringLiteral("500"));
 
     module->setAddress(99);
+    settle(); // the tick in flight may fail part way
     const QString errors = textOf(panel, QStringLiteral("LabErr"));
     settle();
     EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")).toInt(), errors.toInt() + 11);

@@ -63,9 +63,7 @@ protected:
     }
     QList<QByteArray> resumeForOneTick() {
         click(panel, QStringLiteral("Option2"));
-        EXPECT_TRUE(bench.runUntil(
-            [&] { return !bench.framesReceived().isEmpty() && !panel->tickRunning(); }, 12000));
-        return bench.framesReceived();
+        return bench.nextTick(panel, 12000);
     }
     // Runs a click in setting mode and returns the frames it sent.
     QList<QByteArray> sent(const QString& button) {

@@ -69,9 +69,7 @@ protected:
     // Resumes reading and returns the frames of the first tick, requests served included.
     QList<QByteArray> resumeForOneTick() {
         click(panel, QStringLiteral("Option2"));
-        EXPECT_TRUE(bench.runUntil(
-            [&] { return !bench.framesReceived().isEmpty() && !panel->tickRunning(); }, 12000));
-        return bench.framesReceived();
+        return bench.nextTick(panel, 12000);
     }
     void setTypes(const QList<std::uint16_t>& values) {
         for (int i = 0; i < values.size(); ++i) {
