@@ -8,6 +8,7 @@
 // sits in the same column, so a long run of value columns fills a wide screen in one band and
 // wraps on a narrow one, and the page above it learns the height each width needs.
 class BandLayout : public QLayout {
+    Q_OBJECT
 public:
     BandLayout() = default;
     ~BandLayout() override;
