@@ -36,9 +36,12 @@ DcPanel::DcPanel(Workbench& bench, PanelDefinition definition)
         m_side->addWidget(counterFrame());
     }
 
+    auto* sideColumn = new QVBoxLayout;
+    sideColumn->addLayout(m_side);
+    sideColumn->addStretch(); // the shared frames keep their height beside two rows of values
     auto* top = new QHBoxLayout;
     top->addLayout(left, 1);
-    top->addLayout(m_side);
+    top->addLayout(sideColumn);
     QVBoxLayout* page = pageLayout();
     page->addLayout(top);
     page->addWidget(debugFrame());

@@ -2,6 +2,8 @@
 // its check by quantity, its phase calibration without power factors and its model-code write;
 // the harmonic module's poll with its sticky energies, the calibration set it offers and
 // refuses, the range write and the energy clear.
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -180,6 +182,21 @@ TEST_F(Ac6PanelTest, DecodesSevenRegistersAndCountsEveryTick) {
     EXPECT_EQ(text(QStringLiteral("LabErr")), QStringLiteral("1"));
     EXPECT_EQ(text(QStringLiteral("Label16")), QStringLiteral("2"));
     EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral("Error! 通讯错误 "));
+}
+
+// On a wide screen the one column of boxes keeps to the width of the range boxes below it
+// instead of stretching across the window.
+TEST_F(Ac6PanelTest, ItsColumnOfBoxesDoesNotStretchAcrossAWideWindow) {
+    panel->show();
+    panel->resize(1800, panel->height());
+    QCoreApplication::processEvents();
+    auto* first = panel->findChild<QLineEdit*>(QStringLiteral("Text3(0)"));
+    auto* currentRange = panel->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(currentRange, nullptr);
+    const int valuesEnd = first->mapTo(panel, QPoint(first->width(), 0)).x();
+    EXPECT_LE(valuesEnd, currentRange->mapTo(panel, QPoint(currentRange->width(), 0)).x() + 50);
+    EXPECT_LT(first->width(), 400);
 }
 
 TEST_F(Ac6PanelTest, AutomaticCheckJudgesChannelsAndFrequency) {
