@@ -1,5 +1,6 @@
 #include "panels/power/power12a_panel.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
 
 #include "panels/framework/panel_widgets.h"
