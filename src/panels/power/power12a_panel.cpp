@@ -2,6 +2,7 @@
 
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include "panels/framework/panel_widgets.h"
 #include "panels/kits/range_switch.h"
