@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <cstdio>
@@ -90,12 +89,6 @@ void startReadingsTools(PanelWindow* panel, const ProbeOptions& options) {
         }
         once->deleteLater();
     });
-}
-
-// As the user sets it: the period typed, then the check box ticked.
-void setSendPeriod(QWidget* panel, int ms) {
-    panel->findChild<QLineEdit*>(QStringLiteral("Text6"))->setText(QString::number(ms));
-    panel->findChild<QAbstractButton*>(QStringLiteral("Check1"))->click();
 }
 
 } // namespace

@@ -24,6 +24,8 @@ struct ProbeOptions {
     QString outDir;          // where the screenshots go
     int polls = 3;           // polls shown before the screenshot
     bool windowOnly = false; // the panel window alone instead of the screen
+    QString profile;         // shift: the simulated module's profile (its panel is polled)
+    double hours = 8;        // shift: line time simulated
 };
 
 // One result line of "key=value" pairs on standard output, for bench/run to pick apart.
@@ -34,3 +36,4 @@ int runWaitProbe(const ProbeOptions& options);
 int runScanProbe(const ProbeOptions& options);
 int runStartupProbe(const ProbeOptions& options);
 int runShotProbe(const ProbeOptions& options);
+int runShiftProbe(const ProbeOptions& options);

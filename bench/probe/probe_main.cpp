@@ -5,6 +5,7 @@
 //   qxprobe scan --port DEV --baud B --first F --last L
 //   qxprobe startup --port DEV
 //   qxprobe shot (--panel NAME | --all) [--out DIR] [--polls N] [--window]
+//   qxprobe shift --profile P --baud B [--period MS] [--hours H] [--hidden]
 #include <QApplication>
 #include <QCommandLineParser>
 #include <cstdio>
@@ -13,7 +14,7 @@
 
 namespace {
 
-const QString kModes = QStringLiteral("poll, wait, scan, startup, shot");
+const QString kModes = QStringLiteral("poll, wait, scan, startup, shot, shift");
 
 // Screenshots are taken on the display the probe is started on; the measurements, and a shot
 // without a display, run on the offscreen platform.
@@ -77,8 +78,14 @@ int main(int argc, char** argv) {
                                    QStringLiteral("N"), QStringLiteral("3"));
     const QCommandLineOption window(QStringLiteral("window"),
                                     QStringLiteral("Save the panel window instead of the screen."));
+    const QCommandLineOption profile(QStringLiteral("profile"),
+                                     QStringLiteral("Shift: the simulated module's profile."),
+                                     QStringLiteral("P"), QStringLiteral("ac24"));
+    const QCommandLineOption hours(QStringLiteral("hours"),
+                                   QStringLiteral("Shift: line time simulated."),
+                                   QStringLiteral("H"), QStringLiteral("8"));
     parser.addOptions({port, baud, address, period, seconds, timeout, first, last, upper, hidden,
-                       record, trend, panel, all, out, polls, window});
+                       record, trend, panel, all, out, polls, window, profile, hours});
     parser.process(app);
 
     ProbeOptions options;
@@ -100,9 +107,11 @@ int main(int argc, char** argv) {
     options.outDir = parser.value(out);
     options.polls = parser.value(polls).toInt();
     options.windowOnly = parser.isSet(window);
+    options.profile = parser.value(profile);
+    options.hours = parser.value(hours).toDouble();
     const std::pair<const char*, int (*)(const ProbeOptions&)> modes[] = {
         {"poll", runPollProbe},       {"wait", runWaitProbe}, {"scan", runScanProbe},
-        {"startup", runStartupProbe}, {"shot", runShotProbe},
+        {"startup", runStartupProbe}, {"shot", runShotProbe}, {"shift", runShiftProbe},
     };
     for (const auto& [name, run] : modes) {
         if (options.mode == QLatin1String(name)) {

@@ -13,14 +13,26 @@ double cpuSeconds() {
     return seconds(self.ru_utime) + seconds(self.ru_stime);
 }
 
-long peakResidentKb() {
+namespace {
+
+long statusKb(const char* field) {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly)) {
         return 0;
     }
-    static const QRegularExpression peak(QStringLiteral("VmHWM:\\s*(\\d+)\\s*kB"));
-    const auto match = peak.match(QString::fromLatin1(status.readAll()));
+    const QRegularExpression line(QStringLiteral("%1:\\s*(\\d+)\\s*kB").arg(QLatin1String(field)));
+    const auto match = line.match(QString::fromLatin1(status.readAll()));
     return match.hasMatch() ? match.captured(1).toLong() : 0;
+}
+
+} // namespace
+
+long residentKb() {
+    return statusKb("VmRSS");
+}
+
+long peakResidentKb() {
+    return statusKb("VmHWM");
 }
 
 } // namespace usage

@@ -5,7 +5,8 @@ namespace usage {
 
 // Processor time (user + system) spent so far, in seconds.
 double cpuSeconds();
-// Peak resident memory so far, in kilobytes (0 where the system does not tell).
+// Resident memory now and at its peak so far, in kilobytes (0 where the system does not tell).
+long residentKb();
 long peakResidentKb();
 
 } // namespace usage

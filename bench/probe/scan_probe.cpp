@@ -2,18 +2,29 @@
 // OK to the scan window gone, and how many modules it listed.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include "probe.h"
 #include "workstation.h"
+
+namespace {
+
+constexpr int kSettleMs = 200;
+
+} // namespace
 
 int runScanProbe(const ProbeOptions& options) {
     Workstation workstation(options);
     QElapsedTimer wall;
     int listed = 0;
-    wall.start();
-    workstation.scan(options.first, options.last, [&](int found) {
-        listed = found;
-        QApplication::quit();
+    // The user clicks OK on a dialog already on the screen: the main window and the search
+    // dialog paint first, out of the time taken.
+    QTimer::singleShot(kSettleMs, &workstation, [&] {
+        wall.start();
+        workstation.scan(options.first, options.last, [&](int found) {
+            listed = found;
+            QApplication::quit();
+        });
     });
     QApplication::exec();
     report({{"addresses", QString::number(options.last - options.first + 1)},

@@ -35,6 +35,11 @@ bool SilentPrompter::input(const Prompt& prompt, QString* text) {
     return true;
 }
 
+void setSendPeriod(QWidget* panel, int ms) {
+    panel->findChild<QLineEdit*>(QStringLiteral("Text6"))->setText(QString::number(ms));
+    panel->findChild<QAbstractButton*>(QStringLiteral("Check1"))->click();
+}
+
 Workstation::Workstation(const ProbeOptions& options) : m_upperBank(options.upperBank) {
     Prompter::install(&m_prompter);
     SerialSettings settings = m_link.settings();

@@ -11,6 +11,10 @@
 #include "workbench/prompter.h"
 
 struct ProbeOptions;
+class QWidget;
+
+// Sets a panel's send period as the user does: the period typed, then the check box ticked.
+void setSendPeriod(QWidget* panel, int ms);
 
 // Answers every message box with its default at once and tells it on standard error: a probe
 // runs unattended.

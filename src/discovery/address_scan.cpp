@@ -26,7 +26,6 @@ void AddressScan::stop() {
 }
 
 void AddressScan::askCurrent() {
-    emit asking(m_current);
     // The read discards waiting input first: a late reply of the previous address must not be
     // taken for this one.
     const ExchangeRequest request =
@@ -34,6 +33,8 @@ void AddressScan::askCurrent() {
                      identificationStart(m_options.battery, m_options.upperBank),
                      kIdentificationRegisters, kIdentificationTimeoutMs);
     m_exchange->submit(request, this, [this](const ExchangeResult& result) { onReply(result); });
+    // Told once the request is on its way, so that whatever shows it costs no line time.
+    emit asking(m_current);
 }
 
 void AddressScan::onReply(const ExchangeResult& result) {
@@ -42,18 +43,24 @@ void AddressScan::onReply(const ExchangeResult& result) {
         emit lineFailed();
         return;
     }
+    const int answered = m_current;
+    const bool last = answered >= m_options.last;
+    // The next address is asked before the module is reported: listing it then takes place
+    // while the request crosses the line. Replies come one at a time, so reports stay in
+    // address order.
+    if (!last) {
+        ++m_current;
+        askCurrent();
+    }
     if (result.verdict == Verdict::Accepted) {
         m_anyFound = true;
-        emit moduleFound(identify(m_current, result.reply, m_options.battery));
+        emit moduleFound(identify(answered, result.reply, m_options.battery));
         if (!m_running) {
-            return; // stopped by whoever heard of the module
+            return; // stopped by whoever heard of the module; stop() withdrew the next request
         }
     }
-    if (m_current >= m_options.last) {
+    if (last) {
         m_running = false;
         emit finished();
-        return;
     }
-    ++m_current;
-    askCurrent();
 }

@@ -33,11 +33,13 @@ public:
 
     // Asks the first address; the line must be open. A range that is not valid ends at once.
     void start(const ScanOptions& options);
-    // Withdraws the request in flight; no signal follows.
+    // Withdraws the request in flight; no signal follows. Called on a find, the request
+    // withdrawn is the next address's: it still holds the line until its wait ends.
     void stop();
     bool anyFound() const { return m_anyFound; }
 
 signals:
+    // The request to `address` has gone out.
     void asking(int address);
     void moduleFound(const FoundModule& module);
     // Every address of the range has been asked.

@@ -36,8 +36,14 @@ bool restore(QWidget* window) {
 }
 
 void save(const QWidget* window) {
-    if (!window->objectName().isEmpty()) {
-        QSettings().setValue(keyOf(window), window->saveGeometry());
+    if (window->objectName().isEmpty()) {
+        return;
+    }
+    // A write rewrites the store and waits for the disk; most windows close where they opened.
+    QSettings settings;
+    const QByteArray place = window->saveGeometry();
+    if (settings.value(keyOf(window)).toByteArray() != place) {
+        settings.setValue(keyOf(window), place);
     }
 }
 

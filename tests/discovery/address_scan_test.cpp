@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "discovery/address_scan.h"
+#include "link/exchange.h"
 #include "link/sim_port.h"
 #include "support/sim_bench.h"
 
@@ -57,9 +58,52 @@ TEST_F(ScanOnBench, StoppedByWhoeverHeardOfAModuleItAsksNoFurther) {
     scan.start({.first = 0, .last = 10});
     b.run(10'000);
 
-    EXPECT_EQ(b.framesReceived().size(), 3);
+    // Address 3 was already on its way when 2 was reported; its wait ran out for nobody.
+    EXPECT_EQ(b.framesReceived().size(), 4);
     EXPECT_EQ(found.size(), 1u);
     EXPECT_EQ(finished.count(), 0);
+    EXPECT_FALSE(b.exchange().busy());
+}
+
+TEST_F(ScanOnBench, StoppedMidRangeItAsksNoFurtherAndTellsNothingMore) {
+    scan.start({.first = 0, .last = 10});
+    ASSERT_TRUE(b.runUntil([this] { return b.framesReceived().size() == 3; }, 10'000));
+    scan.stop();
+    b.run(10'000);
+
+    // Address 2 answers, but its reply was on its way to nobody.
+    EXPECT_EQ(b.framesReceived().size(), 3);
+    EXPECT_TRUE(found.empty());
+    EXPECT_EQ(finished.count(), 0);
+}
+
+TEST_F(ScanOnBench, ModulesSideBySideAreReportedInOrderWhileTheNextAddressIsAsked) {
+    for (int address : {5, 6, 7}) {
+        b.addModule(static_cast<std::uint8_t>(address), QStringLiteral("generic"));
+    }
+    std::vector<int> askedWhenReported;
+    std::vector<int> finishedWhenReported;
+    QObject::connect(&scan, &AddressScan::moduleFound, &scan, [&] {
+        askedWhenReported.push_back(static_cast<int>(b.framesReceived().size()));
+        finishedWhenReported.push_back(static_cast<int>(finished.count()));
+    });
+    QList<int> asking;
+    QObject::connect(&scan, &AddressScan::asking, &scan, [&](int address) { asking << address; });
+    scan.start({.first = 4, .last = 7});
+    ASSERT_TRUE(b.runUntil([this] { return finished.count() > 0; }, 10'000));
+    b.run(2'000);
+
+    EXPECT_EQ(asking, (QList<int>{4, 5, 6, 7}));
+    ASSERT_EQ(found.size(), 4u);
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        EXPECT_EQ(found[i].address, 4 + static_cast<int>(i));
+    }
+    // Each module but the last is reported with the next address already asked, and the scan
+    // finishes only after the last report.
+    EXPECT_EQ(askedWhenReported, (std::vector<int>{2, 3, 4, 4}));
+    EXPECT_EQ(finishedWhenReported, (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(finished.count(), 1);
+    EXPECT_EQ(b.framesReceived().size(), 4);
 }
 
 TEST_F(ScanOnBench, ALineThatGoesAwayEndsTheScanAsFailed) {

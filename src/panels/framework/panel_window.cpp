@@ -13,6 +13,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "link/clock.h"
 #include "link/link.h"
@@ -241,9 +243,12 @@ QString PanelWindow::textOf(const QString& name) const {
 }
 
 void PanelWindow::setTextOf(const QString& name, const QString& text) {
+    setTextOf(control(name), text);
+}
+
+void PanelWindow::setTextOf(QWidget* w, const QString& text) {
     // A box is written only when its text changes: every poll rewrites dozens of boxes, and
     // laying out and repainting the same text again is most of what polling costs.
-    QWidget* w = control(name);
     if (auto* edit = qobject_cast<QLineEdit*>(w)) {
         if (edit->text() != text) {
             edit->setText(text);
@@ -773,6 +778,20 @@ void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& re
 }
 
 void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) {
+    // The fields of a block share a few range boxes; each is read once per reply rather than
+    // once per field.
+    std::vector<std::pair<QString, double>> ranges;
+    auto rangeIn = [this, &ranges](const QString& name) {
+        if (name.isEmpty()) {
+            return 0.0;
+        }
+        for (const auto& [known, value] : ranges) {
+            if (known == name) {
+                return value;
+            }
+        }
+        return ranges.emplace_back(name, numberIn(name)).second;
+    };
     for (const Field& field : block.fields) {
         if (stickyOnly && !field.sticky) {
             continue;
@@ -781,22 +800,23 @@ void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, boo
         if (!value) {
             continue;
         }
+        QWidget* box = control(field.box);
         if (field.shown) {
             if (const auto text = field.shown(*value)) {
-                setTextOf(field.box, *text);
+                setTextOf(box, *text);
             } else {
                 continue;
             }
         } else {
             const double scaled =
-                field.scale.apply(static_cast<double>(value->magnitude), numberIn(field.range),
-                                  numberIn(field.secondRange));
-            setTextOf(field.box, displayText(*value, scaled, field.display, field.decimals));
+                field.scale.apply(static_cast<double>(value->magnitude), rangeIn(field.range),
+                                  rangeIn(field.secondRange));
+            setTextOf(box, displayText(*value, scaled, field.display, field.decimals));
         }
-        if (block.blackOnSuccess && !stickyOnly) {
-            if (QWidget* w = control(field.box)) {
-                widgets::setTextColour(w, Qt::black);
-            }
+        // A field may show a range the later fields are scaled by.
+        std::erase_if(ranges, [&field](const auto& range) { return range.first == field.box; });
+        if (block.blackOnSuccess && !stickyOnly && box) {
+            widgets::setTextColour(box, Qt::black);
         }
     }
 }

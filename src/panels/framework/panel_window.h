@@ -133,6 +133,7 @@ public:
     double numberIn(const QString& name) const;
     QString textOf(const QString& name) const;
     void setTextOf(const QString& name, const QString& text);
+    void setTextOf(QWidget* box, const QString& text);
 
     // Reads a counter caption as a number, adds `step` and writes it back.
     void bumpCounter(const QString& name, int step = 1);
