@@ -28,8 +28,8 @@ constexpr std::array<Family, 9> kFamilies = {
 
 std::vector<DemoModule> demoModules() {
     return {
-        {1, QStringLiteral("generic")},       {2, QStringLiteral("generic-short")},
-        {3, QStringLiteral("generic-upper")}, {4, QStringLiteral("battery")},
+        {1, QStringLiteral("generic")},       {2, QStringLiteral("dcmeter-short")},
+        {3, QStringLiteral("dc32-upper")},    {4, QStringLiteral("battery")},
         {5, QStringLiteral("ac24")},          {6, QStringLiteral("ac16")},
         {7, QStringLiteral("power7")},        {8, QStringLiteral("meter3p-alarm")},
         {9, QStringLiteral("power3p-loop")},  {16, QStringLiteral("dc16")},

@@ -67,7 +67,7 @@ TEST_F(AddressDialog, NewAddressAndBaudGoToTheBankAndTheModuleMoves) {
 TEST_F(AddressDialog, UpperBankWritesTheUpperRegisters) {
     b.state.UpperBank = true;
     b.bus.remove(3);
-    b.addModule(3, QStringLiteral("generic-upper"));
+    b.addModule(3, QStringLiteral("dc32-upper"));
     auto dialog = open();
     control<QLineEdit>(dialog.get(), "Text1")->setText(QStringLiteral("7"));
     ASSERT_TRUE(clickButton(dialog.get(), "Command1"));

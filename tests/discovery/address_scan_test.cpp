@@ -13,7 +13,7 @@ namespace {
 struct ScanOnBench : ::testing::Test {
     ScanOnBench() {
         b.addModule(2, QStringLiteral("generic"));
-        b.addModule(4, QStringLiteral("generic-short"));
+        b.addModule(4, QStringLiteral("dcmeter-short"));
         QObject::connect(&scan, &AddressScan::moduleFound, &scan,
                          [this](const FoundModule& module) { found.push_back(module); });
     }

@@ -29,7 +29,7 @@ void expectOneErrorLine(const CtlRunResult& run) {
 } // namespace
 
 TEST(Qxctl, ScanListsEachModuleWithItsRangesAndTheWindowThatOpensIt) {
-    SimProcess sim({"--module", "5:ac24", "--module", "7:power7", "--module", "9:generic-short"});
+    SimProcess sim({"--module", "5:ac24", "--module", "7:power7", "--module", "9:dcmeter-short"});
     ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
 
     const CtlRunResult json = runQxctl(on(sim, {"scan", "--first", "4", "--last", "10", "--json"}));

@@ -12,7 +12,7 @@ namespace {
 constexpr int kIdentification = 21;
 
 TEST(QxsimProcess, AnswersItsIdentificationBlockThroughARealSerialPort) {
-    SimProcess sim({"--module", "5:generic", "--module", "6:generic-short"});
+    SimProcess sim({"--module", "5:generic", "--module", "6:dcmeter-short"});
     ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
 
     const QByteArray request = modbus::readRegisters(5, 0x0050, 8);

@@ -1,7 +1,6 @@
 #include "panels/ac/ac16_panel.h"
 
 #include "link/modbus_frame.h"
-#include "panels/framework/panel_texts.h"
 
 const QString Ac16Panel::kTitle = QStringLiteral("QX-75819 16路交流产品测试窗口");
 
@@ -15,10 +14,6 @@ AcPowerLayout panelLayout() {
     l.frequencies = 3;
     l.paths = 8;
     l.activeBox = 20;
-    l.factorBox = 28;
-    l.reactiveBox = 36;
-    l.forwardBox = 44;
-    l.reverseBox = 52;
     l.energyStart = 0x002B;
     l.frequencyLabel = QStringLiteral("AD%1频率");
     l.energyLabel = QStringLiteral("Kwh%1:");
@@ -26,16 +21,9 @@ AcPowerLayout panelLayout() {
     l.secondRangeLabel = QStringLiteral("9-16路量程:");
     l.firstGroup = 8;
     l.boxRows = 16;
-    l.clear = {.reg = 0x00E0,
-               .awaited = 8,
-               .timeoutMs = 16000,
-               .shown = 8,
-               .function = modbus::kWriteRegisters,
-               .registers = 1,
-               .confirm = panel_text::kConfirmRated,
-               .echoText = QStringLiteral("10 E0 00 01 02 00 00=>"),
-               .spacing = ByteSpacing::Before,
-               .countMode = CountMode::Add};
+    l.clearReg = 0x00E0;
+    l.clearFunction = modbus::kWriteRegisters;
+    l.clearEcho = QStringLiteral("10 E0 00 01 02 00 00=>");
     return l;
 }
 

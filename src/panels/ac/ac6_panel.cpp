@@ -1,7 +1,5 @@
 #include "panels/ac/ac6_panel.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -56,15 +54,7 @@ QuantityCheckLayout checkLayout() {
 }
 
 ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = kRegisters;
-    block.timeoutMs = kPollTimeoutMs;
-    block.successCounter.clear(); // layout B counts ticks, not replies
-    for (int c = 0; c < 3; ++c) {
-        block.fields.push_back(volts(c, c));
-        block.fields.push_back(amps(3 + c, 3 + c));
-    }
+    ReadBlock block = threePhasePoll(kRegisters, kPollTimeoutMs);
     block.fields.push_back(hertz(6, 6));
     return block;
 }
@@ -72,10 +62,7 @@ ReadBlock pollBlock() {
 } // namespace
 
 Ac6Panel::Ac6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    auto* check = new QuantityCheck(this, checkLayout());
-    ReadBlock block = pollBlock();
-    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(std::move(block));
+    addBlock((new QuantityCheck(this, checkLayout()))->checking(pollBlock()));
 
     auto* recode = new QHBoxLayout;
     recode->addWidget(widgets::caption(
@@ -88,10 +75,5 @@ Ac6Panel::Ac6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
     recode->addWidget(write);
     recode->addStretch();
     valueColumn()->addLayout(recode);
-    // One column of boxes would otherwise stretch to the width of the debug box's buttons; they
-    // end with the range boxes below them.
-    auto* values =
-        static_cast<QGridLayout*>(control<QGroupBox>(QStringLiteral("Frame4"))->layout());
-    values->setColumnStretch(values->columnCount(), 1);
     open();
 }

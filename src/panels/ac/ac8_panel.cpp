@@ -5,7 +5,6 @@
 
 #include "link/modbus_frame.h"
 #include "panels/framework/field_maps.h"
-#include "panels/framework/panel_texts.h"
 
 const QString Ac8Panel::kTitle = QStringLiteral("QX-75529 8路交流产品测试窗口");
 
@@ -21,25 +20,15 @@ AcPowerLayout panelLayout() {
     l.frequencies = 2;
     l.paths = 6;
     l.activeBox = 11;
-    l.factorBox = 19;
-    l.reactiveBox = 27;
-    l.forwardBox = 35;
-    l.reverseBox = 43;
     l.energyStart = 0x001C;
     l.frequencyLabel = QStringLiteral("AD%1频率:");
     l.energyLabel = QStringLiteral("KWh%1:");
     l.firstRangeLabel = QStringLiteral("1-4路量程:");
     l.secondRangeLabel = QStringLiteral("5-8路量程:");
     l.boxRows = 10;
-    l.clear = {.reg = 0x00DF,
-               .awaited = 8,
-               .timeoutMs = 16000,
-               .shown = 8,
-               .function = modbus::kWriteRegister,
-               .confirm = panel_text::kConfirmRated,
-               .echoText = QStringLiteral("01 06 00 DF 00 00 =>"),
-               .spacing = ByteSpacing::Before,
-               .countMode = CountMode::Add};
+    l.clearReg = 0x00DF;
+    l.clearFunction = modbus::kWriteRegister;
+    l.clearEcho = QStringLiteral("01 06 00 DF 00 00 =>");
     return l;
 }
 

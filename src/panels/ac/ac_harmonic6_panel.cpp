@@ -61,14 +61,8 @@ Field counter(int reg, int box, bool sticky, Quantity quantity = Quantity::Activ
 }
 
 ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = kRegisters;
-    block.timeoutMs = kPollTimeoutMs;
-    block.successCounter.clear(); // layout B counts ticks, not replies
+    ReadBlock block = threePhasePoll(kRegisters, kPollTimeoutMs);
     for (int p = 0; p < 3; ++p) {
-        block.fields.push_back(volts(p, p));
-        block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(hertz(6 + p, 6 + p));
         block.fields.push_back(watts(9 + p, 9 + p));
         block.fields.push_back(powerFactor(12 + p, 12 + p));

@@ -3,9 +3,12 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QPushButton>
+#include <iterator>
 
 #include "panels/framework/calibration_catalog.h"
 #include "panels/framework/command_runner.h"
+#include "panels/framework/module_writes.h"
+#include "panels/framework/panel_texts.h"
 
 namespace {
 
@@ -17,6 +20,13 @@ constexpr int kAllRatedReply = 48;
 constexpr int kSingleChannelReply = 4;
 constexpr double kEnergyDivisor = 1000;
 const QString kEnergyError = QStringLiteral("Error! 电量读取通讯错误 ");
+constexpr int kQuantityBoxes = 8;
+constexpr int kClearReply = 8;
+
+// The first box of each quantity: active, factor, reactive, forward and reverse.
+int quantityBox(const AcPowerLayout& layout, int quantity) {
+    return layout.activeBox + quantity * kQuantityBoxes;
+}
 
 PanelDefinition panelDefinition(const AcPowerLayout& layout) {
     PanelDefinition s;
@@ -40,16 +50,13 @@ ChannelDesign panelDesign(const AcPowerLayout& layout) {
     ChannelPanel::addInOneColumn(d.values, rows, 1, layout.channels, QStringLiteral("%1路:"));
     ChannelPanel::addInOneColumn(d.values, rows, layout.channels + 1, layout.frequencies,
                                  layout.frequencyLabel);
-    ChannelPanel::addInOneColumn(d.values, rows, layout.activeBox, layout.paths,
-                                 QStringLiteral("%1路有功:"));
-    ChannelPanel::addInOneColumn(d.values, rows, layout.factorBox, layout.paths,
-                                 QStringLiteral("COS%1:"));
-    ChannelPanel::addInOneColumn(d.values, rows, layout.reactiveBox, layout.paths,
-                                 QStringLiteral("%1路无功:"));
-    ChannelPanel::addInOneColumn(d.values, rows, layout.forwardBox, layout.paths,
-                                 layout.energyLabel);
-    ChannelPanel::addInOneColumn(d.values, rows, layout.reverseBox, layout.paths,
-                                 u'-' + layout.energyLabel);
+    const QString quantityLabels[] = {QStringLiteral("%1路有功:"), QStringLiteral("COS%1:"),
+                                      QStringLiteral("%1路无功:"), layout.energyLabel,
+                                      u'-' + layout.energyLabel};
+    for (int q = 0; q < static_cast<int>(std::size(quantityLabels)); ++q) {
+        ChannelPanel::addInOneColumn(d.values, rows, quantityBox(layout, q), layout.paths,
+                                     quantityLabels[q]);
+    }
     d.rows = rows;
     d.firstRangeLabel = layout.firstRangeLabel;
     d.secondRangeLabel = layout.secondRangeLabel;
@@ -105,9 +112,9 @@ ReadBlock measurementBlock(const PanelWindow& panel, const AcPowerLayout& layout
         int firstBox;
         Scale scale;
         Quantity quantity;
-    } quantities[] = {{layout.activeBox, Scale::power(), Quantity::ActivePower},
-                      {layout.factorBox, Scale::ratio(), Quantity::PowerFactor},
-                      {layout.reactiveBox, Scale::power(), Quantity::ReactivePower}};
+    } quantities[] = {{quantityBox(layout, 0), Scale::power(), Quantity::ActivePower},
+                      {quantityBox(layout, 1), Scale::ratio(), Quantity::PowerFactor},
+                      {quantityBox(layout, 2), Scale::power(), Quantity::ReactivePower}};
     for (const auto& [firstBox, scale, quantity] : quantities) {
         for (int k = 0; k < layout.paths; ++k) {
             ++reg;
@@ -126,7 +133,7 @@ ReadBlock energyBlock(const AcPowerLayout& layout) {
     block.pauseBeforeMs = kBlockPauseMs;
     block.onFail = OnFail::Continue;
     block.failText = kEnergyError;
-    const int firstBoxes[] = {layout.forwardBox, layout.reverseBox};
+    const int firstBoxes[] = {quantityBox(layout, 3), quantityBox(layout, 4)};
     int reg = 1;
     for (int firstBox : firstBoxes) {
         for (int k = 0; k < layout.paths; ++k, reg += 2) {
@@ -139,7 +146,15 @@ ReadBlock energyBlock(const AcPowerLayout& layout) {
 }
 
 WriteCommand energyClear(const AcPowerLayout& layout) {
-    WriteCommand c = module_writes::energyClearCommand(layout.clear);
+    WriteCommand c = module_writes::energyClearCommand({.reg = layout.clearReg,
+                                                        .awaited = kClearReply,
+                                                        .timeoutMs = kCommandTimeoutMs,
+                                                        .shown = kClearReply,
+                                                        .function = layout.clearFunction,
+                                                        .confirm = panel_text::kConfirmRated,
+                                                        .echoText = layout.clearEcho,
+                                                        .spacing = ByteSpacing::Before,
+                                                        .countMode = CountMode::Add});
     c.button = QStringLiteral("Command5");
     c.caption = QStringLiteral("电量清零");
     // Debug mode only: the port stays as the toggle left it.

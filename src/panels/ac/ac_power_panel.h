@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "panels/framework/channel_panel.h"
-#include "panels/framework/module_writes.h"
 
 // The AC channel modules that pair their channels into power paths: channels and converter
 // frequencies, then per path active power, power factor and reactive power in a first read;
@@ -16,13 +15,10 @@ struct AcPowerLayout {
     int channels = 16;
     int frequencies = 3;
     int paths = 8;
-    // First box of each quantity of path 1 (the channels start at Text3(1), the frequencies
-    // right after them).
+    // Box of path 1's active power (the channels start at Text3(1), the frequencies right after
+    // them); the power factors, reactive powers, forward and reverse energies follow, each
+    // quantity eight boxes after the one before.
     int activeBox = 20;
-    int factorBox = 28;
-    int reactiveBox = 36;
-    int forwardBox = 44;
-    int reverseBox = 52;
     std::uint16_t energyStart = 0x002B;
     QString frequencyLabel; // "AD%1频率"
     QString energyLabel;    // "Kwh%1:"; the reverse energies put a "-" before it
@@ -30,7 +26,10 @@ struct AcPowerLayout {
     QString secondRangeLabel;
     int firstGroup = 8; // channels on Text1(0); the rest on Text1(1)
     int boxRows = 16;
-    module_writes::EnergyClear clear;
+    // The energy clear: its register, function (6 or 16) and the request echo it shows.
+    std::uint16_t clearReg = 0x00E0;
+    std::uint8_t clearFunction = 0x10;
+    QString clearEcho;
 };
 
 // The field of a channel (its register and box carry the channel's number).

@@ -32,6 +32,10 @@ WriteCommand acknowledged(const QString& button, const QString& caption, FrameLa
 
 } // namespace
 
+QString box(int element) {
+    return widgets::indexed(QStringLiteral("Text3"), element);
+}
+
 ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,
                     const QString& statusLabel) {
     ReadBlock block = quietRead(start, count, 900);
@@ -41,7 +45,7 @@ ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark m
         Field f;
         f.reg = n;
         f.form = RegisterForm::MagnitudeOnly;
-        f.box = widgets::indexed(QStringLiteral("Text3"), firstElement + n - 1);
+        f.box = box(firstElement + n - 1);
         block.fields.push_back(f);
     }
     return block;
@@ -56,6 +60,16 @@ ReadBlock quietRead(std::uint16_t start, int count, int timeoutMs) {
     block.silent = true;
     block.successCounter.clear();
     block.failCounter.clear();
+    return block;
+}
+
+ReadBlock registerRead(std::uint16_t reg, const QString& target, Quantity quantity) {
+    ReadBlock block = quietRead(reg, 1, 500);
+    Field f;
+    f.form = RegisterForm::Unsigned;
+    f.box = target;
+    f.quantity = quantity;
+    block.fields.push_back(f);
     return block;
 }
 

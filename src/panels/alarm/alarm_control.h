@@ -22,6 +22,21 @@ inline constexpr std::uint16_t kRelayCoils = 0x00C8;
 inline constexpr int kRelayCoilCount = 24;
 inline constexpr std::uint16_t kRelayClose = 0xFF00;
 
+// The boxes and timings both panels lay out alike.
+inline const QString kStatusLabel = QStringLiteral("Label3(5)");
+inline const QString kRelayBox = QStringLiteral("Text7");
+inline const QString kFirstChannelBox = QStringLiteral("Text8");
+inline const QString kTriesLabel = QStringLiteral("Label12");
+inline constexpr int kSingleTimeoutMs = 3000;
+inline constexpr int kCalibrationTimeoutMs = 13000;
+// The automatic calibration: the 201st read without the rated signal ends the run; the signal
+// is there above this share of the range.
+inline constexpr int kSignalTries = 201;
+inline constexpr double kSignalPresent = 0.8;
+
+// The value box Text3(element).
+QString box(int element);
+
 // A table of `count` registers from `start`, one value per box from Text3(firstElement): plain
 // magnitudes, no counters and no echo text; a failure marks the boxes with `mark`, and the
 // status label follows the reply.
@@ -29,6 +44,9 @@ ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark m
                     const QString& statusLabel);
 // A read whose failure shows and counts nothing.
 ReadBlock quietRead(std::uint16_t start, int count, int timeoutMs);
+// A quiet read of the one register `reg`, shown unsigned in `target` as a `quantity`.
+ReadBlock registerRead(std::uint16_t reg, const QString& target,
+                       Quantity quantity = Quantity::FromRange);
 
 // An alarm threshold in percent typed in `box`; outside [min, max] the panel's warning names
 // the bound it tells the technician.

@@ -32,11 +32,7 @@ const QString kRangeBox = QStringLiteral("Text1(0)");
 const QString kThreshold1Box = QStringLiteral("Text1(1)");
 const QString kFunctionBox = QStringLiteral("Text1(2)");
 const QString kThreshold2Box = QStringLiteral("Text1(3)");
-const QString kRelayBox = QStringLiteral("Text7");
 const QString kDelayBox = QStringLiteral("Txtbjys");
-const QString kStatusLabel = QStringLiteral("Label3(5)");
-const QString kFirstChannelBox = QStringLiteral("Text8");
-const QString kTriesLabel = QStringLiteral("Label12");
 
 constexpr std::uint16_t kVoltageRegs = 0x0000;
 constexpr std::uint16_t kRelayStateRegs = 0x0018;
@@ -49,20 +45,12 @@ constexpr std::uint16_t kResetReg = 0x00FE;
 constexpr std::uint16_t kSpecialRelayReg = 0x00FF;
 constexpr int kGroup = 12;
 
-constexpr int kSingleTimeoutMs = 3000;
-constexpr int kCalibrationTimeoutMs = 13000;
 constexpr int kCalibrationReply = 38;
 constexpr int kChannelReply = 5;
-constexpr int kSignalTries = 201; // the 201st read without signal ends the run
 constexpr int kRiseReadPauseMs = 300;
 constexpr int kFallReadPauseMs = 200;
 constexpr int kCalibratePauseMs = 300;
-constexpr double kSignalPresent = 0.8;
 constexpr double kSignalGone = 0.07;
-
-QString box(int element) {
-    return widgets::indexed(QStringLiteral("Text3"), element);
-}
 
 // The boxes say "%" and the warning names 5-110: the bound the technician is told holds for
 // the single writes as for the groups.
@@ -194,13 +182,7 @@ void AlarmControl24Panel::addBlocks() {
     };
     addBlock(relays);
 
-    ReadBlock delay = quietRead(kDelayReg, 1, 500);
-    Field f;
-    f.form = RegisterForm::Unsigned;
-    f.box = kDelayBox;
-    f.quantity = Quantity::Count;
-    delay.fields.push_back(f);
-    addBlock(delay);
+    addBlock(registerRead(kDelayReg, kDelayBox, Quantity::Count));
 }
 
 QLayout* AlarmControl24Panel::buildTables() {

@@ -30,16 +30,12 @@ const QString AlarmControl6Panel::kTitle = alarm_text::kTitle6;
 namespace {
 
 const QString kReadOption = QStringLiteral("Option2");
-const QString kStatusLabel = QStringLiteral("Label3(5)");
 const QString kVoltageRangeBox = QStringLiteral("Text10");
 const QString kCurrentRangeBox = QStringLiteral("Text11");
 const QString kAutoRangeBox = QStringLiteral("Text1(0)");
-const QString kRelayBox = QStringLiteral("Text7");
 const QString kTimedCloseBox = QStringLiteral("Txtbjys");
 const QString kOverRangeBox = QStringLiteral("Text12");
 const QString kHysteresisBox = QStringLiteral("Text13");
-const QString kFirstChannelBox = QStringLiteral("Text8");
-const QString kTriesLabel = QStringLiteral("Label12");
 
 constexpr std::uint16_t kRelayStateReg = 0x004A;
 constexpr std::uint16_t kEnergyClearReg = 0x00E0;
@@ -51,18 +47,10 @@ constexpr std::uint16_t kThreshold2Regs = 0x013A;
 constexpr std::uint16_t kFunctionRegs = 0x0141;
 constexpr std::uint16_t kRelayRegs = 0x0148;
 
-constexpr int kSingleTimeoutMs = 3000;
 constexpr int kRelayTimeoutMs = 1000;
-constexpr int kCalibrationTimeoutMs = 13000;
-constexpr int kSignalTries = 201; // the 201st read without signal ends the run
 constexpr int kReadPauseMs = 300;
-constexpr double kSignalPresent = 0.8;
 constexpr int kAutoReply = 65;
 constexpr std::uint8_t kAutoRead = 0x32;
-
-QString box(int element) {
-    return widgets::indexed(QStringLiteral("Text3"), element);
-}
 
 CommandValue thresholdIn(const QString& valueBox) {
     return threshold(valueBox, 1, 110, kThresholdRefusal6);
@@ -283,12 +271,8 @@ void AlarmControl6Panel::addBlocks() {
     const std::pair<std::uint16_t, QString> timing[] = {{kOverRangeReg, kOverRangeBox},
                                                         {kHysteresisReg, kHysteresisBox}};
     for (const auto& [reg, target] : timing) {
-        ReadBlock b = quietRead(reg, 1, 500);
+        ReadBlock b = registerRead(reg, target);
         b.pauseBeforeMs = reg == kOverRangeReg ? 50 : 0;
-        Field f;
-        f.form = RegisterForm::Unsigned;
-        f.box = target;
-        b.fields.push_back(f);
         addBlock(b);
     }
     ReadBlock parameters = tableRead(kParameterRegs, kRelays, 71, FailMark::RedX, kStatusLabel);

@@ -336,9 +336,7 @@ void DcMeterPanel::addBlocks() {
     layout.currents = {{text3(2), QString(), QString()}};
     layout.dcPowers = {text3(3)};
     layout.rules = CheckRules::DcMeter;
-    auto* check = new QuantityCheck(this, layout);
-    values.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(values);
+    addBlock((new QuantityCheck(this, layout))->checking(values));
 
     QStringList alarmBoxes;
     for (int i = 0; i < m_variant.alarmRegisters; ++i) {

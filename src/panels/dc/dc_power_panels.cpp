@@ -234,9 +234,7 @@ DcPower8Panel::DcPower8Panel(Workbench& bench)
     for (const QString& box : boxes(2 * kChannels, kChannels)) {
         layout.dcPowers.push_back(box);
     }
-    auto* check = new QuantityCheck(this, layout);
-    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(block);
+    addBlock((new QuantityCheck(this, layout))->checking(block));
     open();
 }
 

@@ -117,6 +117,11 @@ void QuantityCheck::runIfTicked() {
     }
 }
 
+ReadBlock QuantityCheck::checking(ReadBlock block) {
+    block.onAccepted = [this](const BlockReply&) { runIfTicked(); };
+    return block;
+}
+
 void QuantityCheck::run() {
     for (const QString& box : std::as_const(m_marked)) {
         if (QWidget* w = m_panel->control(box)) {

@@ -7,6 +7,8 @@
 #include <array>
 #include <vector>
 
+#include "panels/framework/panel_definition.h"
+
 class PanelWindow;
 
 // The automatic data check on any set of a panel's boxes, quantity by quantity: each reading is
@@ -63,6 +65,8 @@ public:
     void run();
     // run() while CheAutodata is ticked.
     void runIfTicked();
+    // `block`, with runIfTicked() after each reply it accepts.
+    ReadBlock checking(ReadBlock block);
     void reset() { m_marked.clear(); }
 
 private:

@@ -95,9 +95,7 @@ ReadBlock meterBlock() {
     block.fields.push_back(shownFixed(watts(3, 3, Quantity::ReactivePower)));
     block.fields.push_back(shownFixed(powerFactor(4, 4)));
     block.fields.push_back(hertz(5, 5));
-    for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(6 + 2 * e, 6 + e, true, totalEnergy(e)));
-    }
+    addTotalEnergies(block, 6, 6);
     // Apparent, harmonic active, fundamental active and fundamental reactive power.
     const Quantity powers[] = {Quantity::ApparentPower, Quantity::ActivePower,
                                Quantity::ActivePower, Quantity::ReactivePower};

@@ -63,14 +63,8 @@ QuantityCheckLayout checkLayout() {
 }
 
 ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = 24;
-    block.timeoutMs = 300;
-    block.successCounter.clear(); // layout B counts ticks, not replies
+    ReadBlock block = threePhasePoll(24, 300);
     for (int p = 0; p < 3; ++p) {
-        block.fields.push_back(volts(p, p));
-        block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(6 + p, 6 + p));
         block.fields.push_back(powerFactor(9 + p, 9 + p));
     }
@@ -78,19 +72,14 @@ ReadBlock pollBlock() {
     block.fields.push_back(watts(13, 13, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
-    for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
-    }
+    addTotalEnergies(block, 16, 16);
     return block;
 }
 
 } // namespace
 
 Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    auto* check = new QuantityCheck(this, checkLayout());
-    ReadBlock block = pollBlock();
-    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(std::move(block));
+    addBlock((new QuantityCheck(this, checkLayout()))->checking(pollBlock()));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
     });

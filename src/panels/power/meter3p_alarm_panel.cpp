@@ -67,15 +67,9 @@ ThreePhaseMeterDesign design() {
 
 // Registers 0-15 with the totals counting three times full-scale power; the energies after them.
 ReadBlock meterBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = 24;
-    block.timeoutMs = 300;
+    ReadBlock block = threePhasePoll(24, 300);
     block.onFail = OnFail::Continue;
-    block.successCounter.clear(); // layout B counts ticks, not replies
     for (int p = 0; p < 3; ++p) {
-        block.fields.push_back(volts(p, p));
-        block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(6 + p, 6 + p));
         block.fields.push_back(powerFactor(9 + p, 9 + p));
     }
@@ -83,9 +77,7 @@ ReadBlock meterBlock() {
     block.fields.push_back(threePhaseWatts(13, 13, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
-    for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
-    }
+    addTotalEnergies(block, 16, 16);
     return block;
 }
 

@@ -40,14 +40,8 @@ ThreePhaseMeterDesign design() {
 }
 
 ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = 36;
-    block.timeoutMs = 400;
-    block.successCounter.clear(); // layout B counts ticks, not replies
+    ReadBlock block = threePhasePoll(36, 400);
     for (int p = 0; p < 3; ++p) {
-        block.fields.push_back(volts(p, p));
-        block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(7 + p, 7 + p));
         block.fields.push_back(powerFactor(10 + p, 10 + p));
         block.fields.push_back(watts(24 + p, 20 + p, Quantity::ReactivePower));
@@ -58,9 +52,7 @@ ReadBlock pollBlock() {
     block.fields.push_back(threePhaseWatts(13, 13));
     block.fields.push_back(threePhaseWatts(14, 14, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(15, 15));
-    for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(energy(16 + 2 * e, 16 + e, true, totalEnergy(e)));
-    }
+    addTotalEnergies(block, 16, 16);
     return block;
 }
 

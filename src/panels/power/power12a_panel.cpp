@@ -1,15 +1,11 @@
 #include "panels/power/power12a_panel.h"
 
-#include <QGridLayout>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/kits/range_switch.h"
-#include "panels/kits/relay_alarm.h"
 #include "panels/power/power12_commands.h"
 #include "panels/power/power_fields.h"
 #include "workbench/app_state.h"
@@ -25,24 +21,6 @@ constexpr int kChannels = 12;
 constexpr std::uint16_t kSecondBlock = 0x006E;
 const QString kFrequencyFirstModel = QStringLiteral("75837A");
 const QString kVoltageFirstModel = QStringLiteral("75897A");
-
-PanelDefinition panelDefinition() {
-    PanelDefinition s;
-    s.name = QStringLiteral("Power12APanel");
-    s.title = Power12APanel::kTitle;
-    s.pollIntervalMs = 300;
-    s.secondCounter = true;
-    s.clearEchoEachTick = true;
-    s.commandBox = true;
-    s.debugControls = {QStringLiteral("Command11"), QStringLiteral("Command12"),
-                       QStringLiteral("Comfzjz"),   QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"),  QStringLiteral("ComPhaseAngle"),
-                       QStringLiteral("FraOrder"),  QStringLiteral("Command10")};
-    s.neverEnabled = {QStringLiteral("comi"), QStringLiteral("Comv")};
-    s.voltageRangeBox = kVoltageRange;
-    s.currentRangeBox = kCurrentRange;
-    return s;
-}
 
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
@@ -153,38 +131,24 @@ std::vector<ChannelButton> channelButtons() {
     return buttons;
 }
 
+Power12Setup panelSetup() {
+    Power12Setup setup;
+    setup.name = QStringLiteral("Power12APanel");
+    setup.title = Power12APanel::kTitle;
+    setup.channelButtons = channelButtons();
+    setup.initialValues =
+        power12_commands::initialValues(QStringLiteral("置初始相位值"), 0x04, 8, 500);
+    setup.energyClear = {0x00DF, 8, 500, 8};
+    setup.energyClear.function = 0x06;
+    return setup;
+}
+
 } // namespace
 
-Power12APanel::Power12APanel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
+Power12APanel::Power12APanel(Workbench& bench) : Power12Panel(bench, panelSetup(), panelDesign()) {
     addBlock(firstBlock(bench.state->CurrentModel));
     addBlock(secondBlock());
-    setTextOf(QStringLiteral("checkoutsendtxt"), QStringLiteral("0"));
-
-    for (const WriteCommand& c : power12_commands::calibrationSet({})) {
-        addCommand(commands::button(*this, debugFrame(), c));
-    }
-    QGroupBox* channels = channelSelector(channelButtons(), 4);
-    auto* grid = static_cast<QGridLayout*>(channels->layout());
-    int column = 0;
-    for (const WriteCommand& c : power12_commands::extensionCurrents()) {
-        grid->addWidget(commands::button(*this, channels, c), 3, column++);
-    }
-    addCommand(commands::button(
-        *this, debugFrame(),
-        power12_commands::initialValues(QStringLiteral("置初始相位值"), 0x04, 8, 500)));
-    addCommand(widgets::button(debugFrame(), QStringLiteral("comi"), QStringLiteral("零点调试1")));
-    addCommand(widgets::button(debugFrame(), QStringLiteral("Comv"), QStringLiteral("零点调试2")));
-    addCommand(
-        commands::button(*this, debugFrame(),
-                         relay_alarm::reset(QStringLiteral("Command8"), QStringLiteral("复位"))));
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::EnergyClear clear{0x00DF, 8, 500, 8};
-        clear.function = 0x06;
-        module_writes::clearEnergy(*this, clear);
-    });
     addCommand((new RangeSwitch(*this, debugFrame(), {}))->button());
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Text7"), QStringLiteral("1")));
-    side()->addWidget(channels);
     open();
 }

@@ -103,9 +103,7 @@ Power12BPanel::Power12BPanel(Workbench& bench)
     QCheckBox* autoCheck = autoCheckBox();
     auto* check =
         new QuantityCheck(this, twelve_channel_check::layout(0, 1, kCurrentBox, kPowerBox));
-    ReadBlock block = pollBlock();
-    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(std::move(block));
+    addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::threePhaseInitial(
              QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {

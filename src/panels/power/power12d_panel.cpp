@@ -1,13 +1,6 @@
 #include "panels/power/power12d_panel.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QPushButton>
-
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/kits/relay_alarm.h"
+#include "panels/framework/register_decoding.h"
 #include "panels/power/power12_commands.h"
 #include "panels/power/power_fields.h"
 
@@ -23,24 +16,6 @@ constexpr std::uint16_t kSecondBlock = 0x0068;
 constexpr std::uint16_t kAngleBlock = 0x0100;
 const QString kSequenceBox = QStringLiteral("Text3(0)");
 
-PanelDefinition panelDefinition() {
-    PanelDefinition s;
-    s.name = QStringLiteral("Power12DPanel");
-    s.title = Power12DPanel::kTitle;
-    s.pollIntervalMs = 300;
-    s.secondCounter = true;
-    s.clearEchoEachTick = true;
-    s.commandBox = true;
-    s.debugControls = {QStringLiteral("Command11"), QStringLiteral("Command12"),
-                       QStringLiteral("Comfzjz"),   QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"),  QStringLiteral("ComPhaseAngle"),
-                       QStringLiteral("FraOrder"),  QStringLiteral("Command10")};
-    s.neverEnabled = {QStringLiteral("comi"), QStringLiteral("Comv")};
-    s.voltageRangeBox = kVoltageRange;
-    s.currentRangeBox = kCurrentRange;
-    return s;
-}
-
 QString phaseName(int i) {
     return QStringLiteral("%1%2").arg(QChar(u'A' + i % 3)).arg(i / 3 + 1);
 }
@@ -54,7 +29,6 @@ void addPhaseBoxes(PowerPanelDesign& d, int first, const QString& format) {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = 20;
-    d.bandColumns = 4;
     d.values.push_back({box(0), QStringLiteral("相序:"), QString()});
     d.values.push_back({box(1), QStringLiteral("频率:"), QString()});
     for (int p = 0; p < 3; ++p) {
@@ -232,40 +206,26 @@ std::vector<ChannelButton> channelButtons() {
     return buttons;
 }
 
+Power12Setup panelSetup() {
+    Power12Setup setup;
+    setup.name = QStringLiteral("Power12DPanel");
+    setup.title = Power12DPanel::kTitle;
+    setup.differences.allRatedAwaited = 144;
+    setup.differences.allRatedTimeoutMs = 25000;
+    setup.differences.allRatedEchoWithAddress = false;
+    setup.channelButtons = channelButtons();
+    // 55 03 00 is also the phase command of channel 0: the module's own frame, kept as it is.
+    setup.initialValues =
+        power12_commands::initialValues(QStringLiteral("所有值置初始值"), 0x03, 80, 10000);
+    setup.energyClear = {0x00E0, 8, 500, 8};
+    return setup;
+}
+
 } // namespace
 
-Power12DPanel::Power12DPanel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
+Power12DPanel::Power12DPanel(Workbench& bench) : Power12Panel(bench, panelSetup(), panelDesign()) {
     addBlock(firstBlock(this));
     addBlock(secondBlock());
     addBlock(angleBlock());
-    setTextOf(QStringLiteral("checkoutsendtxt"), QStringLiteral("0"));
-
-    power12_commands::Differences differences;
-    differences.allRatedAwaited = 144;
-    differences.allRatedTimeoutMs = 25000;
-    differences.allRatedEchoWithAddress = false;
-    for (const WriteCommand& c : power12_commands::calibrationSet(differences)) {
-        addCommand(commands::button(*this, debugFrame(), c));
-    }
-    QGroupBox* channels = channelSelector(channelButtons(), 4);
-    auto* grid = static_cast<QGridLayout*>(channels->layout());
-    int column = 0;
-    for (const WriteCommand& c : power12_commands::extensionCurrents()) {
-        grid->addWidget(commands::button(*this, channels, c), 3, column++);
-    }
-    // 55 03 00 is also the phase command of channel 0: the module's own frame, kept as it is.
-    addCommand(commands::button(
-        *this, debugFrame(),
-        power12_commands::initialValues(QStringLiteral("所有值置初始值"), 0x03, 80, 10000)));
-    addCommand(widgets::button(debugFrame(), QStringLiteral("comi"), QStringLiteral("零点调试1")));
-    addCommand(widgets::button(debugFrame(), QStringLiteral("Comv"), QStringLiteral("零点调试2")));
-    addCommand(
-        commands::button(*this, debugFrame(),
-                         relay_alarm::reset(QStringLiteral("Command8"), QStringLiteral("复位"))));
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
-    });
-    side()->addWidget(channels);
     open();
 }

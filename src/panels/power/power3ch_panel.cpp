@@ -23,7 +23,6 @@ ThreePhaseMeterDesign design() {
     PowerPanel::addBoxes(d.panel.values, 19, 3, QStringLiteral("功率因数%1:"));
     d.panel.values.push_back({box(18), QStringLiteral("频率:"), QString()});
     d.panel.rows = 3;
-    d.panel.bandColumns = 4;
     d.panel.voltageRange = QStringLiteral("250");
     d.panel.currentRange = QStringLiteral("5");
     d.panel.note = QStringLiteral("量程值只代表软件上运算系数，不代表改变产品量程");
@@ -33,14 +32,8 @@ ThreePhaseMeterDesign design() {
 }
 
 ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = 22;
-    block.timeoutMs = 400;
-    block.successCounter.clear(); // layout B counts ticks, not replies
+    ReadBlock block = threePhasePoll(22, 400);
     for (int c = 0; c < 3; ++c) {
-        block.fields.push_back(volts(c, c));
-        block.fields.push_back(amps(3 + c, 3 + c));
         block.fields.push_back(watts(6 + c, 6 + c));
         block.fields.push_back(signedVolts(9 + c, 9 + c));
         block.fields.push_back(signedAmps(12 + c, 12 + c));

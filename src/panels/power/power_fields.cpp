@@ -102,4 +102,10 @@ Quantity totalEnergy(int index) {
     return index % 2 == 0 ? Quantity::ActiveEnergy : Quantity::ReactiveEnergy;
 }
 
+void addTotalEnergies(ReadBlock& block, int reg, int box) {
+    for (int e = 0; e < 4; ++e) {
+        block.fields.push_back(energy(reg + 2 * e, box + e, true, totalEnergy(e)));
+    }
+}
+
 } // namespace power_fields

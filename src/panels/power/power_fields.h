@@ -31,5 +31,7 @@ Field switchInput(int reg, int box);
 
 // The four energy totals of the meters, in register order: +kWh, +kvarh, -kWh, -kvarh.
 Quantity totalEnergy(int index);
+// The four totals as energy() decodes them, two registers each from `reg`, in boxes from `box`.
+void addTotalEnergies(ReadBlock& block, int reg, int box);
 
 } // namespace power_fields

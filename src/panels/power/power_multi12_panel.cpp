@@ -101,9 +101,7 @@ PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
     QCheckBox* autoCheck = autoCheckBox();
     auto* check =
         new QuantityCheck(this, twelve_channel_check::layout(2, 1, kCurrentBox, kPowerBox));
-    ReadBlock block = pollBlock();
-    block.onAccepted = [check](const BlockReply&) { check->runIfTicked(); };
-    addBlock(std::move(block));
+    addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::initialPhase(
              QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {

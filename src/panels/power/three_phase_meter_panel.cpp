@@ -50,6 +50,20 @@ PowerPanelDesign withSummary(PowerPanelDesign design) {
 
 } // namespace
 
+ReadBlock threePhasePoll(std::uint16_t registers, int timeoutMs) {
+    using namespace power_fields;
+    ReadBlock block;
+    block.start = 0x0000;
+    block.count = registers;
+    block.timeoutMs = timeoutMs;
+    block.successCounter.clear();
+    for (int p = 0; p < 3; ++p) {
+        block.fields.push_back(volts(p, p));
+        block.fields.push_back(amps(3 + p, 3 + p));
+    }
+    return block;
+}
+
 ThreePhaseMeterPanel::ThreePhaseMeterPanel(Workbench& bench, const ThreePhaseMeterDesign& design)
     : PowerPanel(bench, meterDefinition(design), withSummary(design.panel)) {
     m_calibrationSet = new ThreePhaseCalibration(

@@ -26,6 +26,10 @@ struct ThreePhaseMeterDesign {
     QString ratedEcho = QStringLiteral(" 0A 37 =>");
 };
 
+// The poll of `registers` from register 0, counted by ticks as layout B counts, with the phase
+// voltages and currents of registers 0-5 already in it (boxes 0-5).
+ReadBlock threePhasePoll(std::uint16_t registers, int timeoutMs);
+
 class ThreePhaseMeterPanel : public PowerPanel {
     Q_OBJECT
 protected:

@@ -222,16 +222,15 @@ Profile dcIso24A() {
     return p;
 }
 
-// The 32-channel module: RMS values, signed averages, duty cycles, frequencies and pulse widths
-// of every channel, its setting registers and the AD status. Its calibrations, by kind in the
-// sub-function byte (0x30 to 0x36), all answer eight bytes.
+// The 32-channel modules: RMS values, signed averages, duty cycles, frequencies and pulse widths
+// of every channel, their setting registers and the AD status. Their calibrations, by kind in the
+// sub-function byte (0x30 to 0x36), all answer eight bytes. The 7393 series keep their
+// identification in the upper block, the 7893 series in the lower one.
 constexpr int kDc32Channels = 32;
 
-Profile dc32() {
-    Profile p =
-        baseProfile(QStringLiteral("dc32"), QStringLiteral("789388"), IdBank::Lower, 10, 20);
-    p.otherCodes = {QStringLiteral("789338"), QStringLiteral("789398"), QStringLiteral("739388"),
-                    QStringLiteral("739338"), QStringLiteral("739398")};
+Profile dc32(const QString& name, const QString& code, const QStringList& otherCodes, IdBank bank) {
+    Profile p = baseProfile(name, code, bank, 10, 20);
+    p.otherCodes = otherCodes;
     p.blocks = {{0x0000, kDc32Channels},
                 {0x0060, 2 * kDc32Channels},
                 {0x0100, 3 * kDc32Channels},
@@ -293,7 +292,10 @@ std::vector<Profile> dcProfiles() {
             dcIso12D(),
             dcIso24(),
             dcIso24A(),
-            dc32(),
+            dc32(QStringLiteral("dc32"), QStringLiteral("789388"),
+                 {QStringLiteral("789338"), QStringLiteral("789398")}, IdBank::Lower),
+            dc32(QStringLiteral("dc32-upper"), QStringLiteral("739388"),
+                 {QStringLiteral("739338"), QStringLiteral("739398")}, IdBank::Upper),
             dcPower(QStringLiteral("dcpower8"), QStringLiteral("775278"),
                     {QStringLiteral("775288"), QStringLiteral("775238"), QStringLiteral("775298")},
                     8),
@@ -306,7 +308,8 @@ std::vector<Profile> dcProfiles() {
                      QStringLiteral("738387"), QStringLiteral("735399"), QStringLiteral("735389")},
                     500, false),
             dcMeter(QStringLiteral("dcmeterh"), QStringLiteral("7339H8"),
-                    {QStringLiteral("7388H8")}, 200, true)};
+                    {QStringLiteral("7388H8")}, 200, true),
+            dcMeter(QStringLiteral("dcmeter-short"), QStringLiteral("QMRV"), {}, 100, false)};
 }
 
 } // namespace sim

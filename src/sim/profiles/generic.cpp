@@ -1,7 +1,6 @@
 // Profiles of a few module kinds that stand for their families until a family brings its own
-// profile with its panel: a plain lower-bank module, a module with a four-character code, an
-// upper-bank module, a wireless module with upload parameters and a battery-inspection
-// instrument.
+// profile with its panel: a plain lower-bank module, a wireless module with upload parameters and
+// a battery-inspection instrument.
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
@@ -19,23 +18,6 @@ Profile lowerBank() {
                             {{0x1A, 0x32}, 38},
                             {{0x1A, 0x33}, 38},
                             {{0x1A, 0x37}, 8}};
-    return p;
-}
-
-Profile shortCode() {
-    Profile p =
-        baseProfile(QStringLiteral("generic-short"), QStringLiteral("QMRV"), IdBank::Lower, 100, 5);
-    p.blocks = {{0x0000, 16}};
-    p.animate = wander(0x0000, 16, 6000, 15, 30000);
-    p.vendorReplyLengths = {{{0x0A, 0x30}, 18}, {{0x0A, 0x31}, 18}, {{0x0A, 0x37}, 18}};
-    return p;
-}
-
-Profile upperBank() {
-    Profile p = baseProfile(QStringLiteral("generic-upper"), QStringLiteral("739388"),
-                            IdBank::Upper, 10, 20);
-    p.blocks = {{0x0000, 32}};
-    p.animate = wander(0x0000, 32, 5000, 20, 25000);
     return p;
 }
 
@@ -88,7 +70,7 @@ Profile battery() {
 } // namespace
 
 std::vector<Profile> genericProfiles() {
-    return {lowerBank(), shortCode(), upperBank(), wireless(), battery()};
+    return {lowerBank(), wireless(), battery()};
 }
 
 } // namespace sim

@@ -21,11 +21,14 @@ QString box(int element) {
     return QStringLiteral("Text3(%1)").arg(element);
 }
 
-class AlarmControl24Test : public ::testing::Test {
+// A panel against its still simulated module, the poll through its first whole tick.
+template <class Panel> class AlarmPanelTest : public ::testing::Test {
 protected:
+    AlarmPanelTest(std::uint8_t address, const char* model) : m_address(address), m_model(model) {}
+
     void SetUp() override {
-        module = bench.addStillModule(kAddress, QStringLiteral("alarm24"));
-        panel = new AlarmControl24Panel(bench.bench);
+        module = bench.addStillModule(m_address, QString::fromLatin1(m_model));
+        panel = new Panel(bench.bench);
         settle();
     }
     void TearDown() override {
@@ -34,9 +37,11 @@ protected:
         }
     }
     // Lets the tick in flight end and runs one more whole tick.
-    void settle() { bench.nextTick(panel); }
-    void enterDebug() {
-        click(panel, QStringLiteral("Option1"));
+    void settle() {
+        bench.nextTick(panel);
+    }
+    void enterMode(const char* option) {
+        click(panel, QString::fromLatin1(option));
         ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
         bench.clearFrames();
     }
@@ -50,7 +55,17 @@ protected:
 
     PanelBench bench;
     sim::Module* module = nullptr;
-    QPointer<AlarmControl24Panel> panel;
+    QPointer<Panel> panel;
+
+private:
+    std::uint8_t m_address;
+    const char* m_model;
+};
+
+class AlarmControl24Test : public AlarmPanelTest<AlarmControl24Panel> {
+protected:
+    AlarmControl24Test() : AlarmPanelTest(kAddress, "alarm24") {}
+    void enterDebug() { enterMode("Option1"); }
 };
 
 TEST_F(AlarmControl24Test, PollShowsTheTablesRelaysAndDelayAndMarksWhatFailed) {
@@ -300,43 +315,14 @@ TEST_F(AutoCalibrationTest, ASecondPressOrClosingTheWindowStopsTheRun) {
     EXPECT_TRUE(bench.framesReceived().isEmpty());
 }
 
-} // namespace
-
-namespace {
-
 constexpr std::uint8_t kAddress6 = 22;
 
-class AlarmControl6Test : public ::testing::Test {
+class AlarmControl6Test : public AlarmPanelTest<AlarmControl6Panel> {
 protected:
-    void SetUp() override {
-        module = bench.addStillModule(kAddress6, QStringLiteral("alarm6"));
-        panel = new AlarmControl6Panel(bench.bench);
-        settle();
-    }
-    void TearDown() override {
-        if (panel) {
-            PanelBench::closePanel(panel);
-        }
-    }
-    void settle() { bench.nextTick(panel); }
-    void enterMode(const char* option) {
-        click(panel, QString::fromLatin1(option));
-        ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));
-        bench.clearFrames();
-    }
-    QList<QByteArray> press(const QString& button) {
-        bench.clearFrames();
-        click(panel, button);
-        EXPECT_TRUE(bench.runUntil([&] { return !panel->commandUnderWay(); }, 20000));
-        return bench.framesReceived();
-    }
+    AlarmControl6Test() : AlarmPanelTest(kAddress6, "alarm6") {}
     bool checked(const char* option) const {
         return child<QRadioButton>(panel, QString::fromLatin1(option))->isChecked();
     }
-
-    PanelBench bench;
-    sim::Module* module = nullptr;
-    QPointer<AlarmControl6Panel> panel;
 };
 
 TEST_F(AlarmControl6Test, PollScalesByTheRangesAndAFailureBlanksOnlyWhatThePanelBlanks) {
