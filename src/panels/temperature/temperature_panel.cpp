@@ -46,9 +46,7 @@ QString typeBox(int index) {
     return widgets::indexed(QStringLiteral("TXT_type"), index);
 }
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 std::uint16_t registerAt(const QByteArray& data, int reg) {
     return static_cast<std::uint16_t>(byteAt(data, 2 * reg - 2) << 8 | byteAt(data, 2 * reg - 1));
