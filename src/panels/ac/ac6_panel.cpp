@@ -1,7 +1,5 @@
 #include "panels/ac/ac6_panel.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -77,10 +75,5 @@ Ac6Panel::Ac6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
     recode->addWidget(write);
     recode->addStretch();
     valueColumn()->addLayout(recode);
-    // One column of boxes would otherwise stretch to the width of the debug box's buttons; they
-    // end with the range boxes below them.
-    auto* values =
-        static_cast<QGridLayout*>(control<QGroupBox>(QStringLiteral("Frame4"))->layout());
-    values->setColumnStretch(values->columnCount(), 1);
     open();
 }

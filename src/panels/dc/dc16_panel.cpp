@@ -86,8 +86,6 @@ Dc16Panel::Dc16Panel(Workbench& bench)
           d.currentRangeBox = kCoefficient[1];
           return d;
       }()) {
-    // Five frames of two columns side by side are wider than a laptop screen.
-    setValueFramesPerRow(3);
     addValueFrame(QStringLiteral("Frame6"), QStringLiteral("万分之一分辨率"),
                   channelBoxes(QStringLiteral("Text3"), 0, kChannels), kGroupSize);
     addValueFrame(QStringLiteral("Frame7"), QStringLiteral("最大值"),

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "panels/framework/band_layout.h"
+
 namespace {
 
 constexpr int kCommandColumns = 6;
@@ -20,7 +22,7 @@ const QString kWidestValue = QStringLiteral("-00000.0000");
 
 DcPanel::DcPanel(Workbench& bench, PanelDefinition definition)
     : PanelWindow(bench, std::move(definition)) {
-    m_values = new QGridLayout;
+    m_values = new BandLayout;
     m_inputs = new QVBoxLayout;
     auto* left = new QVBoxLayout;
     left->addLayout(m_values);
@@ -63,11 +65,7 @@ QGroupBox* DcPanel::addValueFrame(const QString& name, const QString& title,
         auto* edit = frame->findChild<QLineEdit*>(box.box);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
     }
-    const int row = m_valueFramesPerRow > 0 ? m_valueFrames / m_valueFramesPerRow : 0;
-    const int column =
-        m_valueFramesPerRow > 0 ? m_valueFrames % m_valueFramesPerRow : m_valueFrames;
-    m_values->addWidget(frame, row, column);
-    ++m_valueFrames;
+    m_values->addWidget(frame);
     return frame;
 }
 

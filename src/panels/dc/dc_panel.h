@@ -5,6 +5,7 @@
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
 
+class BandLayout;
 class QGridLayout;
 class QPushButton;
 class QVBoxLayout;
@@ -22,10 +23,7 @@ public:
 protected:
     DcPanel(Workbench& bench, PanelDefinition definition);
 
-    // Value frames wrap to a new row after `count` of them (by default they share one row).
-    // Set before the first frame is added.
-    void setValueFramesPerRow(int count) { m_valueFramesPerRow = count; }
-    // A frame of labelled boxes, in the next place of the value frames' rows.
+    // A frame of labelled boxes, next in the value frames' rows, which wrap to the width.
     QGroupBox* addValueFrame(const QString& name, const QString& title,
                              const std::vector<widgets::LabelledBox>& boxes, int rows);
     // Beneath the value frames: the panel's own inputs (range coefficients, gain options).
@@ -38,9 +36,7 @@ protected:
                             std::function<void()> action);
 
 private:
-    QGridLayout* m_values = nullptr;
-    int m_valueFrames = 0;
-    int m_valueFramesPerRow = 0; // 0: one row
+    BandLayout* m_values = nullptr;
     QVBoxLayout* m_inputs = nullptr;
     QVBoxLayout* m_side = nullptr;
     QGridLayout* m_commandGrid = nullptr;

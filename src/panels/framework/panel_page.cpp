@@ -1,7 +1,10 @@
 #include "panels/framework/panel_page.h"
 
 #include <QEvent>
+#include <QScreen>
+#include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 PanelPage::PanelPage(QWidget* parent) : QScrollArea(parent) {
     setObjectName(QStringLiteral("PanelPage"));
@@ -16,7 +19,19 @@ PanelPage::PanelPage(QWidget* parent) : QScrollArea(parent) {
 QSize PanelPage::sizeHint() const {
     // QScrollArea caps its hint at a few dozen lines of text; a panel wants all of its page.
     const int frame = 2 * frameWidth();
-    return widget()->sizeHint() + QSize(frame, frame);
+    const QWidget* content = widget();
+    QSize hint = content->sizeHint();
+    if (content->hasHeightForWidth()) {
+        // Value grids that wrap ask for all their columns in one band: take the screen's width
+        // (less a vertical scroll bar, should the page still be too tall) and the height the
+        // grids need at that width.
+        if (const QScreen* shown = screen()) {
+            const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+            hint.setWidth(std::min(hint.width(), shown->availableGeometry().width() - bar - frame));
+        }
+        hint.setHeight(content->heightForWidth(hint.width()));
+    }
+    return hint + QSize(frame, frame);
 }
 
 bool PanelPage::event(QEvent* event) {

@@ -10,7 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <algorithm>
+
+#include "panels/framework/band_layout.h"
 
 namespace widgets {
 
@@ -71,30 +72,59 @@ QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items)
     return box;
 }
 
-QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
-                   const std::vector<LabelledBox>& boxes, int rows, int bandColumns) {
-    QGroupBox* group = frame(parent, frameName, title);
-    auto* grid = new QGridLayout(group);
-    const int columns = (static_cast<int>(boxes.size()) + rows - 1) / rows;
-    const int perBand = bandColumns > 0 ? bandColumns : std::max(columns, 1);
-    const int bandRows = rows + 1; // a blank row keeps the bands apart
-    for (int band = 1; band * perBand < columns; ++band) {
-        grid->setRowMinimumHeight(band * bandRows - 1, group->fontMetrics().height() / 2);
-    }
+namespace {
+
+// The entry's caption in `column` of `grid` and its box beside it.
+void addLabelledBox(QGridLayout* grid, QWidget* parent, const LabelledBox& entry, int row,
+                    int column) {
+    QLabel* text = entry.labelName.isEmpty() ? caption(parent, entry.label)
+                                             : label(parent, entry.labelName, entry.label);
+    QLineEdit* box = lineEdit(parent, entry.box, entry.text);
+    text->setBuddy(box); // the box's caption, for the readings taken from it
+    grid->addWidget(text, row, column, Qt::AlignRight);
+    grid->addWidget(box, row, column + 1);
+}
+
+} // namespace
+
+QGridLayout* boxColumns(QWidget* parent, const std::vector<LabelledBox>& boxes, int rows) {
+    auto* grid = new QGridLayout;
     for (int i = 0; i < static_cast<int>(boxes.size()); ++i) {
-        const int column = i / rows % perBand * 2;
-        const int row = i / rows / perBand * bandRows + i % rows;
-        if (boxes[i].box.isEmpty()) {
-            continue;
+        if (!boxes[i].box.isEmpty()) {
+            addLabelledBox(grid, parent, boxes[i], i % rows, i / rows * 2);
         }
-        QLabel* text = boxes[i].labelName.isEmpty()
-                           ? caption(group, boxes[i].label)
-                           : label(group, boxes[i].labelName, boxes[i].label);
-        QLineEdit* box = lineEdit(group, boxes[i].box, boxes[i].text);
-        text->setBuddy(box); // the box's caption, for the readings taken from it
-        grid->addWidget(text, row, column, Qt::AlignRight);
-        grid->addWidget(box, row, column + 1);
     }
+    return grid;
+}
+
+BandLayout* wrappedBoxColumns(QWidget* parent, const std::vector<LabelledBox>& boxes, int rows) {
+    auto* bands = new BandLayout;
+    bands->setBandSpacing(parent->fontMetrics().height());
+    // A missing entry keeps its row with a blank of a box's height: the grid drops the spacing
+    // of an empty row, which would lift the rows below out of line with the next column's.
+    const int rowHeight = QLineEdit().sizeHint().height();
+    for (int first = 0; first < static_cast<int>(boxes.size()); first += rows) {
+        auto* column = new QGridLayout;
+        column->setAlignment(Qt::AlignTop);
+        for (int row = 0; row < rows; ++row) {
+            const int i = first + row;
+            if (i < static_cast<int>(boxes.size()) && !boxes[i].box.isEmpty()) {
+                addLabelledBox(column, parent, boxes[i], row, 0);
+            } else {
+                auto* blank = new QWidget(parent);
+                blank->setFixedHeight(rowHeight);
+                column->addWidget(blank, row, 1);
+            }
+        }
+        bands->addLayout(column);
+    }
+    return bands;
+}
+
+QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
+                   const std::vector<LabelledBox>& boxes, int rows) {
+    QGroupBox* group = frame(parent, frameName, title);
+    group->setLayout(boxColumns(group, boxes, rows));
     return group;
 }
 

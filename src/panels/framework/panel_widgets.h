@@ -6,8 +6,10 @@
 #include <utility>
 #include <vector>
 
+class BandLayout;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -35,18 +37,23 @@ QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
 QGroupBox* frame(QWidget* parent, const QString& name, const QString& title);
 QComboBox* combo(QWidget* parent, const QString& name, const QStringList& items);
 
-// A frame of labelled boxes laid out in columns of `rows` entries (column by column); an entry
-// without a box name leaves its cell empty, so a column can end early. With `bandColumns`, the
-// columns wrap into bands of that many, one below the other, so that a long run of columns fits
-// a narrow screen and row k of every column in a band still shows channel k.
+// Labelled boxes laid out in columns of `rows` entries (column by column); an entry without a
+// box name leaves its cell empty, so a column can end early.
 struct LabelledBox {
     QString box;
     QString label;
     QString text;
     QString labelName = {}; // objectName of the label where the panel rewrites it
 };
+// The columns side by side in one grid.
+QGridLayout* boxColumns(QWidget* parent, const std::vector<LabelledBox>& boxes, int rows);
+// The columns wrapped into bands, as many columns to a band as the width allows, so that a long
+// run of columns fills a wide screen and fits a narrow one; row k of every column in a band still
+// shows entry k of its column.
+BandLayout* wrappedBoxColumns(QWidget* parent, const std::vector<LabelledBox>& boxes, int rows);
+// A frame holding boxColumns().
 QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& title,
-                   const std::vector<LabelledBox>& boxes, int rows, int bandColumns = 0);
+                   const std::vector<LabelledBox>& boxes, int rows);
 
 // The colour of the text a box shows (black normally, red when a check marks it).
 void setTextColour(QWidget* widget, const QColor& colour);

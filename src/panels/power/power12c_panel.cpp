@@ -39,7 +39,6 @@ PanelDefinition panelDefinition() {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = kChannels;
-    d.bandColumns = 3;
     PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
     PowerPanel::addBoxes(d.values, 13, kChannels, QStringLiteral("I%1:"));
     PowerPanel::addBoxes(d.values, 25, kChannels, QStringLiteral("P%1:"));

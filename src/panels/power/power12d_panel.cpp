@@ -29,7 +29,6 @@ void addPhaseBoxes(PowerPanelDesign& d, int first, const QString& format) {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = 20;
-    d.bandColumns = 4;
     d.values.push_back({box(0), QStringLiteral("相序:"), QString()});
     d.values.push_back({box(1), QStringLiteral("频率:"), QString()});
     for (int p = 0; p < 3; ++p) {

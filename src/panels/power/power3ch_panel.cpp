@@ -23,7 +23,6 @@ ThreePhaseMeterDesign design() {
     PowerPanel::addBoxes(d.panel.values, 19, 3, QStringLiteral("功率因数%1:"));
     d.panel.values.push_back({box(18), QStringLiteral("频率:"), QString()});
     d.panel.rows = 3;
-    d.panel.bandColumns = 4;
     d.panel.voltageRange = QStringLiteral("250");
     d.panel.currentRange = QStringLiteral("5");
     d.panel.note = QStringLiteral("量程值只代表软件上运算系数，不代表改变产品量程");

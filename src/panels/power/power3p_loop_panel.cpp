@@ -32,7 +32,6 @@ void addPhaseBoxes(std::vector<widgets::LabelledBox>& boxes, int first, const QS
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = 12;
-    d.bandColumns = 4;
     d.values.push_back({box(0), QStringLiteral("开关量:"), QString()});
     d.values.push_back({box(1), QStringLiteral("F:"), QString()});
     for (int p = 0; p < 3; ++p) {

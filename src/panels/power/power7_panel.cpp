@@ -58,7 +58,6 @@ PanelDefinition panelDefinition() {
 PowerPanelDesign panelDesign() {
     PowerPanelDesign d;
     d.rows = kChannels;
-    d.bandColumns = 4;
     PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
     PowerPanel::addBoxes(d.values, 8, kChannels, QStringLiteral("I%1:"));
     PowerPanel::addBoxes(d.values, 16, kChannels, QStringLiteral("P%1:"));

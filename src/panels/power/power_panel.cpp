@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "panels/framework/band_layout.h"
 #include "panels/power/power_fields.h"
 
 namespace {
@@ -22,8 +23,9 @@ const QString kWidestValue = QStringLiteral("-00000.00000");
 
 PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const PowerPanelDesign& design)
     : PanelWindow(bench, std::move(definition)) {
-    QGroupBox* values = widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values,
-                                         design.rows, design.bandColumns);
+    QGroupBox* values = widgets::frame(this, QStringLiteral("Frame4"), QString());
+    auto* valueColumn = new QVBoxLayout(values);
+    valueColumn->addLayout(widgets::wrappedBoxColumns(values, design.values, design.rows));
     auto* ranges = new QGridLayout;
     ranges->addWidget(widgets::caption(values, design.voltageRangeLabel), 0, 0);
     ranges->addWidget(widgets::lineEdit(values, power_fields::kVoltageRange, design.voltageRange),
@@ -48,10 +50,8 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
         auto* edit = values->findChild<QLineEdit*>(value.box);
         edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
     }
-    auto* valueGrid = static_cast<QGridLayout*>(values->layout());
-    const int rangeRow = valueGrid->rowCount();
-    valueGrid->addLayout(ranges, rangeRow, 0, 1, valueGrid->columnCount());
-    valueGrid->setRowStretch(rangeRow + 1, 1);
+    valueColumn->addLayout(ranges);
+    valueColumn->addStretch(1);
 
     m_side = new QVBoxLayout;
     m_side->addWidget(modeFrame());

@@ -15,8 +15,7 @@ class QVBoxLayout;
 struct PowerPanelDesign {
     std::vector<widgets::LabelledBox> values; // column by column
     int rows = 7;                             // boxes per column
-    int bandColumns = 0;  // columns per band where they wrap to fit a laptop screen (0: no wrap)
-    QString voltageRange; // design texts of Text1 and Text2
+    QString voltageRange;                     // design texts of Text1 and Text2
     QString currentRange;
     QString voltageRangeLabel = QStringLiteral("电压量程:");
     QString currentRangeLabel = QStringLiteral("电流量程:");

@@ -2,13 +2,17 @@
 // scrolling, where it does not.
 #include <gtest/gtest.h>
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
 #include <QScrollBar>
 #include <QWidget>
+#include <map>
+#include <vector>
 
+#include "panels/framework/band_layout.h"
 #include "panels/framework/panel_page.h"
 #include "panels/panel_catalog.h"
 #include "shell/child_windows.h"
@@ -62,6 +66,79 @@ TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
         ASSERT_NE(page, nullptr);
         const int needed = page->widget()->minimumSizeHint().width() + kFrameAllowance;
         EXPECT_LE(needed, kLaptopWidth);
+        PanelBench::closePanel(panel);
+    }
+}
+
+// The value grids that wrap, as the panel is laid out now: how many items they place to a band
+// and how many bands that takes, each all told.
+struct Wrapping {
+    int perBand = 0;
+    int bands = 0;
+};
+
+Wrapping wrappingOf(const QWidget* panel) {
+    Wrapping wrapping;
+    for (const BandLayout* grid : panel->findChildren<BandLayout*>()) {
+        wrapping.perBand += grid->itemsPerBand();
+        wrapping.bands += (grid->count() + grid->itemsPerBand() - 1) / grid->itemsPerBand();
+    }
+    return wrapping;
+}
+
+// Wrapped value columns keep row k of every column in a band on one line.
+void expectRowsInLine(const QWidget* panel) {
+    for (const BandLayout* grid : panel->findChildren<BandLayout*>()) {
+        std::map<int, std::vector<const QGridLayout*>> bands; // by the top of the band
+        for (int i = 0; i < grid->count(); ++i) {
+            if (auto* column = qobject_cast<const QGridLayout*>(grid->itemAt(i)->layout())) {
+                bands[column->geometry().top()].push_back(column);
+            }
+        }
+        for (const auto& [top, columns] : bands) {
+            for (int row = 0; row < columns.front()->rowCount(); ++row) {
+                for (const QGridLayout* column : columns) {
+                    EXPECT_EQ(column->cellRect(row, 1).top(),
+                              columns.front()->cellRect(row, 1).top())
+                        << "band at " << top << ", row " << row;
+                }
+            }
+        }
+    }
+}
+
+// On a full-HD screen the panels whose value grids wrap on a laptop show them in fewer, wider
+// bands (more to a band, never more bands), without sideways scrolling at either width; narrowing
+// the window wraps them again.
+TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
+    constexpr int kLaptopWidth = 1366;
+    constexpr int kFullHdWidth = 1920;
+    constexpr int kHeight = 700;
+    for (const char* name : {"Power7Panel", "Power12DPanel", "Power12CPanel", "Power3chPanel",
+                             "Power3pLoopPanel", "Dc16Panel"}) {
+        SCOPED_TRACE(name);
+        PanelBench bench;
+        bench.addStillModule(5, QStringLiteral("generic"));
+        QWidget main;
+        ChildWindows windows(&main);
+        QWidget* panel = findPanel(QString::fromLatin1(name))->make(bench.bench);
+        windows.open(panel, ChildWindows::Blocking::No);
+        auto* page = panel->findChild<PanelPage*>();
+        ASSERT_NE(page, nullptr);
+        const auto wrappingAt = [&](int width) {
+            panel->resize(width, kHeight);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << width;
+            expectRowsInLine(panel);
+            return wrappingOf(panel);
+        };
+        const Wrapping onALaptop = wrappingAt(kLaptopWidth);
+        const Wrapping onFullHd = wrappingAt(kFullHdWidth);
+        EXPECT_GT(onFullHd.perBand, onALaptop.perBand);
+        EXPECT_LE(onFullHd.bands, onALaptop.bands);
+        const Wrapping again = wrappingAt(kLaptopWidth);
+        EXPECT_EQ(again.perBand, onALaptop.perBand);
+        EXPECT_EQ(again.bands, onALaptop.bands);
         PanelBench::closePanel(panel);
     }
 }
