@@ -39,9 +39,8 @@ const QString kTypeStatusLabel = QStringLiteral("Label4");
 const QString kErrorType = QStringLiteral("Laberr_type");
 const QString kBlank = QStringLiteral(" ");
 
-QString valueBox(int index) {
-    return widgets::indexed(QStringLiteral("Text3"), index);
-}
+using widgets::valueBox;
+
 QString typeBox(int index) {
     return widgets::indexed(QStringLiteral("TXT_type"), index);
 }
