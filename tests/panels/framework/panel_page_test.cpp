@@ -107,21 +107,24 @@ void expectRowsInLine(const QWidget* panel) {
     }
 }
 
-// On a full-HD screen the panels whose value grids wrap on a laptop show them in fewer, wider
-// bands (more to a band, never more bands), without sideways scrolling at either width; narrowing
-// the window wraps them again.
+// Every panel whose value grids wrap keeps each row in line without sideways scrolling, at a
+// laptop's width and at a full-HD screen's, and wraps back when narrowed; those that wrap on a
+// laptop take more columns to a band on full HD, and never more bands.
 TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
     constexpr int kLaptopWidth = 1366;
     constexpr int kFullHdWidth = 1920;
     constexpr int kHeight = 700;
-    for (const char* name : {"Power7Panel", "Power12DPanel", "Power12CPanel", "Power3chPanel",
-                             "Power3pLoopPanel", "Dc16Panel"}) {
-        SCOPED_TRACE(name);
+    const QStringList wrapOnALaptop = {
+        QStringLiteral("Power7Panel"),      QStringLiteral("Power12DPanel"),
+        QStringLiteral("Power12CPanel"),    QStringLiteral("Power3chPanel"),
+        QStringLiteral("Power3pLoopPanel"), QStringLiteral("Dc16Panel")};
+    for (const PanelEntry& entry : panelCatalog()) {
+        SCOPED_TRACE(entry.name.toStdString());
         PanelBench bench;
         bench.addStillModule(5, QStringLiteral("generic"));
         QWidget main;
         ChildWindows windows(&main);
-        QWidget* panel = findPanel(QString::fromLatin1(name))->make(bench.bench);
+        QWidget* panel = entry.make(bench.bench);
         windows.open(panel, ChildWindows::Blocking::No);
         auto* page = panel->findChild<PanelPage*>();
         ASSERT_NE(page, nullptr);
@@ -132,13 +135,19 @@ TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
             expectRowsInLine(panel);
             return wrappingOf(panel);
         };
-        const Wrapping onALaptop = wrappingAt(kLaptopWidth);
-        const Wrapping onFullHd = wrappingAt(kFullHdWidth);
-        EXPECT_GT(onFullHd.perBand, onALaptop.perBand);
-        EXPECT_LE(onFullHd.bands, onALaptop.bands);
-        const Wrapping again = wrappingAt(kLaptopWidth);
-        EXPECT_EQ(again.perBand, onALaptop.perBand);
-        EXPECT_EQ(again.bands, onALaptop.bands);
+        if (!panel->findChild<BandLayout*>()) {
+            EXPECT_FALSE(wrapOnALaptop.contains(entry.name));
+        } else {
+            const Wrapping onALaptop = wrappingAt(kLaptopWidth);
+            const Wrapping onFullHd = wrappingAt(kFullHdWidth);
+            if (wrapOnALaptop.contains(entry.name)) {
+                EXPECT_GT(onFullHd.perBand, onALaptop.perBand);
+            }
+            EXPECT_LE(onFullHd.bands, onALaptop.bands);
+            const Wrapping again = wrappingAt(kLaptopWidth);
+            EXPECT_EQ(again.perBand, onALaptop.perBand);
+            EXPECT_EQ(again.bands, onALaptop.bands);
+        }
         PanelBench::closePanel(panel);
     }
 }
