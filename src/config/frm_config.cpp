@@ -19,6 +19,7 @@
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 #include "workbench/register_bank.h"
 #include "workbench/shared_texts.h"
@@ -70,14 +71,11 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }
 
 QPushButton* command(const QString& name, const QString& text, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
-    return button;
+    return named(new QPushButton(text, parent), name);
 }
 
 QComboBox* speedList(const QString& name, QWidget* parent) {
-    auto* list = new QComboBox(parent);
-    list->setObjectName(name);
+    auto* list = named(new QComboBox(parent), name);
     list->addItems(kSpeeds);
     return list;
 }
@@ -119,14 +117,13 @@ frmConfig::frmConfig(Workbench& bench, Mode mode, QWidget* parent)
 
 void frmConfig::buildModuleGroup() {
     const AppState& state = *m_bench.state;
-    m_moduleGroup = new QGroupBox(kModuleGroup, this);
-    m_moduleGroup->setObjectName(QStringLiteral("Frame2"));
-    auto* model = new QLabel(modelLabel(state.CurrentModel), m_moduleGroup);
-    model->setObjectName(QStringLiteral("Label2"));
-    m_newAddress = new QLineEdit(state.CurrentAddress, m_moduleGroup);
-    m_newAddress->setObjectName(QStringLiteral("Text1"));
-    auto* upDown = new UpDown(m_newAddress, 0, kHighestAddress, m_moduleGroup);
-    upDown->setObjectName(QStringLiteral("UpDown1"));
+    m_moduleGroup = named(new QGroupBox(kModuleGroup, this), QStringLiteral("Frame2"));
+    auto* model =
+        named(new QLabel(modelLabel(state.CurrentModel), m_moduleGroup), QStringLiteral("Label2"));
+    m_newAddress =
+        named(new QLineEdit(state.CurrentAddress, m_moduleGroup), QStringLiteral("Text1"));
+    auto* upDown = named(new UpDown(m_newAddress, 0, kHighestAddress, m_moduleGroup),
+                         QStringLiteral("UpDown1"));
     m_speed = speedList(QStringLiteral("Cbospeed1"), m_moduleGroup);
     // The first entry of the line's speed; none when the list does not have it.
     m_speed->setCurrentIndex(kSpeeds.indexOf(QString::number(m_bench.link->settings().baudRate)));
@@ -151,13 +148,12 @@ void frmConfig::buildModuleGroup() {
 }
 
 void frmConfig::buildParityGroup() {
-    m_parityGroup = new QGroupBox(kParityGroup, this);
-    m_parityGroup->setObjectName(QStringLiteral("Frame3"));
+    m_parityGroup = named(new QGroupBox(kParityGroup, this), QStringLiteral("Frame3"));
     m_parity = new QButtonGroup(m_parityGroup);
     auto* row = new QHBoxLayout(m_parityGroup);
     for (int i = 0; i < kParityOptions.size(); ++i) {
-        auto* option = new QRadioButton(kParityOptions.at(i), m_parityGroup);
-        option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        auto* option = named(new QRadioButton(kParityOptions.at(i), m_parityGroup),
+                             QStringLiteral("Option1(%1)").arg(i));
         m_parity->addButton(option, i);
         row->addWidget(option);
     }
@@ -173,16 +169,13 @@ void frmConfig::buildParityGroup() {
 }
 
 void frmConfig::buildBroadcastGroup() {
-    m_broadcastGroup = new QGroupBox(kBroadcastGroup, this);
-    m_broadcastGroup->setObjectName(QStringLiteral("Frame1"));
-    auto* model = new QLabel(m_broadcastGroup);
-    model->setObjectName(QStringLiteral("Label4"));
+    m_broadcastGroup = named(new QGroupBox(kBroadcastGroup, this), QStringLiteral("Frame1"));
+    auto* model = named(new QLabel(m_broadcastGroup), QStringLiteral("Label4"));
     const QString start =
         m_mode == Mode::Broadcast ? kFallbackAddress : m_bench.state->CurrentAddress;
-    m_broadcastAddress = new QLineEdit(start, m_broadcastGroup);
-    m_broadcastAddress->setObjectName(QStringLiteral("Text2"));
-    auto* upDown = new UpDown(m_broadcastAddress, 0, kHighestAddress, m_broadcastGroup);
-    upDown->setObjectName(QStringLiteral("UpDown2"));
+    m_broadcastAddress = named(new QLineEdit(start, m_broadcastGroup), QStringLiteral("Text2"));
+    auto* upDown = named(new UpDown(m_broadcastAddress, 0, kHighestAddress, m_broadcastGroup),
+                         QStringLiteral("UpDown2"));
     m_broadcastSpeed = speedList(QStringLiteral("Cbospeed2"), m_broadcastGroup);
     m_broadcastSpeed->setCurrentIndex(kSpeeds.indexOf(QStringLiteral("9600")));
     auto* ok = command(QStringLiteral("Command3"), QStringLiteral("确定"), m_broadcastGroup);

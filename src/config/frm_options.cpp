@@ -17,6 +17,7 @@
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 #include "workbench/register_bank.h"
 #include "workbench/shared_texts.h"
@@ -122,15 +123,11 @@ QLabel* caption(const QString& text, QWidget* parent) {
 }
 
 QLineEdit* box(const QString& name, const QString& text, QWidget* parent) {
-    auto* edit = new QLineEdit(text, parent);
-    edit->setObjectName(name);
-    return edit;
+    return named(new QLineEdit(text, parent), name);
 }
 
 QGroupBox* group(const QString& name, const QString& title, QWidget* parent) {
-    auto* frame = new QGroupBox(title, parent);
-    frame->setObjectName(name);
-    return frame;
+    return named(new QGroupBox(title, parent), name);
 }
 
 void inform(const QString& text, const QString& title, Prompter::Icon icon) {
@@ -145,12 +142,10 @@ frmOptions::frmOptions(Workbench& bench, QWidget* parent) : ModuleDialog(bench, 
     m_address = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
 
     auto* versionCaption = caption(QStringLiteral("软件版本："), this);
-    m_version = new QLabel(QStringLiteral("0"), this);
-    m_version->setObjectName(QStringLiteral("Label6(1)"));
+    m_version = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label6(1)"));
     auto* readVersionButton = command(QStringLiteral("Command8"), QStringLiteral("读版本"), this,
                                       &frmOptions::readVersion);
-    auto* exit = new QPushButton(QStringLiteral("退出"), this);
-    exit->setObjectName(QStringLiteral("cmdCancel"));
+    auto* exit = named(new QPushButton(QStringLiteral("退出"), this), QStringLiteral("cmdCancel"));
     connect(exit, &QPushButton::clicked, this, &QDialog::close);
 
     auto* grid = new QGridLayout;
@@ -178,8 +173,7 @@ frmOptions::frmOptions(Workbench& bench, QWidget* parent) : ModuleDialog(bench, 
 
 QPushButton* frmOptions::command(const QString& name, const QString& text, QWidget* parent,
                                  void (frmOptions::*handler)()) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(name);
+    auto* button = named(new QPushButton(text, parent), name);
     connect(button, &QPushButton::clicked, this, handler);
     m_commands << button;
     return button;
@@ -220,13 +214,12 @@ QGroupBox* frmOptions::buildResponseGroup() {
     m_response = new QButtonGroup(frame);
     auto* grid = new QGridLayout(frame);
     for (int i = 0; i < kLowerResponseCaptions.size(); ++i) {
-        auto* option = new QRadioButton(kLowerResponseCaptions.at(i), frame);
-        option->setObjectName(QStringLiteral("Option1(%1)").arg(i));
+        auto* option = named(new QRadioButton(kLowerResponseCaptions.at(i), frame),
+                             QStringLiteral("Option1(%1)").arg(i));
         m_response->addButton(option, i);
         grid->addWidget(option, i / 4, i % 4);
     }
-    m_responseCode = new QLabel(frame);
-    m_responseCode->setObjectName(QStringLiteral("Label7"));
+    m_responseCode = named(new QLabel(frame), QStringLiteral("Label7"));
     grid->addWidget(command(QStringLiteral("Command3"), QStringLiteral("设置"), frame,
                             &frmOptions::writeResponseTime),
                     2, 0);
@@ -240,10 +233,10 @@ QGroupBox* frmOptions::buildResponseGroup() {
 
 QGroupBox* frmOptions::buildModeGroup() {
     m_modeGroup = group(QStringLiteral("Frame4"), kModeGroup, this);
-    m_fourWire = new QRadioButton(QStringLiteral("三相四线"), m_modeGroup);
-    m_fourWire->setObjectName(QStringLiteral("Option2"));
-    m_threeWire = new QRadioButton(QStringLiteral("三相三线"), m_modeGroup);
-    m_threeWire->setObjectName(QStringLiteral("Option3"));
+    m_fourWire =
+        named(new QRadioButton(QStringLiteral("三相四线"), m_modeGroup), QStringLiteral("Option2"));
+    m_threeWire =
+        named(new QRadioButton(QStringLiteral("三相三线"), m_modeGroup), QStringLiteral("Option3"));
     auto* row = new QHBoxLayout(m_modeGroup);
     row->addWidget(m_fourWire);
     row->addWidget(m_threeWire);

@@ -12,6 +12,7 @@
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/clickable_label.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 #include "workbench/shared_texts.h"
 #include "workbench/status_line.h"
@@ -42,9 +43,7 @@ const QString kNotAnAddress = QStringLiteral("搜索地址须为0到255之间的
 constexpr qint64 kNoLimit = 1'000'000'000;
 
 ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
-    auto* label = new ClickableLabel(text, parent);
-    label->setObjectName(QStringLiteral("Label2(%1)").arg(index));
-    return label;
+    return named(new ClickableLabel(text, parent), QStringLiteral("Label2(%1)").arg(index));
 }
 
 } // namespace
@@ -53,17 +52,13 @@ frmSearch::frmSearch(Workbench& bench, QWidget* parent) : QDialog(parent), m_ben
     setObjectName(QStringLiteral("frmSearch"));
     setWindowTitle(kCaption);
 
-    auto* intro = new QLabel(kIntro, this);
-    intro->setObjectName(QStringLiteral("Label1"));
+    auto* intro = named(new QLabel(kIntro, this), QStringLiteral("Label1"));
     intro->setWordWrap(true);
 
     auto* rangeCaption = portLine(kRangeCaption, 5, this);
-    m_first = new QLineEdit(QStringLiteral("0"), this);
-    m_first->setObjectName(QStringLiteral("Text2"));
-    auto* to = new QLabel(kTo, this);
-    to->setObjectName(QStringLiteral("Label3"));
-    m_last = new QLineEdit(QStringLiteral("250"), this);
-    m_last->setObjectName(QStringLiteral("Text1"));
+    m_first = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("Text2"));
+    auto* to = named(new QLabel(kTo, this), QStringLiteral("Label3"));
+    m_last = named(new QLineEdit(QStringLiteral("250"), this), QStringLiteral("Text1"));
 
     auto* portCaption = portLine(kPortCaption, 0, this);
     auto* port = portLine(QString(), 2, this);
@@ -75,22 +70,16 @@ frmSearch::frmSearch(Workbench& bench, QWidget* parent) : QDialog(parent), m_ben
         connect(label, &ClickableLabel::clicked, this, &frmSearch::settingsRequested);
     }
 
-    auto* warning = new QLabel(kPortWarning, this);
-    warning->setObjectName(QStringLiteral("Label4"));
+    auto* warning = named(new QLabel(kPortWarning, this), QStringLiteral("Label4"));
     warning->setStyleSheet(QStringLiteral("color: red"));
-    auto* hint = new QLabel(kOptionHint, this);
-    hint->setObjectName(QStringLiteral("Label5"));
+    auto* hint = named(new QLabel(kOptionHint, this), QStringLiteral("Label5"));
 
-    m_upper = new QCheckBox(kUpperOption, this);
-    m_upper->setObjectName(QStringLiteral("CheckUP"));
-    m_battery = new QCheckBox(kBatteryOption, this);
-    m_battery->setObjectName(QStringLiteral("dianchi"));
+    m_upper = named(new QCheckBox(kUpperOption, this), QStringLiteral("CheckUP"));
+    m_battery = named(new QCheckBox(kBatteryOption, this), QStringLiteral("dianchi"));
 
-    auto* ok = new QPushButton(QStringLiteral("确定"), this);
-    ok->setObjectName(QStringLiteral("OK"));
+    auto* ok = named(new QPushButton(QStringLiteral("确定"), this), QStringLiteral("OK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"), this);
-    cancel->setObjectName(QStringLiteral("Cancel"));
+    auto* cancel = named(new QPushButton(QStringLiteral("取消"), this), QStringLiteral("Cancel"));
 
     auto* range = new QHBoxLayout;
     range->addWidget(rangeCaption);

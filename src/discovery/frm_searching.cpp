@@ -11,6 +11,7 @@
 #include "link/link.h"
 #include "panels/framework/number_format.h"
 #include "workbench/app_state.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 #include "workbench/workbench.h"
 
@@ -48,18 +49,13 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     setWindowTitle(kCaption);
     setWindowFlag(Qt::Dialog);
 
-    m_line = new QLabel(lineText(m_bench.link->settings()), this);
-    m_line->setObjectName(QStringLiteral("Label1"));
-    auto* caption = new QLabel(kAddressCaption, this);
-    caption->setObjectName(QStringLiteral("Label2"));
-    m_address = new QLabel(this);
-    m_address->setObjectName(QStringLiteral("Label3"));
-    m_found = new QLabel(kFound, this);
-    m_found->setObjectName(QStringLiteral("Label4"));
+    m_line = named(new QLabel(lineText(m_bench.link->settings()), this), QStringLiteral("Label1"));
+    auto* caption = named(new QLabel(kAddressCaption, this), QStringLiteral("Label2"));
+    m_address = named(new QLabel(this), QStringLiteral("Label3"));
+    m_found = named(new QLabel(kFound, this), QStringLiteral("Label4"));
     m_found->setStyleSheet(QStringLiteral("color: blue"));
     m_found->hide();
-    auto* stopButton = new QPushButton(kStop, this);
-    stopButton->setObjectName(QStringLiteral("Command1"));
+    auto* stopButton = named(new QPushButton(kStop, this), QStringLiteral("Command1"));
     connect(stopButton, &QPushButton::clicked, this, &frmSearching::stop);
     connect(m_scan, &AddressScan::asking, this, [this](int address) {
         m_address->setText(QString::number(address));
@@ -79,10 +75,8 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     layout->addWidget(caption, 1, 0);
     layout->addWidget(m_address, 1, 1);
     layout->addWidget(m_found, 2, 0, 1, 3);
-    m_progress = new QProgressBar(this);
-    m_progress->setObjectName(QStringLiteral("ProgressScan"));
-    m_progressText = new QLabel(this);
-    m_progressText->setObjectName(QStringLiteral("LabProgress"));
+    m_progress = named(new QProgressBar(this), QStringLiteral("ProgressScan"));
+    m_progressText = named(new QLabel(this), QStringLiteral("LabProgress"));
     layout->addWidget(m_progress, 3, 0, 1, 3);
     layout->addWidget(m_progressText, 4, 0, 1, 3);
     layout->addWidget(stopButton, 5, 2);

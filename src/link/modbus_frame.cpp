@@ -18,10 +18,6 @@ QByteArray header(std::uint8_t address, std::uint8_t function) {
     return frame;
 }
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
-
 } // namespace
 
 void closeFrame(QByteArray& frame) {

@@ -20,6 +20,15 @@ inline constexpr std::uint8_t kBroadcastAddress = 0xFA;
 inline constexpr std::uint8_t kFirmwareGuardFirst = 0xA5;
 inline constexpr std::uint8_t kFirmwareGuardSecond = 0x5A;
 
+// Byte `index` (from 0) of a frame as the unsigned value it carries; the caller checks the length.
+inline std::uint8_t byteAt(QByteArrayView bytes, qsizetype index) {
+    return static_cast<std::uint8_t>(bytes.at(index));
+}
+// The 16-bit quantity at bytes `index` and `index` + 1, high byte first.
+inline std::uint16_t wordAt(QByteArrayView bytes, qsizetype index) {
+    return static_cast<std::uint16_t>(byteAt(bytes, index) << 8 | byteAt(bytes, index + 1));
+}
+
 // Appends the CRC of everything the frame holds, low byte first.
 void closeFrame(QByteArray& frame);
 QByteArray closed(QByteArray data);

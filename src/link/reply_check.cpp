@@ -7,9 +7,7 @@
 
 namespace {
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 bool isStandardFunction(std::uint8_t function) {
     switch (function) {

@@ -16,6 +16,7 @@
 #include "link/port_names.h"
 #include "link/serial_settings_store.h"
 #include "workbench/app_state.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 #include "workbench/workbench.h"
 
@@ -41,8 +42,7 @@ const ParityEntry kParities[] = {
 };
 
 QComboBox* comboBox(const QString& name, const QStringList& entries, bool editable) {
-    auto* box = new QComboBox;
-    box->setObjectName(name);
+    auto* box = named(new QComboBox, name);
     box->setEditable(editable);
     box->addItems(entries);
     return box;
@@ -93,18 +93,15 @@ void frmProper::buildControls() {
     auto* flowLayout = new QVBoxLayout(flowFrame);
     m_flow = new QButtonGroup(this);
     for (int i = 0; i < kFlows.size(); ++i) {
-        auto* option = new QRadioButton(kFlows[i]);
-        option->setObjectName(QStringLiteral("optFlow(%1)").arg(i));
+        auto* option = named(new QRadioButton(kFlows[i]), QStringLiteral("optFlow(%1)").arg(i));
         m_flow->addButton(option, i);
         flowLayout->addWidget(option);
     }
     connect(m_flow, &QButtonGroup::idClicked, this, [this](int id) { m_flowIndex = id; });
 
-    auto* ok = new QPushButton(QStringLiteral("确定"));
-    ok->setObjectName(QStringLiteral("cmdOK"));
+    auto* ok = named(new QPushButton(QStringLiteral("确定")), QStringLiteral("cmdOK"));
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("取消"));
-    cancel->setObjectName(QStringLiteral("cmdCancel"));
+    auto* cancel = named(new QPushButton(QStringLiteral("取消")), QStringLiteral("cmdCancel"));
     connect(ok, &QPushButton::clicked, this, &frmProper::confirm);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "link/modbus_frame.h"
+#include "workbench/named_widget.h"
 #include "workbench/prompter.h"
 
 namespace {
@@ -44,9 +45,7 @@ QString functionText(const QByteArray& bytes) {
 }
 
 QPushButton* button(const QString& name, const QString& text) {
-    auto* b = new QPushButton(text);
-    b->setObjectName(name);
-    return b;
+    return named(new QPushButton(text), name);
 }
 
 } // namespace
@@ -61,8 +60,7 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
                                             QStringLiteral("CSV (*.csv)"));
     };
 
-    m_view = new QTableWidget(0, kColumnCount);
-    m_view->setObjectName(QStringLiteral("trafficView"));
+    m_view = named(new QTableWidget(0, kColumnCount), QStringLiteral("trafficView"));
     m_view->setHorizontalHeaderLabels(kHeaders);
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -75,8 +73,7 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     m_view->setColumnWidth(kFunction, 130);
     m_view->setColumnWidth(kBytes, 420);
 
-    m_filter = new QLineEdit;
-    m_filter->setObjectName(QStringLiteral("txtAddress"));
+    m_filter = named(new QLineEdit, QStringLiteral("txtAddress"));
     m_filter->setPlaceholderText(QStringLiteral("全部"));
     m_filter->setMaximumWidth(80);
     connect(m_filter, &QLineEdit::textChanged, this, &TrafficLogWindow::applyFilter);

@@ -9,13 +9,8 @@ namespace sim {
 
 namespace {
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
-
-std::uint16_t wordAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint16_t>(byteAt(bytes, index) << 8 | byteAt(bytes, index + 1));
-}
+using modbus::byteAt;
+using modbus::wordAt;
 
 // The value a broadcast frame writes to the broadcast register, if it writes it.
 std::optional<std::uint16_t> broadcastRegisterValue(const QByteArray& frame) {

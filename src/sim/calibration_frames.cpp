@@ -17,9 +17,7 @@ constexpr int kNeutralCode = 24;
 constexpr int kWrap = 255;
 constexpr int kMiddleCode = 151; // halfway round the byte from the neutral code
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 bool isCoefficientCode(std::uint8_t command) {
     switch (command) {

@@ -22,9 +22,7 @@ constexpr std::uint8_t kReadInputs = 0x02;
 constexpr std::uint8_t kReadInputRegisters = 0x04;
 constexpr int kWideAddressExtra = 2; // the prefix and the address high byte
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 bool crcAt(const QByteArray& bytes, int covered) {
     if (bytes.size() < covered + 2) {

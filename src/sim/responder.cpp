@@ -15,13 +15,8 @@ constexpr int kMaxReadCount = 125;
 constexpr int kMaxWriteCount = 123;
 constexpr int kMaxCoilCount = 1968;
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
-
-std::uint16_t wordAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint16_t>(byteAt(bytes, index) << 8 | byteAt(bytes, index + 1));
-}
+using modbus::byteAt;
+using modbus::wordAt;
 
 void appendWord(QByteArray& bytes, std::uint16_t value) {
     bytes.append(static_cast<char>(value >> 8));

@@ -67,7 +67,7 @@ ReadBlock channelBlock() {
         frequency.form = RegisterForm::MagnitudeOnly;
         frequency.scale = Scale::divideBy(100);
         frequency.quantity = Quantity::Frequency;
-        frequency.box = widgets::indexed(QStringLiteral("Text3"), kFirstFrequencyBox + i - 1);
+        frequency.box = widgets::valueBox(kFirstFrequencyBox + i - 1);
         block.fields.push_back(frequency);
     }
     return block;

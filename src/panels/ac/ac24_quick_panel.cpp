@@ -45,7 +45,7 @@ PanelDefinition panelDefinition() {
         field.scale = Scale::range();
         field.range = kRangeBoxes[(i - 1) / kGroup];
         field.display = DisplayForm::Fixed;
-        field.box = widgets::indexed(QStringLiteral("Text3"), i - 1);
+        field.box = widgets::valueBox(i - 1);
         block.fields.push_back(field);
     }
     s.blocks.push_back(block);
@@ -71,8 +71,7 @@ Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelDefin
 
     std::vector<widgets::LabelledBox> boxes;
     for (int i = 0; i < kChannels; ++i) {
-        boxes.push_back({widgets::indexed(QStringLiteral("Text3"), i),
-                         QStringLiteral("%1路:").arg(i + 1), QString()});
+        boxes.push_back({widgets::valueBox(i), QStringLiteral("%1路:").arg(i + 1), QString()});
     }
     page->addWidget(widgets::boxGrid(this, QStringLiteral("Frame2"), QString(), boxes, 12));
     page->addWidget(

@@ -37,7 +37,7 @@ Field plainField(int reg, int box, Scale scale, Quantity quantity) {
     field.reg = reg;
     field.form = RegisterForm::Unsigned;
     field.scale = scale;
-    field.box = widgets::indexed(QStringLiteral("Text3"), box);
+    field.box = widgets::valueBox(box);
     return field;
 }
 

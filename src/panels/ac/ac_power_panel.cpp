@@ -82,7 +82,7 @@ Field pathField(int reg, int box, RegisterForm form, Scale scale, DisplayForm di
     field.range = ChannelPanel::kFirstRange;
     field.secondRange = ChannelPanel::kSecondRange;
     field.display = display;
-    field.box = widgets::indexed(QStringLiteral("Text3"), box);
+    field.box = widgets::valueBox(box);
     return field;
 }
 

@@ -33,7 +33,7 @@ WriteCommand acknowledged(const QString& button, const QString& caption, FrameLa
 } // namespace
 
 QString box(int element) {
-    return widgets::indexed(QStringLiteral("Text3"), element);
+    return widgets::valueBox(element);
 }
 
 ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,

@@ -55,9 +55,7 @@ const QString kUnlockButton = QStringLiteral("Command11");
 const QStringList kCalibrationButtons = {QStringLiteral("Command5"), QStringLiteral("Command4"),
                                          QStringLiteral("Command7")};
 
-QString valueBox(int index) {
-    return widgets::indexed(QStringLiteral("Text3"), index);
-}
+using widgets::valueBox;
 
 const analog_out::OutputType& outputType(int index) {
     return analog_out::outputTypes()[static_cast<std::size_t>(index)];

@@ -39,7 +39,7 @@ QString baudOption(int code) {
 }
 
 QString box(int element) {
-    return widgets::indexed(QStringLiteral("Text3"), element);
+    return widgets::valueBox(element);
 }
 
 // String values in elements 1 to 4, cells from element 5.

@@ -34,10 +34,6 @@ const QString kGainOptions[4] = {QStringLiteral("Option3"), QStringLiteral("Opti
 const int kGains[4] = {1, 2, 4, 8};
 const QString kNoGainOption = QStringLiteral("Option7");
 
-QString text3(int i) {
-    return widgets::indexed(QStringLiteral("Text3"), i);
-}
-
 // Channel 1 is Command5, channels 2 to 16 are Command14 to Command28.
 QString channelButton(int channel) {
     return channel == 1 ? QStringLiteral("Command5")
@@ -214,17 +210,17 @@ void Dc16Panel::addBlocks() {
         Field value;
         value.reg = k;
         value.form = RegisterForm::MagnitudeOnly;
-        value.box = text3(k - 1);
+        value.box = widgets::valueBox(k - 1);
         value.shown = fieldmap::rangeClassScale(rangeOf(k), this, coefficient, 10000);
         value.quantity = Quantity::InputUnits;
         values.fields.push_back(value);
-        value.box = text3(15 + k);
+        value.box = widgets::valueBox(15 + k);
         maxima.fields.push_back(value);
 
         Field wide;
         wide.reg = 2 * k - 1;
         wide.form = RegisterForm::Magnitude31;
-        wide.box = text3(31 + k);
+        wide.box = widgets::valueBox(31 + k);
         wide.quantity = Quantity::InputUnits;
         wide.shown =
             fieldmap::rangeClassScale(rangeOf(k), this, coefficient, 100000, DisplayForm::Plain);
@@ -232,7 +228,7 @@ void Dc16Panel::addBlocks() {
 
         Field signedWide = wide;
         signedWide.form = RegisterForm::Unsigned32;
-        signedWide.box = text3(47 + k);
+        signedWide.box = widgets::valueBox(47 + k);
         signedWide.shown = [plain = wide.shown](const RegisterValue& raw) {
             return plain(highWordSigned(raw));
         };

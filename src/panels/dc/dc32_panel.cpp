@@ -478,7 +478,7 @@ void Dc32Panel::addBlocks() {
         Field f;
         f.reg = ch;
         f.form = RegisterForm::Unsigned;
-        f.box = widgets::indexed(QStringLiteral("Text3"), ch - 1);
+        f.box = widgets::valueBox(ch - 1);
         f.shown = [this, ch](const RegisterValue& v) { return channelText(v, ch); };
         values.fields.push_back(f);
     }

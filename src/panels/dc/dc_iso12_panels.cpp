@@ -29,10 +29,6 @@ const QString kSettingsTitle = QStringLiteral("更新是否主动上传");
 constexpr int kZeroMaskMax = 100; // percent
 constexpr int kSettingTimeoutMs = 13000;
 
-QString text3(int i) {
-    return widgets::indexed(QStringLiteral("Text3"), i);
-}
-
 const QString kRead = QStringLiteral("Option2");
 const QString kDebug = QStringLiteral("Option1");
 const QString kReadAfterModify = QStringLiteral("Option4");
@@ -290,20 +286,22 @@ void DcIso12Panel::addBlocks() {
     ReadBlock peak = read(0x0030, 12, 50);
     ReadBlock wide = read(0x00B0, 24, 50);
     for (int k = 1; k <= kChannels; ++k) {
-        instant.fields.push_back(channelField(k, k, text3(k - 1), RegisterForm::TwosComplement,
-                                              10000, DisplayForm::SignedFixed));
-        rms.fields.push_back(channelField(k, k, text3(11 + k), RegisterForm::MagnitudeOnly, 10000,
-                                          DisplayForm::Plain));
-        average.fields.push_back(channelField(k, k, text3(23 + k), RegisterForm::TwosComplement,
-                                              10000, DisplayForm::SignedFixed));
-        frequency.fields.push_back(channelField(k, k, text3(35 + k), RegisterForm::MagnitudeOnly,
-                                                100, DisplayForm::Plain));
-        peak.fields.push_back(channelField(k, k, text3(47 + k), RegisterForm::MagnitudeOnly, 10000,
-                                           DisplayForm::Plain));
+        instant.fields.push_back(channelField(k, k, widgets::valueBox(k - 1),
+                                              RegisterForm::TwosComplement, 10000,
+                                              DisplayForm::SignedFixed));
+        rms.fields.push_back(channelField(k, k, widgets::valueBox(11 + k),
+                                          RegisterForm::MagnitudeOnly, 10000, DisplayForm::Plain));
+        average.fields.push_back(channelField(k, k, widgets::valueBox(23 + k),
+                                              RegisterForm::TwosComplement, 10000,
+                                              DisplayForm::SignedFixed));
+        frequency.fields.push_back(channelField(
+            k, k, widgets::valueBox(35 + k), RegisterForm::MagnitudeOnly, 100, DisplayForm::Plain));
+        peak.fields.push_back(channelField(k, k, widgets::valueBox(47 + k),
+                                           RegisterForm::MagnitudeOnly, 10000, DisplayForm::Plain));
         Field value;
         value.reg = 2 * k - 1;
         value.form = RegisterForm::TwosComplement32;
-        value.box = text3(59 + k);
+        value.box = widgets::valueBox(59 + k);
         value.shown = [](const RegisterValue& v) -> std::optional<QString> {
             const double scaled = static_cast<double>(v.magnitude) / 100000;
             return v.negative ? u'-' + numfmt::fixed(scaled, 4) : numfmt::general(scaled);
@@ -404,14 +402,15 @@ void DcIso12DPanel::addBlocks() {
     raw.acceptFrom = kEnough;
     raw.onFail = OnFail::EndTick;
     for (int k = 1; k <= kChannels; ++k) {
-        polar.fields.push_back(channelField(k, k, text3(k - 1), RegisterForm::TwosComplement,
-                                            100000, DisplayForm::SignedFixed));
-        fine.fields.push_back(channelField(k, k, text3(11 + k), RegisterForm::MagnitudeOnly, 10000,
-                                           DisplayForm::Plain));
+        polar.fields.push_back(channelField(k, k, widgets::valueBox(k - 1),
+                                            RegisterForm::TwosComplement, 100000,
+                                            DisplayForm::SignedFixed));
+        fine.fields.push_back(channelField(k, k, widgets::valueBox(11 + k),
+                                           RegisterForm::MagnitudeOnly, 10000, DisplayForm::Plain));
         Field f;
         f.reg = k;
         f.form = RegisterForm::Unsigned;
-        f.box = text3(23 + k);
+        f.box = widgets::valueBox(23 + k);
         f.shown = &rawCount;
         raw.fields.push_back(f);
     }

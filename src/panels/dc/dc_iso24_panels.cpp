@@ -117,7 +117,7 @@ void DcIso24Panel::correctByDifference() {
         difference = *typed;
     } else if (const QString range = referenceRange(code); !range.isEmpty()) {
         const double rated = numberIn(range);
-        const double measured = numberIn(widgets::indexed(QStringLiteral("Text3"), code));
+        const double measured = numberIn(widgets::valueBox(code));
         // Rounded before it is split, so that the low byte never carries into 256.
         const qint64 counts = std::llround(std::abs(measured - rated));
         if (counts > 0xFFFF) {
@@ -159,8 +159,7 @@ ChannelDesign variantDesign(bool onlyChannels) {
     ChannelDesign d = channel24::design();
     std::vector<widgets::LabelledBox> boxes =
         ChannelPanel::channelBoxes(2, channel24::kChannels, QStringLiteral("%1路:"));
-    boxes.insert(boxes.begin(), {widgets::indexed(QStringLiteral("Text3"), 1),
-                                 QStringLiteral("总电压:"), QString()});
+    boxes.insert(boxes.begin(), {widgets::valueBox(1), QStringLiteral("总电压:"), QString()});
     if (onlyChannels) {
         boxes.erase(boxes.begin());
     } else {

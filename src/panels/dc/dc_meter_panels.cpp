@@ -32,10 +32,6 @@ const QString kErrorCounter = QStringLiteral("Laberr");
 constexpr int kAlarmFields = 7; // Text7(0) .. Text7(6)
 constexpr int kWriteReply = 8;
 
-QString text3(int i) {
-    return widgets::indexed(QStringLiteral("Text3"), i);
-}
-
 QString text7(int i) {
     return widgets::indexed(QStringLiteral("Text7"), i);
 }
@@ -162,11 +158,11 @@ DcMeterPanel::DcMeterPanel(Workbench& bench, const DcMeterVariant& variant)
 
 void DcMeterPanel::buildValues() {
     addValueFrame(QStringLiteral("Frame4"), QString(),
-                  {{text3(1), m_variant.voltageLabel, QString()},
-                   {text3(2), m_variant.currentLabel, QString()},
-                   {text3(3), QStringLiteral("直流功率："), QString()},
-                   {text3(4), QStringLiteral("正向电度："), QString()},
-                   {text3(5), QStringLiteral("反向电度："), QString()}},
+                  {{widgets::valueBox(1), m_variant.voltageLabel, QString()},
+                   {widgets::valueBox(2), m_variant.currentLabel, QString()},
+                   {widgets::valueBox(3), QStringLiteral("直流功率："), QString()},
+                   {widgets::valueBox(4), QStringLiteral("正向电度："), QString()},
+                   {widgets::valueBox(5), QStringLiteral("反向电度："), QString()}},
                   5);
     auto* ranges = new QHBoxLayout;
     ranges->addWidget(widgets::caption(this, QStringLiteral("电压量程:")));
@@ -275,10 +271,10 @@ void DcMeterPanel::buildCommands() {
     CoefficientKitDesign kit;
     kit.frame = CoefficientFrame::Tail24;
     // This module's code map: its voltage is quantity 75, its current 6C.
-    kit.quantities = {{QStringLiteral("Com54"), QStringLiteral("U"), QStringLiteral("75"), text3(1),
-                       kVoltageRange},
-                      {QStringLiteral("Com57"), QStringLiteral("I"), QStringLiteral("6c"), text3(2),
-                       kCurrentRange}};
+    kit.quantities = {{QStringLiteral("Com54"), QStringLiteral("U"), QStringLiteral("75"),
+                       widgets::valueBox(1), kVoltageRange},
+                      {QStringLiteral("Com57"), QStringLiteral("I"), QStringLiteral("6c"),
+                       widgets::valueBox(2), kCurrentRange}};
     kit.awaited = kWriteReply;
     kit.timeoutMs = 8000;
     kit.dump = {kWriteReply, ByteSpacing::None, DumpPlacement::Replace, CountMode::Set, {}};
@@ -317,7 +313,7 @@ void DcMeterPanel::addBlocks() {
         f.secondRange = kCurrentRange;
         f.display = DisplayForm::SignedFixed;
         f.decimals = decimals;
-        f.box = text3(box);
+        f.box = widgets::valueBox(box);
         return f;
     };
     values.fields = {
@@ -332,9 +328,9 @@ void DcMeterPanel::addBlocks() {
     values.fields[1].range = kCurrentRange; // the current scales by the current range alone
 
     QuantityCheckLayout layout;
-    layout.voltages = {{text3(1), QString(), QString()}};
-    layout.currents = {{text3(2), QString(), QString()}};
-    layout.dcPowers = {text3(3)};
+    layout.voltages = {{widgets::valueBox(1), QString(), QString()}};
+    layout.currents = {{widgets::valueBox(2), QString(), QString()}};
+    layout.dcPowers = {widgets::valueBox(3)};
     layout.rules = CheckRules::DcMeter;
     addBlock((new QuantityCheck(this, layout))->checking(values));
 

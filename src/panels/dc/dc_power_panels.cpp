@@ -34,10 +34,6 @@ constexpr std::uint16_t kMeasurementCount = 56;
 constexpr int kButtonChannels = 12; // ComI1..12 and ComV1..12: channel numbers 1 to 24
 constexpr std::uint8_t kPhaseChannelBase = 0x40;
 
-QString text3(int i) {
-    return widgets::indexed(QStringLiteral("Text3"), i);
-}
-
 PanelDefinition powerDefinition(const QString& name, const QString& title,
                                 const QString& modeWord = panel_text::kDebugWord) {
     PanelDefinition d;
@@ -76,7 +72,7 @@ Field valueField(int reg, int box, const QString& range, Scale scale = Scale::ra
     f.scale = scale;
     f.range = range;
     f.display = DisplayForm::SignedFixed;
-    f.box = text3(box);
+    f.box = widgets::valueBox(box);
     return f;
 }
 
@@ -97,7 +93,7 @@ Field energyField(int reg, int box) {
     f.range = kVoltageRange;
     f.secondRange = kCurrentRange;
     f.display = DisplayForm::Fixed;
-    f.box = text3(box);
+    f.box = widgets::valueBox(box);
     f.sticky = true;
     f.quantity = Quantity::ActiveEnergy;
     return f;
@@ -106,7 +102,8 @@ Field energyField(int reg, int box) {
 std::vector<widgets::LabelledBox> labelled(int first, int count, const char* format) {
     std::vector<widgets::LabelledBox> list;
     for (int i = 0; i < count; ++i) {
-        list.push_back({text3(first + i), QString::fromUtf8(format).arg(i + 1), QString()});
+        list.push_back(
+            {widgets::valueBox(first + i), QString::fromUtf8(format).arg(i + 1), QString()});
     }
     return list;
 }
@@ -140,7 +137,7 @@ DcPowerPanel::DcPowerPanel(Workbench& bench, PanelDefinition definition, int cha
 QStringList DcPowerPanel::boxes(int first, int count) const {
     QStringList list;
     for (int i = 0; i < count; ++i) {
-        list << text3(first + i);
+        list << widgets::valueBox(first + i);
     }
     return list;
 }

@@ -48,8 +48,7 @@ std::vector<widgets::LabelledBox> ChannelPanel::channelBoxes(int first, int coun
                                                              const QString& labelFormat) {
     std::vector<widgets::LabelledBox> boxes;
     for (int i = 0; i < count; ++i) {
-        boxes.push_back({widgets::indexed(QStringLiteral("Text3"), first + i),
-                         labelFormat.arg(i + 1), QString()});
+        boxes.push_back({widgets::valueBox(first + i), labelFormat.arg(i + 1), QString()});
     }
     return boxes;
 }
@@ -82,7 +81,7 @@ Field ChannelPanel::channelField(int reg, int box, const QString& rangeBox, Regi
     field.scale = Scale::range();
     field.range = rangeBox;
     field.display = display;
-    field.box = widgets::indexed(QStringLiteral("Text3"), box);
+    field.box = widgets::valueBox(box);
     return field;
 }
 
@@ -107,8 +106,7 @@ ChannelPanel::ChannelPanel(Workbench& bench, PanelDefinition definition,
     ranges->addStretch();
     auto* left = new QVBoxLayout;
     if (!design.hint.isEmpty()) {
-        left->addWidget(
-            widgets::lineEdit(this, widgets::indexed(QStringLiteral("Text3"), 0), design.hint));
+        left->addWidget(widgets::lineEdit(this, widgets::valueBox(0), design.hint));
     }
     left->addWidget(values);
     left->addLayout(ranges);

@@ -28,6 +28,10 @@ QString indexed(const QString& array, int index) {
     return QStringLiteral("%1(%2)").arg(array).arg(index);
 }
 
+QString valueBox(int index) {
+    return indexed(QStringLiteral("Text3"), index);
+}
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text) {
     auto* edit = named(new QLineEdit(text, parent), name);
     // A box that fills its own background repaints alone when its text changes; otherwise the

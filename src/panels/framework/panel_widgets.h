@@ -23,6 +23,8 @@ namespace widgets {
 
 // "Text3(5)": the name of element `index` of a control array.
 QString indexed(const QString& array, int index);
+// "Text3(index)": the value boxes, where a panel shows what it reads.
+QString valueBox(int index);
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text = {});
 QLabel* label(QWidget* parent, const QString& name, const QString& text);

@@ -1,14 +1,9 @@
 #include "panels/framework/register_decoding.h"
 
+#include "link/modbus_frame.h"
 #include "panels/framework/number_format.h"
 
-namespace {
-
-std::uint8_t byteAt(QByteArrayView bytes, qsizetype index) {
-    return static_cast<std::uint8_t>(bytes[index]);
-}
-
-} // namespace
+using modbus::byteAt;
 
 std::optional<QString> hextobyte(QStringView highByte) {
     const auto byte = cellByte(highByte);

@@ -31,7 +31,7 @@ const QStringList kCalibrationSet = {
     QStringLiteral("ComPhaseAngle"), QStringLiteral("FraOrder"), QStringLiteral("Command5")};
 
 QString box(int element) {
-    return widgets::indexed(QStringLiteral("Text3"), element);
+    return widgets::valueBox(element);
 }
 
 // One quantity of the eight channels: its first box, label and frame.

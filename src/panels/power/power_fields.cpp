@@ -26,7 +26,7 @@ Field withRanges(Field field, const QString& first, const QString& second = {}) 
 } // namespace
 
 QString box(int index) {
-    return widgets::indexed(QStringLiteral("Text3"), index);
+    return widgets::valueBox(index);
 }
 
 Field volts(int reg, int box) {

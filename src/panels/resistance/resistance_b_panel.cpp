@@ -212,8 +212,7 @@ void ResistanceBPanel::addBlocks() {
 QGroupBox* ResistanceBPanel::buildValues() {
     std::vector<widgets::LabelledBox> boxes;
     for (int channel = 1; channel <= kChannels; ++channel) {
-        boxes.push_back({widgets::indexed(QStringLiteral("Text3"), channel),
-                         kChannelLabel.arg(channel), QString()});
+        boxes.push_back({widgets::valueBox(channel), kChannelLabel.arg(channel), QString()});
     }
     return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2);
 }

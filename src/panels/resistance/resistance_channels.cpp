@@ -10,9 +10,7 @@
 namespace resistance {
 
 ReadBlock channelBlock(PanelWindow& panel, int channels, int replyBytes, ChannelText text) {
-    const auto valueBox = [](int channel) {
-        return widgets::indexed(QStringLiteral("Text3"), channel);
-    };
+    const auto valueBox = [](int channel) { return widgets::valueBox(channel); };
     ReadBlock block;
     block.start = 0x0000;
     block.count = static_cast<std::uint16_t>(2 * channels);

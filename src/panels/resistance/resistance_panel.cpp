@@ -45,9 +45,8 @@ const QString kStatusLabel = QStringLiteral("Label4");
 const QString kErrorType = QStringLiteral("Laberr_type");
 const QString kBlank = QStringLiteral(" ");
 
-QString valueBox(int channel) {
-    return widgets::indexed(QStringLiteral("Text3"), channel);
-}
+using widgets::valueBox;
+
 QString rangeOption(int code) {
     return QStringLiteral("OptR%1").arg(code);
 }

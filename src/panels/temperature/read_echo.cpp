@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "link/modbus_frame.h"
 #include "panels/framework/number_format.h"
 
 namespace read_echo {
@@ -11,9 +12,7 @@ namespace {
 
 const QString kBlank = QStringLiteral(" ");
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 } // namespace
 

@@ -39,16 +39,13 @@ const QString kTypeStatusLabel = QStringLiteral("Label4");
 const QString kErrorType = QStringLiteral("Laberr_type");
 const QString kBlank = QStringLiteral(" ");
 
-QString valueBox(int index) {
-    return widgets::indexed(QStringLiteral("Text3"), index);
-}
+using widgets::valueBox;
+
 QString typeBox(int index) {
     return widgets::indexed(QStringLiteral("TXT_type"), index);
 }
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 std::uint16_t registerAt(const QByteArray& data, int reg) {
     return static_cast<std::uint16_t>(byteAt(data, 2 * reg - 2) << 8 | byteAt(data, 2 * reg - 1));

@@ -12,9 +12,7 @@ namespace {
 constexpr std::uint8_t kZero = 0x0A;
 constexpr std::uint8_t kRated = 0x1A;
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 void setLong(Module& m, std::uint16_t reg, std::uint32_t value) {
     m.setReg(reg, static_cast<std::uint16_t>(value >> 16));

@@ -108,9 +108,7 @@ struct PowerModel {
     double channelPointDegrees = 60;
 };
 
-std::uint8_t byteAt(const QByteArray& bytes, int index) {
-    return static_cast<std::uint8_t>(bytes.at(index));
-}
+using modbus::byteAt;
 
 QString errorKey(int channel) {
     return QStringLiteral("trimError%1").arg(channel);
