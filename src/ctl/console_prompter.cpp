@@ -4,22 +4,6 @@
 
 namespace {
 
-Prompter::Answer declined(Prompter::Buttons buttons) {
-    switch (buttons) {
-    case Prompter::Buttons::Ok:
-        return Prompter::Answer::Ok;
-    case Prompter::Buttons::YesNo:
-        return Prompter::Answer::No;
-    case Prompter::Buttons::AbortRetryIgnore:
-        return Prompter::Answer::Abort;
-    case Prompter::Buttons::OkCancel:
-    case Prompter::Buttons::YesNoCancel:
-    case Prompter::Buttons::RetryCancel:
-        return Prompter::Answer::Cancel;
-    }
-    return Prompter::Answer::Cancel;
-}
-
 void tell(const Prompter::Prompt& prompt) {
     printError(prompt.title.isEmpty() ? prompt.text
                                       : prompt.title + QStringLiteral(": ") + prompt.text);
@@ -29,7 +13,8 @@ void tell(const Prompter::Prompt& prompt) {
 
 Prompter::Answer ConsolePrompter::ask(const Prompt& prompt) {
     tell(prompt);
-    return declined(prompt.buttons);
+    // Declined as closing the box declines it.
+    return prompt.escapeButton;
 }
 
 bool ConsolePrompter::input(const Prompt& prompt, QString* text) {

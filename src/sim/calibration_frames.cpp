@@ -7,8 +7,6 @@ namespace sim {
 namespace {
 
 constexpr int kCommonLength = 8;
-constexpr std::uint8_t kZero = 0x0A;
-constexpr std::uint8_t kRated = 0x1A;
 constexpr std::uint8_t kPhase = 0x2A;
 constexpr std::uint8_t kInitialPhase = 0x37;
 constexpr std::uint8_t kLastChannel = 24;
@@ -45,9 +43,9 @@ bool takesCalibrationFrame(const QByteArray& frame) {
                            byteAt(frame, 5) == modbus::kFirmwareGuardSecond;
     const bool secondGuard = byteAt(frame, 5) == modbus::kFirmwareGuardSecond;
     switch (sub) {
-    case kZero:
+    case kZeroCalibration:
         return (command == 0x30 || command == 0x31 || command == 0x37) && guardPair;
-    case kRated:
+    case kRatedCalibration:
         if (command == kInitialPhase) {
             return secondGuard;
         }

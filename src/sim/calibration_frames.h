@@ -8,6 +8,11 @@ namespace sim {
 // How a module's firmware reads the calibration frames of the common layout: address, 0xCE,
 // sub-function (0x0A, 0x1A, 0x2A), command, two parameter bytes, CRC.
 
+// The sub-functions of the zero and of the rated-value calibrations (the single-channel ones
+// among them).
+inline constexpr std::uint8_t kZeroCalibration = 0x0A;
+inline constexpr std::uint8_t kRatedCalibration = 0x1A;
+
 // Whether the module takes the frame. A zero, rated-value or channel command must end with the
 // guard pair, the initial phase value and a channel's phase code with the second guard byte, and
 // a command the module does not know is no command; the module says nothing to any of them.

@@ -42,6 +42,11 @@ void Module::setReg(std::uint16_t reg, std::uint16_t value) {
     m_registers[reg] = value;
 }
 
+void Module::setLong(std::uint16_t reg, std::uint32_t value) {
+    setReg(reg, static_cast<std::uint16_t>(value >> 16));
+    setReg(static_cast<std::uint16_t>(reg + 1), static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
 void Module::defineRange(std::uint16_t start, std::uint16_t count) {
     for (int i = 0; i < count && start + i <= 0xFFFF; ++i) {
         m_registers.try_emplace(static_cast<std::uint16_t>(start + i), 0);

@@ -28,6 +28,8 @@ public:
     bool hasRegisters(std::uint16_t start, int count) const;
     std::uint16_t reg(std::uint16_t reg) const;
     void setReg(std::uint16_t reg, std::uint16_t value);
+    // A 32-bit value in two registers, the high half in `reg`.
+    void setLong(std::uint16_t reg, std::uint32_t value);
     // Declares a block of registers (readable and writable), zero-filled where not yet set.
     void defineRange(std::uint16_t start, std::uint16_t count);
     void setCoil(std::uint16_t coil, bool on) { m_coils[coil] = on; }

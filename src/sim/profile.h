@@ -25,6 +25,9 @@ struct RegisterBlock {
     std::uint16_t count = 0;
 };
 
+// Reply length of each vendor (0xCE) command, keyed by (sub-function, command byte).
+using VendorReplyLengths = std::map<std::pair<std::uint8_t, std::uint8_t>, int>;
+
 // What one module kind looks like on the wire. Each module kind adds its profile in
 // src/sim/profiles/ together with its panel; baseProfile() (profile_kit.h) fills the defaults.
 struct Profile {
@@ -44,9 +47,8 @@ struct Profile {
     std::function<void(Module&)> init;
     // Moves live values; called with the simulated time in milliseconds.
     std::function<void(Module&, qint64 nowMs)> animate;
-    // Reply length of each vendor (0xCE) command, keyed by (sub-function, command byte);
-    // commands not listed get `defaultVendorReplyLength`.
-    std::map<std::pair<std::uint8_t, std::uint8_t>, int> vendorReplyLengths;
+    // Commands not listed get `defaultVendorReplyLength`.
+    VendorReplyLengths vendorReplyLengths;
     int defaultVendorReplyLength = 8;
     // Frames the profile answers itself (odd frames, vendor replies with content). Returns
     // nullopt to leave the frame to the standard handling; an empty array means silence.

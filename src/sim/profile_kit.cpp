@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "sim/calibration_frames.h"
 #include "sim/module.h"
 
 namespace sim {
@@ -36,6 +37,12 @@ Animation together(std::vector<Animation> animations) {
             animation(module, nowMs);
         }
     };
+}
+
+void addChannelReplies(VendorReplyLengths& lengths, int channels, int length) {
+    for (int n = 1; n <= channels; ++n) {
+        lengths[{kRatedCalibration, static_cast<std::uint8_t>(n)}] = length;
+    }
 }
 
 void fill(Module& module, std::uint16_t start, int count, std::uint16_t value) {

@@ -31,6 +31,10 @@ Animation wander(std::uint16_t start, int count, int centre, int spread, int per
 // Runs several animations in turn.
 Animation together(std::vector<Animation> animations);
 
+// The single-channel calibrations of channels 1 to `channels`, which name their channel in the
+// command byte of the rated-value sub-function, answer `length` bytes.
+void addChannelReplies(VendorReplyLengths& lengths, int channels, int length);
+
 // The same value in a run of registers.
 void fill(Module& module, std::uint16_t start, int count, std::uint16_t value);
 // A signed value in the sign-and-magnitude form many modules use (bit 15 the sign).

@@ -38,8 +38,6 @@ constexpr int kOpeningPauseMs = 50;
 
 const QString kReadRangeRequest = QStringLiteral("readRange");
 const QString kWriteRangeRequest = QStringLiteral("writeRange");
-const QString kReadSpeedRequest = QStringLiteral("readSpeed");
-const QString kWriteSpeedRequest = QStringLiteral("writeSpeed");
 
 const QString kStatusLabel = QStringLiteral("Label4");
 const QString kErrorType = QStringLiteral("Laberr_type");
@@ -75,18 +73,11 @@ ResistancePanel::ResistancePanel(Workbench& bench)
 
     holdRequest(kReadRangeRequest, [this](Done done) { readRange(std::move(done)); });
     holdRequest(kWriteRangeRequest, [this](Done done) { writeRange(std::move(done)); });
-    holdRequest(kReadSpeedRequest, [this](Done done) { m_speed->read(std::move(done)); });
-    holdRequest(kWriteSpeedRequest, [this](Done done) { m_speed->write(std::move(done)); });
     addCounter(temperature_text::kErrorTypeLabel, kErrorType);
 
     auto* settings = new QVBoxLayout;
     settings->addWidget(buildRange());
-    settings->addWidget(m_speed->frame([this] { fileRequest(kReadSpeedRequest); },
-                                       [this] {
-                                           if (m_speed->checkChosen()) {
-                                               fileRequest(kWriteSpeedRequest);
-                                           }
-                                       }));
+    settings->addWidget(m_speed->heldFrame());
     settings->addWidget(buildCalibration());
     settings->addStretch();
 

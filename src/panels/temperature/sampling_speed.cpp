@@ -20,6 +20,8 @@ using namespace temperature_text;
 namespace {
 
 const QString kStatusLabel = QStringLiteral("Lab_speed");
+const QString kReadRequest = QStringLiteral("readSpeed");
+const QString kWriteRequest = QStringLiteral("writeSpeed");
 
 QString speedOption(int index) {
     return widgets::indexed(QStringLiteral("Opt_spd"), index);
@@ -46,6 +48,17 @@ QGroupBox* SamplingSpeed::frame(std::function<void()> onRead, std::function<void
     connect(read, &QPushButton::clicked, this, std::move(onRead));
     connect(write, &QPushButton::clicked, this, std::move(onWrite));
     return frame;
+}
+
+QGroupBox* SamplingSpeed::heldFrame() {
+    m_panel.holdRequest(kReadRequest, [this](Done done) { read(std::move(done)); });
+    m_panel.holdRequest(kWriteRequest, [this](Done done) { write(std::move(done)); });
+    return frame([this] { m_panel.fileRequest(kReadRequest); },
+                 [this] {
+                     if (checkChosen()) {
+                         m_panel.fileRequest(kWriteRequest);
+                     }
+                 });
 }
 
 std::optional<int> SamplingSpeed::selected() const {

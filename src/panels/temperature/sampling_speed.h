@@ -25,6 +25,9 @@ public:
     // Frame7 with the options, the two buttons and the status; `onRead` and `onWrite` run on
     // the buttons.
     QGroupBox* frame(std::function<void()> onRead, std::function<void()> onWrite);
+    // frame() whose buttons file the read and the write (the write only with a speed chosen) as
+    // the panel's held requests, served after the reads of its next tick.
+    QGroupBox* heldFrame();
 
     std::optional<int> selected() const;
     // Whether a speed is chosen; tells the user to choose one when not.

@@ -32,8 +32,6 @@ constexpr int kColdJunctionPauseMs = 50;
 
 const QString kReadTypesRequest = QStringLiteral("readTypes");
 const QString kWriteTypesRequest = QStringLiteral("writeTypes");
-const QString kReadSpeedRequest = QStringLiteral("readSpeed");
-const QString kWriteSpeedRequest = QStringLiteral("writeSpeed");
 
 const QString kTypeStatusLabel = QStringLiteral("Label4");
 const QString kErrorType = QStringLiteral("Laberr_type");
@@ -60,14 +58,12 @@ TemperaturePanel::TemperaturePanel(Workbench& bench, PanelDefinition definition,
     addBlocks();
     holdRequest(kReadTypesRequest, [this](Done done) { readTypes(std::move(done)); });
     holdRequest(kWriteTypesRequest, [this](Done done) { writeTypes(std::move(done)); });
-    holdRequest(kReadSpeedRequest, [this](Done done) { m_speed->read(std::move(done)); });
-    holdRequest(kWriteSpeedRequest, [this](Done done) { m_speed->write(std::move(done)); });
 
     addCounter(kErrorTypeLabel, kErrorType);
 
     auto* settings = new QVBoxLayout;
     settings->addWidget(buildTypes());
-    settings->addWidget(buildSpeed());
+    settings->addWidget(m_speed->heldFrame());
     m_extra = new QGridLayout;
     settings->addLayout(m_extra);
     settings->addStretch();
@@ -173,15 +169,6 @@ QGroupBox* TemperaturePanel::buildTypes() {
     });
     connect(write, &QPushButton::clicked, this, &TemperaturePanel::fileTypeWrite);
     return frame;
-}
-
-QGroupBox* TemperaturePanel::buildSpeed() {
-    return m_speed->frame([this] { fileRequest(kReadSpeedRequest); },
-                          [this] {
-                              if (m_speed->checkChosen()) {
-                                  fileRequest(kWriteSpeedRequest);
-                              }
-                          });
 }
 
 void TemperaturePanel::openWithSettings() {

@@ -51,7 +51,6 @@ private:
     void addBlocks();
     QGroupBox* buildValues();
     QGroupBox* buildTypes();
-    QGroupBox* buildSpeed();
     void showChannels(const QByteArray& data);
 
     // The codes of the sixteen type boxes, or the first box that names no type.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "link/modbus_frame.h"
+#include "sim/calibration_frames.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
@@ -11,16 +12,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kZero = 0x0A;
-constexpr std::uint8_t kRated = 0x1A;
 constexpr int kChannelReply = 5;
-
-// The single-channel command names its channel in the command byte.
-void singleChannelReplies(Profile& p, int channels, int length = kChannelReply) {
-    for (int n = 1; n <= channels; ++n) {
-        p.vendorReplyLengths[{kRated, static_cast<std::uint8_t>(n)}] = length;
-    }
-}
 
 Profile ac24() {
     Profile p =
@@ -30,12 +22,12 @@ Profile ac24() {
     p.blocks = {{0x0000, 24}};
     p.animate =
         together({wander(0x0000, 12, 8800, 30, 20000), wander(0x000C, 12, 4000, 20, 27000)});
-    p.vendorReplyLengths = {{{kZero, 0x30}, 38},
-                            {{kZero, 0x31}, 38},
-                            {{kRated, 0x32}, 38},
-                            {{kRated, 0x33}, 38},
-                            {{kRated, 0x37}, 8}};
-    singleChannelReplies(p, 24);
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38},
+                            {{kZeroCalibration, 0x31}, 38},
+                            {{kRatedCalibration, 0x32}, 38},
+                            {{kRatedCalibration, 0x33}, 38},
+                            {{kRatedCalibration, 0x37}, 8}};
+    addChannelReplies(p.vendorReplyLengths, 24, kChannelReply);
     return p;
 }
 
@@ -48,12 +40,12 @@ Profile ac14() {
         wander(0x000E, 7, 5000, 3, 15000), // hundredths of a hertz
         wander(0x0024, 13, 0, 400, 30000), // signed values around zero, two's complement
     });
-    p.vendorReplyLengths = {{{kZero, 0x30}, 42},
-                            {{kZero, 0x31}, 38},
-                            {{kRated, 0x32}, 21},
-                            {{kRated, 0x33}, 21},
-                            {{kRated, 0x37}, 8}};
-    singleChannelReplies(p, 24);
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 42},
+                            {{kZeroCalibration, 0x31}, 38},
+                            {{kRatedCalibration, 0x32}, 21},
+                            {{kRatedCalibration, 0x33}, 21},
+                            {{kRatedCalibration, 0x37}, 8}};
+    addChannelReplies(p.vendorReplyLengths, 24, kChannelReply);
     return p;
 }
 
@@ -89,11 +81,11 @@ Profile acHarmonic(const QString& name, const QString& code, const QStringList& 
         wander(0x0018, frequencies, 5000, 3, 15000),
         wander(0x023C, channels, 320, 25, 30000),
     });
-    p.vendorReplyLengths = {{{kRated, 0x30}, 30},
-                            {{kRated, 0x31}, allRatedReply},
-                            {{kRated, 0x32}, 48},
-                            {{kRated, 0x33}, 48}};
-    singleChannelReplies(p, 24, channelReply);
+    p.vendorReplyLengths = {{{kRatedCalibration, 0x30}, 30},
+                            {{kRatedCalibration, 0x31}, allRatedReply},
+                            {{kRatedCalibration, 0x32}, 48},
+                            {{kRatedCalibration, 0x33}, 48}};
+    addChannelReplies(p.vendorReplyLengths, 24, channelReply);
     p.custom = [](Module& module, const QByteArray& frame) {
         return coefficientReply(module, frame);
     };
@@ -130,8 +122,7 @@ Animation energyCounters(PowerPaths m) {
             wattHours += rate * elapsed / 1000.0;
             const auto counts = static_cast<std::uint32_t>(wattHours);
             const auto reg = static_cast<std::uint16_t>(m.energyStart + 2 * c);
-            module.setReg(reg, static_cast<std::uint16_t>(counts >> 16));
-            module.setReg(static_cast<std::uint16_t>(reg + 1), static_cast<std::uint16_t>(counts));
+            module.setLong(reg, counts);
         }
     };
 }
@@ -167,8 +158,9 @@ Profile acPower(const QString& name, const QString& code, const QStringList& oth
             module.setReg(static_cast<std::uint16_t>(m.energyStart + 2 * c + 1), 0);
         }
     };
-    p.vendorReplyLengths = {{{kRated, 0x30}, 30}, {{kRated, 0x31}, m.allRatedReply}};
-    singleChannelReplies(p, 24, 4);
+    p.vendorReplyLengths = {{{kRatedCalibration, 0x30}, 30},
+                            {{kRatedCalibration, 0x31}, m.allRatedReply}};
+    addChannelReplies(p.vendorReplyLengths, 24, 4);
     p.custom = [](Module& module, const QByteArray& frame) {
         return coefficientReply(module, frame);
     };

@@ -3,6 +3,7 @@
 #include <QString>
 #include <optional>
 
+#include "sim/calibration_frames.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
@@ -13,8 +14,6 @@ namespace {
 constexpr std::uint16_t kRelayStates = 0x0018;
 constexpr std::uint16_t kRelayCoils = 0x00C8;
 constexpr int kRelays24 = 24;
-constexpr std::uint8_t kZero = 0x0A;
-constexpr std::uint8_t kRated = 0x1A;
 // The simulated operator moves the rated signal on to the next channel after each channel's
 // calibration when this variable is set.
 const QString kOperatorVar = QStringLiteral("operator");
@@ -49,8 +48,10 @@ Profile alarmControl24() {
         m.setReg(0x0061, 1);
     };
     p.animate = wander(0x0000, kRelays24, 5000, 60, 20000);
-    p.vendorReplyLengths = {
-        {{kZero, 0x30}, 38}, {{kZero, 0x31}, 38}, {{kRated, 0x32}, 38}, {{kRated, 0x33}, 38}};
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38},
+                            {{kZeroCalibration, 0x31}, 38},
+                            {{kRatedCalibration, 0x32}, 38},
+                            {{kRatedCalibration, 0x33}, 38}};
     p.defaultVendorReplyLength = 5; // the single-channel calibration
     p.onWrite = [](Module& m, std::uint16_t reg, std::uint16_t value) {
         if (isRelay(reg, kRelays24)) {
@@ -65,7 +66,7 @@ Profile alarmControl24() {
     p.custom = [](Module& m, const QByteArray& frame) -> std::optional<QByteArray> {
         const bool channelCalibration = frame.size() == 8 &&
                                         static_cast<std::uint8_t>(frame.at(1)) == 0xCE &&
-                                        static_cast<std::uint8_t>(frame.at(2)) == kRated;
+                                        static_cast<std::uint8_t>(frame.at(2)) == kRatedCalibration;
         const int channel = channelCalibration ? static_cast<std::uint8_t>(frame.at(3)) : 0;
         if (channel >= 1 && channel <= kRelays24 && m.vars()[kOperatorVar] != 0) {
             m.setReg(static_cast<std::uint16_t>(channel - 1), 0);
@@ -96,7 +97,7 @@ void setRelay6(Module& module, int relay, bool on) {
 // bytes with the channel's current in the second and third bytes, where the panel takes it.
 std::optional<QByteArray> channelReading(Module& m, const QByteArray& frame) {
     const bool reading = frame.size() == 8 && static_cast<std::uint8_t>(frame.at(1)) == 0xCE &&
-                         static_cast<std::uint8_t>(frame.at(2)) == kRated &&
+                         static_cast<std::uint8_t>(frame.at(2)) == kRatedCalibration &&
                          static_cast<std::uint8_t>(frame.at(3)) == 0x32 && frame.at(4) == 0;
     const int channel = reading ? static_cast<std::uint8_t>(frame.at(5)) : -1;
     if (channel < 0 || channel >= kRelays6) {
@@ -131,7 +132,7 @@ Profile alarmControl6() {
     };
     p.animate = together({wander(0x0002, 6, 4000, 40), wander(0x0008, 6, 3500, 40),
                           wander(0x000E, 6, 9000, 20), wander(0x0014, 6, 1500, 30)});
-    p.vendorReplyLengths = {{{kZero, 0x30}, 38}, {{kRated, 0x31}, 217}};
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38}, {{kRatedCalibration, 0x31}, 217}};
     p.defaultVendorReplyLength = 5; // the single-channel calibration
     p.onWrite = [](Module& m, std::uint16_t reg, std::uint16_t value) {
         if (reg == kEnergyClear6) {

@@ -2,6 +2,7 @@
 // amplifier gains, the 12-channel isolated modules with their settings registers, and the
 // 24-channel isolated modules, the 32-channel module and the DC power modules.
 #include "link/modbus_frame.h"
+#include "sim/calibration_frames.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
@@ -9,15 +10,7 @@ namespace sim {
 
 namespace {
 
-constexpr std::uint8_t kZero = 0x0A;
-constexpr std::uint8_t kRated = 0x1A;
-
 using modbus::byteAt;
-
-void setLong(Module& m, std::uint16_t reg, std::uint32_t value) {
-    m.setReg(reg, static_cast<std::uint16_t>(value >> 16));
-    m.setReg(static_cast<std::uint16_t>(reg + 1), static_cast<std::uint16_t>(value & 0xFFFF));
-}
 
 // 16 channels at 1/10000 of range (bit 15 the sign), their maxima, the same values at 1/100000
 // (bit 31 the sign) and as signed 32-bit counts; channel 16 reads a small negative value.
@@ -34,10 +27,10 @@ void dc16Views(Module& m, qint64) {
         m.setReg(maxReg,
                  std::max<std::uint16_t>(m.reg(maxReg), static_cast<std::uint16_t>(counts)));
         const std::uint32_t fine = static_cast<std::uint32_t>(std::abs(value)) * 10;
-        setLong(m, static_cast<std::uint16_t>(0x0020 + 2 * c),
-                value < 0 ? fine | 0x80000000U : fine);
-        setLong(m, static_cast<std::uint16_t>(0x0040 + 2 * c),
-                static_cast<std::uint32_t>(value * 10));
+        m.setLong(static_cast<std::uint16_t>(0x0020 + 2 * c),
+                  value < 0 ? fine | 0x80000000U : fine);
+        m.setLong(static_cast<std::uint16_t>(0x0040 + 2 * c),
+                  static_cast<std::uint32_t>(value * 10));
     }
 }
 
@@ -48,8 +41,8 @@ std::optional<QByteArray> dc16Vendor(Module&, const QByteArray& frame) {
     constexpr int kAllChannels = 359;
     constexpr int kOneChannel = 8;
     constexpr int kLastChannel = 16;
-    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor || byteAt(frame, 2) != kRated ||
-        byteAt(frame, 3) != 0x31) {
+    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor ||
+        byteAt(frame, 2) != kRatedCalibration || byteAt(frame, 3) != 0x31) {
         return std::nullopt;
     }
     const int length =
@@ -74,7 +67,7 @@ Profile dc16() {
             fill(m, kDc16Gains, kDc16Channels, value);
         }
     };
-    p.vendorReplyLengths = {{{kRated, 0x37}, 358}};
+    p.vendorReplyLengths = {{{kRatedCalibration, 0x37}, 358}};
     p.custom = &dc16Vendor;
     return p;
 }
@@ -91,8 +84,8 @@ void isoViews(Module& m, qint64) {
         m.setReg(static_cast<std::uint16_t>(0x0018 + c), static_cast<std::uint16_t>(instant));
         m.setReg(static_cast<std::uint16_t>(0x0030 + c),
                  static_cast<std::uint16_t>(magnitude + magnitude / 20));
-        setLong(m, static_cast<std::uint16_t>(0x00B0 + 2 * c),
-                static_cast<std::uint32_t>(int{instant} * 10));
+        m.setLong(static_cast<std::uint16_t>(0x00B0 + 2 * c),
+                  static_cast<std::uint32_t>(int{instant} * 10));
     }
 }
 
@@ -110,7 +103,7 @@ Profile dcIso12() {
         m.setReg(0x00EF, 6);
     };
     p.animate = together({wander(0x0000, kIsoChannels, 0, 4000, 30000), &isoViews});
-    p.vendorReplyLengths = {{{kRated, 0x37}, 358}, {{kRated, 0x31}, 359}};
+    p.vendorReplyLengths = {{{kRatedCalibration, 0x37}, 358}, {{kRatedCalibration, 0x31}, 359}};
     return p;
 }
 
@@ -128,7 +121,7 @@ Profile dcIso12D() {
         wander(0x0000, kIsoChannels, 3000, 30, 20000),
         wander(0x2000, kIsoChannels, 0x4000, 200, 25000),
     });
-    p.vendorReplyLengths = {{{kZero, 0x30}, 8}, {{kRated, 0x32}, 8}};
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 8}, {{kRatedCalibration, 0x32}, 8}};
     return p;
 }
 
@@ -145,8 +138,8 @@ Animation meterValues(bool signMagnitudeValues) {
         m.setReg(0x0002,
                  signMagnitudeValues ? signMagnitude(watts) : static_cast<std::uint16_t>(watts));
         const auto energy = static_cast<std::uint32_t>(nowMs / 100);
-        setLong(m, 0x0003, energy);
-        setLong(m, 0x0005, (energy / 10) | 0x80000000U);
+        m.setLong(0x0003, energy);
+        m.setLong(0x0005, (energy / 10) | 0x80000000U);
     };
 }
 
@@ -165,7 +158,9 @@ Profile dcMeter(const QString& name, const QString& code, const QStringList& oth
         }
     };
     p.animate = together({wander(0x0000, 2, 5000, 30, 20000), meterValues(signMagnitudeValues)});
-    p.vendorReplyLengths = {{{kZero, 0x31}, 18}, {{kZero, 0x30}, 18}, {{kZero, 0x37}, 18}};
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x31}, 18},
+                            {{kZeroCalibration, 0x30}, 18},
+                            {{kZeroCalibration, 0x37}, 18}};
     return p;
 }
 
@@ -175,19 +170,14 @@ Profile dcMeter(const QString& name, const QString& code, const QStringList& oth
 // modules.
 constexpr int kIso24Channels = 24;
 
-void channelReplies(Profile& p, int channels, int length) {
-    for (int n = 1; n <= channels; ++n) {
-        p.vendorReplyLengths[{kRated, static_cast<std::uint8_t>(n)}] = length;
-    }
-}
-
 // A channel's correction carries its difference where other commands carry the guard pair; the
 // module answers with the frame's head.
 std::optional<QByteArray> iso24Correction(Module&, const QByteArray& frame) {
     constexpr int kLastCode = 2 * kIso24Channels;
     constexpr int kReply = 5;
-    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor || byteAt(frame, 2) != kRated ||
-        byteAt(frame, 3) < 1 || byteAt(frame, 3) > kLastCode) {
+    if (frame.size() != 8 || byteAt(frame, 1) != modbus::kVendor ||
+        byteAt(frame, 2) != kRatedCalibration || byteAt(frame, 3) < 1 ||
+        byteAt(frame, 3) > kLastCode) {
         return std::nullopt;
     }
     return modbus::closed(frame.left(4)).left(kReply);
@@ -200,8 +190,10 @@ Profile dcIso24() {
     p.blocks = {{0x0000, kIso24Channels}};
     p.animate =
         together({wander(0x0000, 12, 9000, 30, 20000), wander(0x000C, 12, 5000, 25, 26000)});
-    p.vendorReplyLengths = {
-        {{kZero, 0x30}, 18}, {{kRated, 0x34}, 5}, {{kRated, 0x32}, 18}, {{kRated, 0x33}, 48}};
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 18},
+                            {{kRatedCalibration, 0x34}, 5},
+                            {{kRatedCalibration, 0x32}, 18},
+                            {{kRatedCalibration, 0x33}, 48}};
     p.custom = &iso24Correction;
     return p;
 }
@@ -211,12 +203,12 @@ Profile dcIso24A() {
         baseProfile(QStringLiteral("dciso24a"), QStringLiteral("77389A"), IdBank::Lower, 200, 5);
     p.blocks = {{0x0000, kIso24Channels}};
     p.animate = together({wander(0x0000, 1, 9600, 20, 30000), wander(0x0001, 20, 6000, 30, 22000)});
-    p.vendorReplyLengths = {{{kZero, 0x30}, 38},
-                            {{kZero, 0x31}, 38},
-                            {{kRated, 0x32}, 38},
-                            {{kRated, 0x33}, 38},
-                            {{kRated, 0x37}, 8}};
-    channelReplies(p, kIso24Channels, 5);
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38},
+                            {{kZeroCalibration, 0x31}, 38},
+                            {{kRatedCalibration, 0x32}, 38},
+                            {{kRatedCalibration, 0x33}, 38},
+                            {{kRatedCalibration, 0x37}, 8}};
+    addChannelReplies(p.vendorReplyLengths, kIso24Channels, 5);
     return p;
 }
 
@@ -261,8 +253,8 @@ Animation powerValues(int channels) {
                      static_cast<std::uint16_t>(int{volts} * amps / 10000));
             const auto energy = static_cast<std::uint32_t>(nowMs / 50 + c * 100);
             const auto at = static_cast<std::uint16_t>(3 * channels + 4 * c);
-            setLong(m, at, energy);
-            setLong(m, static_cast<std::uint16_t>(at + 2), energy / 20);
+            m.setLong(at, energy);
+            m.setLong(static_cast<std::uint16_t>(at + 2), energy / 20);
         }
     };
 }
@@ -276,9 +268,10 @@ Profile dcPower(const QString& name, const QString& code, const QStringList& oth
     p.animate = together({wander(0x0000, channels, 8000, 30, 20000),
                           wander(static_cast<std::uint16_t>(channels), channels, 5000, 40, 26000),
                           wander(0x0038, 8, 3000, 20, 24000), powerValues(channels)});
-    p.vendorReplyLengths = {{{kZero, 0x30}, 26},  {{kZero, 0x31}, 26}, {{kRated, 0x32}, 26},
-                            {{kRated, 0x33}, 26}, {{kRated, 0x37}, 8}, {{0x2A, 0x37}, 10}};
-    channelReplies(p, 2 * 12, 5);
+    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 26},  {{kZeroCalibration, 0x31}, 26},
+                            {{kRatedCalibration, 0x32}, 26}, {{kRatedCalibration, 0x33}, 26},
+                            {{kRatedCalibration, 0x37}, 8},  {{0x2A, 0x37}, 10}};
+    addChannelReplies(p.vendorReplyLengths, 2 * 12, 5);
     return p;
 }
 

@@ -94,7 +94,7 @@ struct PowerModel {
     std::vector<Phasor> channels = {};
     std::vector<Field> fields = {};
     std::vector<Counter> counters = {};
-    std::map<std::pair<std::uint8_t, std::uint8_t>, int> vendorReplyLengths = {};
+    VendorReplyLengths vendorReplyLengths = {};
     // Settings beside the readings (alarm parameters), with their values at power-up.
     std::vector<RegisterBlock> settingBlocks = {};
     std::vector<std::pair<std::uint16_t, std::uint16_t>> settings = {};
@@ -242,8 +242,7 @@ std::uint32_t counterValue(const Module& module, std::uint16_t reg) {
 
 void setCounter(Module& module, std::uint16_t reg, std::uint32_t value) {
     value &= 0x7FFFFFFF; // bit 31 is a firmware flag, never part of the count
-    module.setReg(reg, static_cast<std::uint16_t>(value >> 16));
-    module.setReg(reg + 1, static_cast<std::uint16_t>(value & 0xFFFF));
+    module.setLong(reg, value);
 }
 
 // Counters run with the power registers; fractions of a count carry over to the next call.
@@ -437,12 +436,6 @@ void addEnergyCounters(PowerModel& m, std::uint16_t firstReg, std::uint16_t watt
     }
 }
 
-void addChannelReplyLengths(PowerModel& m, int length) {
-    for (std::uint8_t channel = 1; channel <= 24; ++channel) {
-        m.vendorReplyLengths[{0x1A, channel}] = length;
-    }
-}
-
 // Seven single-phase channels on the phase-calibration bench: full scale at 60°, each with a
 // small phase error; channel 7's current transformer is wired backwards.
 PowerModel power7() {
@@ -464,7 +457,7 @@ PowerModel power7() {
                             {{0x1A, 0x32}, 21},
                             {{0x1A, 0x33}, 21},
                             {{0x1A, 0x37}, 8}};
-    addChannelReplyLengths(m, 5);
+    addChannelReplies(m.vendorReplyLengths, 24, 5);
     for (std::uint8_t channel = 1; channel <= 7; ++channel) {
         m.vendorReplyLengths[{kPhaseSubFunction, kSingleChannelPhaseBase + channel}] = 8;
     }
@@ -497,7 +490,7 @@ PowerModel power12c() {
                             {{0x1A, 0x32}, 38},
                             {{0x1A, 0x33}, 38},
                             {{0x1A, 0x37}, 8}};
-    addChannelReplyLengths(m, 5);
+    addChannelReplies(m.vendorReplyLengths, 24, 5);
     return m;
 }
 
@@ -510,7 +503,7 @@ void addChannelGroupReplyLengths(PowerModel& m, int singleChannelLength) {
         m.vendorReplyLengths[{0x1A, command}] = 38;
     }
     m.vendorReplyLengths[{0x1A, 0x37}] = 8;
-    addChannelReplyLengths(m, singleChannelLength);
+    addChannelReplies(m.vendorReplyLengths, 24, singleChannelLength);
 }
 
 // Twelve single-phase loads on one voltage input.

@@ -19,8 +19,7 @@ QString pinKey(int channel) {
 
 void setChannel(Module& module, int channel, std::uint32_t raw) {
     const auto reg = static_cast<std::uint16_t>(kChannels + 2 * (channel - 1));
-    module.setReg(reg, static_cast<std::uint16_t>(raw >> 16));
-    module.setReg(static_cast<std::uint16_t>(reg + 1), static_cast<std::uint16_t>(raw & 0xFFFF));
+    module.setLong(reg, raw);
 }
 
 // Resistors from a few ohms to a few hundred kilo-ohms, each wandering by a tenth of a percent.
