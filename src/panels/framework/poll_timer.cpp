@@ -87,12 +87,10 @@ void PollTimer::tickEnded(bool showsFailure) {
         armAtNextRegularTime();
         return;
     }
-    // On the next turn of the event loop, not inside the ending tick's own call chain.
-    m_alarm = m_clock->afterUs(0, this, [this] {
-        m_alarm = -1;
-        armAtNextRegularTime();
-        fallDue();
-    });
+    // At once, from the ending tick's own call: the next request is on the line while the window
+    // repaints what the last tick showed, instead of after it.
+    armAtNextRegularTime();
+    fallDue();
 }
 
 void PollTimer::armAtNextRegularTime() {
