@@ -48,7 +48,6 @@ QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
                      const QString& widest) {
     QLabel* ticking = label(parent, name, widest);
     ticking->setFixedSize(ticking->sizeHint());
-    ticking->setAutoFillBackground(true); // repaints alone, as a box does
     ticking->setText(text);
     return ticking;
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <map>
+#include <vector>
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
@@ -131,19 +132,23 @@ public:
     std::map<QObject*, int> painted;
 };
 
-TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotTheFramesAroundThem) {
+TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotWhatLiesBehindThem) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     pollOnce();
     QCoreApplication::processEvents();
 
     PaintCounter counter;
-    const auto frames = panel->findChildren<QGroupBox*>();
-    for (QWidget* w : frames) {
-        w->installEventFilter(&counter);
-    }
     auto* changed = child<QLineEdit>(panel, QStringLiteral("Text3(7)"));
     auto* unchanged = child<QLineEdit>(panel, QStringLiteral("Text3(8)"));
+    std::vector<QWidget*> frames; // what lies behind the boxes, up to their frame
+    for (QWidget* w = changed->parentWidget(); w; w = w->parentWidget()) {
+        frames.push_back(w);
+        w->installEventFilter(&counter);
+        if (qobject_cast<QGroupBox*>(w)) {
+            break;
+        }
+    }
     changed->installEventFilter(&counter);
     unchanged->installEventFilter(&counter);
     module->setReg(6, 1234);
