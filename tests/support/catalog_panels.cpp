@@ -7,7 +7,7 @@
 #include "support/panel_bench.h"
 
 void forEachCatalogPanel(const std::function<bool(QWidget*)>& isKind,
-                         const std::function<void(QWidget*)>& check) {
+                         const std::function<void(const QString& name, QWidget*)>& check) {
     for (const PanelEntry& entry : panelCatalog()) {
         PanelBench bench;
         bench.addStillModule(5, QStringLiteral("generic"));
@@ -20,7 +20,7 @@ void forEachCatalogPanel(const std::function<bool(QWidget*)>& isKind,
         }
         SCOPED_TRACE(entry.name.toStdString());
         windows.open(panel, ChildWindows::Blocking::No);
-        check(panel);
+        check(entry.name, panel);
         PanelBench::closePanel(panel);
     }
 }

@@ -3,7 +3,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
-#include <map>
 #include <vector>
 
 #include "link/modbus_frame.h"
@@ -13,6 +12,7 @@
 #include "shell/model_table.h"
 #include "sim/module.h"
 #include "sim/profiles.h"
+#include "support/paint_counter.h"
 #include "support/panel_bench.h"
 
 namespace {
@@ -120,18 +120,6 @@ TEST_F(Ac24PanelTest, TheEchoBoxShowsTheLastFailureAndIsClearedEachTick) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Text4")), QString());
 }
 
-// Counts the paint events of the widgets it watches.
-class PaintCounter : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++painted[watched];
-        }
-        return false;
-    }
-    std::map<QObject*, int> painted;
-};
-
 TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotWhatLiesBehindThem) {
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
@@ -144,21 +132,21 @@ TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotWhatLiesBehindThem) {
     std::vector<QWidget*> frames; // what lies behind the boxes, up to their frame
     for (QWidget* w = changed->parentWidget(); w; w = w->parentWidget()) {
         frames.push_back(w);
-        w->installEventFilter(&counter);
+        counter.watch(w);
         if (qobject_cast<QGroupBox*>(w)) {
             break;
         }
     }
-    changed->installEventFilter(&counter);
-    unchanged->installEventFilter(&counter);
+    counter.watch(changed);
+    counter.watch(unchanged);
     module->setReg(6, 1234);
     pollOnce();
     QCoreApplication::processEvents();
 
-    EXPECT_GE(counter.painted[changed], 1);
-    EXPECT_EQ(counter.painted[unchanged], 0);
+    EXPECT_GE(counter.paints(changed), 1);
+    EXPECT_EQ(counter.paints(unchanged), 0);
     for (QWidget* w : frames) {
-        EXPECT_EQ(counter.painted[w], 0) << w->objectName().toStdString();
+        EXPECT_EQ(counter.paints(w), 0) << w->objectName().toStdString();
     }
 }
 

@@ -16,6 +16,8 @@
 #include "panels/framework/panel_page.h"
 #include "panels/panel_catalog.h"
 #include "shell/child_windows.h"
+#include "support/catalog_panels.h"
+#include "support/paint_counter.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"
 
@@ -23,15 +25,7 @@ namespace {
 
 TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
     const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
-    for (const PanelEntry& entry : panelCatalog()) {
-        SCOPED_TRACE(entry.name.toStdString());
-        PanelBench bench;
-        bench.addStillModule(5, QStringLiteral("generic"));
-        QWidget main;
-        ChildWindows windows(&main);
-        QWidget* panel = entry.make(bench.bench);
-        windows.open(panel, ChildWindows::Blocking::No);
-
+    forEachCatalogPanel(anyPanel, [&](const QString&, QWidget* panel) {
         EXPECT_TRUE(available.contains(panel->frameGeometry()))
             << ::testing::PrintToString(panel->frameGeometry());
         auto* page = panel->findChild<PanelPage*>();
@@ -45,8 +39,7 @@ TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
         // A page that fits is shown whole, not cut to a share of the screen.
         const QSize decoration = panel->frameGeometry().size() - panel->size();
         EXPECT_EQ(panel->size(), panel->sizeHint().boundedTo(available.size() - decoration));
-        PanelBench::closePanel(panel);
-    }
+    });
 }
 
 // A 1366x768 laptop is the smallest screen on the bench: a panel should not need sideways
@@ -54,20 +47,12 @@ TEST(PanelPage, EveryPanelFitsTheScreenAndScrollsWhatItCannotShow) {
 TEST(PanelPage, NoPanelIsWiderThanALaptopScreen) {
     constexpr int kLaptopWidth = 1366;
     constexpr int kFrameAllowance = 40; // window frame and the page's vertical scroll bar
-    for (const PanelEntry& entry : panelCatalog()) {
-        SCOPED_TRACE(entry.name.toStdString());
-        PanelBench bench;
-        bench.addStillModule(5, QStringLiteral("generic"));
-        QWidget main;
-        ChildWindows windows(&main);
-        QWidget* panel = entry.make(bench.bench);
-        windows.open(panel, ChildWindows::Blocking::No);
+    forEachCatalogPanel(anyPanel, [&](const QString&, QWidget* panel) {
         auto* page = panel->findChild<PanelPage*>();
         ASSERT_NE(page, nullptr);
         const int needed = page->widget()->minimumSizeHint().width() + kFrameAllowance;
         EXPECT_LE(needed, kLaptopWidth);
-        PanelBench::closePanel(panel);
-    }
+    });
 }
 
 // The value grids that wrap, as the panel is laid out now: how many items they place to a band
@@ -118,14 +103,7 @@ TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
         QStringLiteral("Power7Panel"),      QStringLiteral("Power12DPanel"),
         QStringLiteral("Power12CPanel"),    QStringLiteral("Power3chPanel"),
         QStringLiteral("Power3pLoopPanel"), QStringLiteral("Dc16Panel")};
-    for (const PanelEntry& entry : panelCatalog()) {
-        SCOPED_TRACE(entry.name.toStdString());
-        PanelBench bench;
-        bench.addStillModule(5, QStringLiteral("generic"));
-        QWidget main;
-        ChildWindows windows(&main);
-        QWidget* panel = entry.make(bench.bench);
-        windows.open(panel, ChildWindows::Blocking::No);
+    forEachCatalogPanel(anyPanel, [&](const QString& name, QWidget* panel) {
         auto* page = panel->findChild<PanelPage*>();
         ASSERT_NE(page, nullptr);
         const auto wrappingAt = [&](int width) {
@@ -136,11 +114,11 @@ TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
             return wrappingOf(panel);
         };
         if (!panel->findChild<BandLayout*>()) {
-            EXPECT_FALSE(wrapOnALaptop.contains(entry.name));
+            EXPECT_FALSE(wrapOnALaptop.contains(name));
         } else {
             const Wrapping onALaptop = wrappingAt(kLaptopWidth);
             const Wrapping onFullHd = wrappingAt(kFullHdWidth);
-            if (wrapOnALaptop.contains(entry.name)) {
+            if (wrapOnALaptop.contains(name)) {
                 EXPECT_GT(onFullHd.perBand, onALaptop.perBand);
             }
             EXPECT_LE(onFullHd.bands, onALaptop.bands);
@@ -148,8 +126,7 @@ TEST(PanelPage, WrappedValueGridsUseTheWidthOfAFullHdScreen) {
             EXPECT_EQ(again.perBand, onALaptop.perBand);
             EXPECT_EQ(again.bands, onALaptop.bands);
         }
-        PanelBench::closePanel(panel);
-    }
+    });
 }
 
 // A poll changes captions on every tick. The page must not refit (and so repaint) its scroll
@@ -167,20 +144,14 @@ TEST(PanelPage, RefitsItsScrollBarsOnlyWhenThePageChangesSize) {
     ASSERT_TRUE(bar->isVisible()) << "the panel should be taller than the test screen";
     QCoreApplication::processEvents();
 
-    struct PaintCounter : QObject {
-        int paints = 0;
-        bool eventFilter(QObject*, QEvent* event) override {
-            paints += event->type() == QEvent::Paint;
-            return false;
-        }
-    } counter;
-    bar->installEventFilter(&counter);
+    PaintCounter counter;
+    counter.watch(bar);
     auto* sent = child<QLabel>(panel, QStringLiteral("LabTX"));
     for (int i = 1000; i < 1010; ++i) {
         sent->setText(QString::number(i));
         QCoreApplication::processEvents();
     }
-    EXPECT_EQ(counter.paints, 0);
+    EXPECT_EQ(counter.paints(bar), 0);
 
     const int before = bar->maximum();
     auto* extra = new QWidget;
