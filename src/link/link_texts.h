@@ -12,8 +12,17 @@ inline QString portNotOpen(const QString& port) {
     return QStringLiteral("串口 %1 未打开，请先打开串口。").arg(port);
 }
 inline QString cannotOpen(const QString& port, const QString& reason) {
-    return QStringLiteral("无法打开串口 %1：%2\n请检查端口是否存在或被其他程序占用。")
-        .arg(port, reason);
+    return QStringLiteral("无法打开串口 %1：%2").arg(port, reason);
+}
+// The reasons a serial device gives for not opening, with what the user can do about it.
+inline QString deviceRefused(const QString& systemReason) {
+    return QStringLiteral("%1\n请检查端口是否存在或被其他程序占用。").arg(systemReason);
+}
+inline QString deviceNotPermitted(const QString& systemReason, const QString& group) {
+    return QStringLiteral("%1\n当前用户没有读写此串口的权限。串口设备属于 %2 组："
+                          "请执行 sudo usermod -aG %2 $USER 把用户加入该组，"
+                          "注销并重新登录后再打开串口。")
+        .arg(systemReason, group);
 }
 inline QString portLost(const QString& port, const QString& reason) {
     return QStringLiteral("串口 %1 已断开（%2），请检查连接后重新打开。").arg(port, reason);

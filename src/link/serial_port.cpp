@@ -7,7 +7,11 @@
 #include "link/link_texts.h"
 
 #ifdef Q_OS_UNIX
+#include <QFile>
+#include <fcntl.h>
+#include <grp.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -71,6 +75,44 @@ QString unsupported(const SerialSettings& settings) {
     return {};
 }
 
+#ifdef Q_OS_UNIX
+// The device file behind a port name: a path as given, a system name ("ttyUSB0") under /dev.
+QByteArray devicePath(const QString& name) {
+    return QFile::encodeName(name.startsWith(QLatin1Char('/')) ? name
+                                                               : QStringLiteral("/dev/") + name);
+}
+
+// The group whose members may read and write the device; serial devices on Debian belong to
+// dialout, which also stands in when the device's own group grants nothing.
+QString accessGroup(const QByteArray& path) {
+    const QString fallback = QStringLiteral("dialout");
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0 || info.st_gid == 0 ||
+        (info.st_mode & (S_IRGRP | S_IWGRP)) != (S_IRGRP | S_IWGRP)) {
+        return fallback;
+    }
+    const group* owner = ::getgrgid(info.st_gid);
+    return owner ? QString::fromLocal8Bit(owner->gr_name) : fallback;
+}
+#endif
+
+// Why the port did not open, with the advice that fits. QSerialPort reports a device held by
+// another program as a permission error too; only a device this user may not read and write
+// is a matter of group membership.
+QString openFailure(const QSerialPort& port) {
+    const QString reason = port.errorString();
+#ifdef Q_OS_UNIX
+    if (port.error() == QSerialPort::PermissionError) {
+        const QByteArray path = devicePath(port.portName());
+        if (::faccessat(AT_FDCWD, path.constData(), R_OK | W_OK, AT_EACCESS) != 0 &&
+            errno == EACCES) {
+            return link_texts::deviceNotPermitted(reason, accessGroup(path));
+        }
+    }
+#endif
+    return link_texts::deviceRefused(reason);
+}
+
 } // namespace
 
 SerialPort::SerialPort(const QString& name, QObject* parent)
@@ -123,7 +165,7 @@ bool SerialPort::open(QString* error) {
     }
     if (!m_port->open(QIODevice::ReadWrite)) {
         if (error) {
-            *error = m_port->errorString();
+            *error = openFailure(*m_port);
         }
         m_port->clearError();
         return false;

@@ -1,10 +1,14 @@
 #include <QCoreApplication>
+#include <QFile>
 #include <QSocketNotifier>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "link/clock.h"
@@ -209,6 +213,72 @@ TEST(SerialPortSettings, RefusesWhatTheLineCannotDo) {
     QString error;
     EXPECT_FALSE(port.open(&error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+// Runs its scope as an unprivileged user when the tests run as root, whom no file mode stops.
+class WithoutPrivileges {
+public:
+    WithoutPrivileges() : m_wasRoot(::geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (m_wasRoot) {
+            EXPECT_EQ(::seteuid(kNobody), 0);
+        }
+    }
+    ~WithoutPrivileges() {
+        if (m_wasRoot) {
+            EXPECT_EQ(::seteuid(0), 0);
+        }
+    }
+    WithoutPrivileges(const WithoutPrivileges&) = delete;
+    WithoutPrivileges& operator=(const WithoutPrivileges&) = delete;
+
+private:
+    bool m_wasRoot;
+};
+
+TEST(SerialPortOpenFailure, NamesTheGroupOnlyWhenTheUserLacksAccess) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    PtyModule module;
+    ASSERT_FALSE(module.path().isEmpty());
+    SerialPort holder(module.path());
+    QString error;
+    ASSERT_TRUE(holder.open(&error)) << error.toStdString();
+
+    const struct {
+        const char* what;
+        std::function<QString()> device;
+        bool groupAdvice;
+    } cases[] = {
+        {"a device this user may not read or write",
+         [&] {
+             const QString path = dir.filePath(QStringLiteral("ttyLOCKED"));
+             QFile file(path);
+             EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+             EXPECT_EQ(::chmod(QFile::encodeName(path).constData(), 0), 0);
+             return path;
+         },
+         true},
+        {"a device another program holds", [&] { return module.path(); }, false},
+        {"a device that is not there", [&] { return dir.filePath(QStringLiteral("ttyMISSING")); },
+         false},
+    };
+    for (const auto& c : cases) {
+        SerialPort port(c.device());
+        QString reason;
+        {
+            // The holder's lock must still stop a user who may open the device.
+            std::optional<WithoutPrivileges> user;
+            if (c.groupAdvice) {
+                user.emplace();
+            }
+            EXPECT_FALSE(port.open(&reason)) << c.what;
+        }
+        EXPECT_EQ(reason.contains(QStringLiteral("usermod -aG dialout")), c.groupAdvice)
+            << c.what << ": " << reason.toStdString();
+        EXPECT_EQ(reason.contains(QStringLiteral("被其他程序占用")), !c.groupAdvice)
+            << c.what << ": " << reason.toStdString();
+    }
 }
 
 } // namespace
