@@ -56,8 +56,9 @@ for program in qxbench qxctl qxsim; do
     page=$share/man/man1/$program.1.gz
     [[ -f $page ]] || { fail "no manual page $program(1)"; continue; }
     text=$(MANWIDTH=80 man --warnings -l "$page" 2>"$work/man.err")
-    [[ ! -s $work/man.err ]] && [[ $text == *"$version"* ]] ||
+    if [[ -s $work/man.err || $text != *"$version"* ]]; then
         fail "man $program: $(cat "$work/man.err")"
+    fi
     [[ $program == qxsim || $text == *dialout* ]] || fail "man $program says nothing of dialout"
 done
 
