@@ -8,16 +8,13 @@
 #include "link/modbus_frame.h"
 #include "shell/frm_comm.h"
 #include "sim/module.h"
+#include "support/panel_bench.h"
 #include "support/qt_print.h"
 #include "support/sim_bench.h"
 #include "support/window_lookup.h"
 #include "workbench/status_line.h"
 
 namespace {
-
-QByteArray frame(const char* hex) {
-    return modbus::closed(QByteArray::fromHex(hex));
-}
 
 class AddressDialog : public ::testing::Test {
 protected:
@@ -56,7 +53,7 @@ TEST_F(AddressDialog, NewAddressAndBaudGoToTheBankAndTheModuleMoves) {
     EXPECT_EQ(b.state.SelectedRow, 0);
     settle();
 
-    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame("0310005000020400070001")});
+    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("0310005000020400070001")});
     EXPECT_NE(b.bus.module(7), nullptr);
     ASSERT_EQ(b.prompter.prompts().size(), 1);
     EXPECT_EQ(b.prompter.prompts().first().text, QStringLiteral("模块配置成功!"));
@@ -78,9 +75,9 @@ TEST_F(AddressDialog, UpperBankWritesTheUpperRegisters) {
     settle();
 
     ASSERT_EQ(b.framesReceived().size(), 2);
-    EXPECT_EQ(b.framesReceived().at(0), frame("031000F000020400070001"));
+    EXPECT_EQ(b.framesReceived().at(0), framed("031000F000020400070001"));
     // The parity dialog still talks to the address it opened with.
-    EXPECT_EQ(b.framesReceived().at(1), frame("071000F20001020001"));
+    EXPECT_EQ(b.framesReceived().at(1), framed("071000F20001020001"));
 }
 
 TEST_F(AddressDialog, TheBaudCodeIsThePositionInTheList) {
@@ -97,7 +94,7 @@ TEST_F(AddressDialog, TheBaudCodeIsThePositionInTheList) {
         control<QComboBox>(dialog.get(), "Cbospeed1")->setCurrentIndex(c.position);
         ASSERT_TRUE(clickButton(dialog.get(), "Command1"));
         settle();
-        EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame(c.frame)}) << c.position;
+        EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed(c.frame)}) << c.position;
     }
 }
 
@@ -149,7 +146,7 @@ TEST_F(AddressDialog, ParityFollowsTheLineAndNeedsAChoice) {
     EXPECT_TRUE(control<QRadioButton>(dialog.get(), "Option1(2)")->isChecked());
     ASSERT_TRUE(clickButton(dialog.get(), "Command5"));
     settle();
-    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame("031000520001020002")});
+    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("031000520001020002")});
     EXPECT_EQ(b.prompter.texts(), QStringList{QStringLiteral("奇偶校验配置成功!")});
 
     // Space parity on the line has no option: nothing is sent until one is chosen.
@@ -186,7 +183,7 @@ TEST_F(AddressDialog, BroadcastGivesEveryListenerTheAddressAndClosesTheLine) {
     EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("9"));
     settle();
 
-    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame("FA1000200001020904")});
+    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("FA1000200001020904")});
     EXPECT_NE(b.bus.module(9), nullptr);
     EXPECT_EQ(b.prompter.texts(),
               QStringList{QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！")});

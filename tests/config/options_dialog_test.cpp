@@ -9,15 +9,12 @@
 #include "link/modbus_frame.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
+#include "support/panel_bench.h"
 #include "support/qt_print.h"
 #include "support/sim_bench.h"
 #include "support/window_lookup.h"
 
 namespace {
-
-QByteArray frame(const char* hex) {
-    return modbus::closed(QByteArray::fromHex(hex));
-}
 
 const QString kDone = QStringLiteral("模块配置成功!");
 
@@ -74,7 +71,7 @@ TEST_F(OptionsDialog, LoadShowsSharedRangesAndReadsTheZeroMask) {
     EXPECT_EQ(text("Text2"), QStringLiteral("261"));
     EXPECT_EQ(text("Text3"), QStringLiteral("-16"));
     EXPECT_EQ(text("Text4"), QStringLiteral("35"));
-    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame("0303004E0001")});
+    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("0303004E0001")});
     EXPECT_FALSE(control("Frame4")->isEnabled());
     EXPECT_FALSE(control("Frame6")->isEnabled());
     EXPECT_TRUE(control("Command1")->isEnabled());
@@ -87,14 +84,14 @@ TEST_F(OptionsDialog, FourCharacterCodesShowTheirOwnRanges) {
     b.clearFrames();
     dialog = std::make_unique<frmOptions>(b.bench);
     b.run(2'000);
-    EXPECT_EQ(b.framesReceived().first(), frame("030300240002"));
+    EXPECT_EQ(b.framesReceived().first(), framed("030300240002"));
     EXPECT_EQ(text("Text2"), QStringLiteral("261"));
     EXPECT_EQ(text("Text3"), QStringLiteral("16"));
 
     // A four-character code is written to its own two registers.
     type(QStringLiteral("Text1"), QStringLiteral("QMRW"));
     EXPECT_EQ(command(QStringLiteral("Command1")),
-              QList<QByteArray>{frame("03100021000204514D5257")});
+              QList<QByteArray>{framed("03100021000204514D5257")});
     EXPECT_EQ(b.prompter.texts().last(), kDone);
 }
 
@@ -111,7 +108,7 @@ TEST_F(OptionsDialog, ThreePhaseAndWirelessFamiliesGetModeAndUploadGroups) {
     b.clearFrames();
     dialog = std::make_unique<frmOptions>(b.bench);
     b.run(2'000);
-    EXPECT_EQ(b.framesReceived().last(), frame("030300580002"));
+    EXPECT_EQ(b.framesReceived().last(), framed("030300580002"));
     EXPECT_EQ(text("Text5"), QStringLiteral("150"));
     EXPECT_EQ(text("Text6"), QStringLiteral("12"));
 }
@@ -124,14 +121,14 @@ TEST_F(OptionsDialog, AnalogOutputModulesKeepTheirCode) {
 
 TEST_F(OptionsDialog, UpperBankModulesUseTheUpperRegistersAndSixResponseTimes) {
     openFor(QStringLiteral("739388"), sim::IdBank::Upper);
-    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{frame("030300EE0001")});
+    EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("030300EE0001")});
     EXPECT_EQ(control<QRadioButton>("Option1(0)")->text(), QStringLiteral("400ms"));
     EXPECT_TRUE(control("Option1(6)")->isHidden());
 
-    EXPECT_EQ(command("Command8"), QList<QByteArray>{frame("030300F80001")});
+    EXPECT_EQ(command("Command8"), QList<QByteArray>{framed("030300F80001")});
     EXPECT_EQ(control<QLabel>("Label6(1)")->text(), QStringLiteral("2.5版"));
     module->setReg(0x00EF, 5);
-    EXPECT_EQ(command("Command9"), QList<QByteArray>{frame("030300EF0001")});
+    EXPECT_EQ(command("Command9"), QList<QByteArray>{framed("030300EF0001")});
     EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("5"));
     EXPECT_TRUE(control<QRadioButton>("Option1(5)")->isChecked());
 }
@@ -157,7 +154,7 @@ TEST_F(OptionsDialog, WritesSendTheValueAsTheModuleTakesIt) {
         if (QString::fromLatin1(c.box) == QStringLiteral("Text2")) {
             type(QStringLiteral("Text3"), QStringLiteral("5"));
         }
-        EXPECT_EQ(command(QString::fromLatin1(c.command)), QList<QByteArray>{frame(c.frame)})
+        EXPECT_EQ(command(QString::fromLatin1(c.command)), QList<QByteArray>{framed(c.frame)})
             << c.box << "=" << c.value;
         EXPECT_EQ(b.prompter.texts().value(b.prompter.texts().size() - 1),
                   QString::fromUtf8(c.done))
@@ -212,7 +209,7 @@ TEST_F(OptionsDialog, ModelCodeAsksFirstAndCancelSendsNothing) {
     EXPECT_EQ(b.state.SelectedRow, 0);
 
     EXPECT_EQ(command(QStringLiteral("Command1")),
-              QList<QByteArray>{frame("03100055000306373533373933")});
+              QList<QByteArray>{framed("03100055000306373533373933")});
     EXPECT_EQ(module->modelCode(), QStringLiteral("753793"));
 }
 
@@ -223,23 +220,23 @@ TEST_F(OptionsDialog, MeasurementModeRewritesTheThirdCharacter) {
 
     control<QRadioButton>("Option3")->setChecked(true);
     EXPECT_EQ(command(QStringLiteral("Command4")),
-              QList<QByteArray>{frame("03100055000306373539383937")});
+              QList<QByteArray>{framed("03100055000306373539383937")});
     EXPECT_EQ(module->modelCode(), QStringLiteral("759897"));
 }
 
 TEST_F(OptionsDialog, ResponseTimeAndVersion) {
     openFor(QStringLiteral("753798"));
-    EXPECT_EQ(command(QStringLiteral("Command3")), QList<QByteArray>{frame("0310004F0001020000")});
+    EXPECT_EQ(command(QStringLiteral("Command3")), QList<QByteArray>{framed("0310004F0001020000")});
     control<QRadioButton>("Option1(6)")->setChecked(true);
-    EXPECT_EQ(command(QStringLiteral("Command3")), QList<QByteArray>{frame("0310004F0001020006")});
+    EXPECT_EQ(command(QStringLiteral("Command3")), QList<QByteArray>{framed("0310004F0001020006")});
 
     module->setReg(0x004F, 9);
     control<QRadioButton>("Option1(2)")->setChecked(true);
-    EXPECT_EQ(command(QStringLiteral("Command9")), QList<QByteArray>{frame("0303004F0001")});
+    EXPECT_EQ(command(QStringLiteral("Command9")), QList<QByteArray>{framed("0303004F0001")});
     EXPECT_EQ(control<QLabel>("Label7")->text(), QStringLiteral("9"));
     EXPECT_TRUE(control<QRadioButton>("Option1(2)")->isChecked());
 
-    EXPECT_EQ(command(QStringLiteral("Command8")), QList<QByteArray>{frame("030300580001")});
+    EXPECT_EQ(command(QStringLiteral("Command8")), QList<QByteArray>{framed("030300580001")});
     EXPECT_EQ(control<QLabel>("Label6(1)")->text(), QStringLiteral("2.5版"));
 }
 
@@ -260,5 +257,5 @@ TEST_F(OptionsDialog, SilentModulesGiveTheFailureBoxAndKeepTheBoxes) {
 TEST_F(OptionsDialog, CommandsTalkToTheModuleTheDialogOpenedFor) {
     openFor(QStringLiteral("753798"));
     b.state.CurrentAddress = QStringLiteral("9");
-    EXPECT_EQ(command(QStringLiteral("Command8")), QList<QByteArray>{frame("030300580001")});
+    EXPECT_EQ(command(QStringLiteral("Command8")), QList<QByteArray>{framed("030300580001")});
 }

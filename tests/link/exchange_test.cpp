@@ -8,16 +8,9 @@
 #include "link/exchange.h"
 #include "link/modbus_frame.h"
 #include "link/traffic_log.h"
+#include "support/byte_lists.h"
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values) {
-        out.append(static_cast<char>(v));
-    }
-    return out;
-}
 
 // A good reply to a read of `count` registers, register k holding k.
 QByteArray readReply(int address, int count) {

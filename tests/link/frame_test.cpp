@@ -3,17 +3,10 @@
 #include "link/crc16.h"
 #include "link/modbus_frame.h"
 #include "link/reply_check.h"
+#include "support/byte_lists.h"
 #include "support/qt_print.h"
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values) {
-        out.append(static_cast<char>(v));
-    }
-    return out;
-}
 
 struct CrcCase {
     QByteArray data;

@@ -10,7 +10,7 @@
 
 namespace {
 
-ExchangeRequest idRead(int address = 1, int timeoutMs = 300) {
+ExchangeRequest idReadAt(int address = 1, int timeoutMs = 300) {
     return {modbus::readRegisters(address, 0x50, 8), 21, timeoutMs, LengthTest::Exactly};
 }
 
@@ -24,7 +24,7 @@ TEST(SimLine, InstantAnswerArrivesOnTheNextTurn) {
     SimBench sim;
     sim.addModule(1, "generic");
     std::optional<ExchangeResult> result;
-    track(sim.exchange(), idRead(), &result);
+    track(sim.exchange(), idReadAt(), &result);
     EXPECT_EQ(sim.framesReceived().size(), 1);
     EXPECT_EQ(sim.lastFrame(), modbus::readRegisters(1, 0x50, 8));
     const qint64 gapUs = sim.exchange().gapUs();
@@ -39,7 +39,7 @@ TEST(SimLine, PacedAnswerTakesTheLineTime) {
     sim.addModule(1, "generic");
     sim.port().setPacing(SimPort::Pacing::LineSpeed);
     std::optional<ExchangeResult> result;
-    track(sim.exchange(), idRead(), &result);
+    track(sim.exchange(), idReadAt(), &result);
     // 9600 baud, 10 bits a character: 8 bytes out and 21 back take a little over 30 ms.
     sim.run(20);
     EXPECT_FALSE(result);
@@ -58,7 +58,7 @@ TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {
     QSignalSpy told(&sim.link, &Link::failure);
     sim.port().setPacing(SimPort::Pacing::LineSpeed);
     std::optional<ExchangeResult> first;
-    track(sim.exchange(), idRead(), &first);
+    track(sim.exchange(), idReadAt(), &first);
     sim.run(15);
     sim.port().setPresent(false);
     ASSERT_TRUE(first);
@@ -68,7 +68,7 @@ TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {
     // Every later attempt fails quietly until the line opens again.
     EXPECT_FALSE(sim.link.ensureOpen());
     std::optional<ExchangeResult> second;
-    track(sim.exchange(), idRead(), &second);
+    track(sim.exchange(), idReadAt(), &second);
     sim.run(10);
     ASSERT_TRUE(second);
     EXPECT_EQ(second->verdict, Verdict::PortFailure);
@@ -78,7 +78,7 @@ TEST(SimLine, AdapterPulledMidWaitIsToldOnceAndReopensLater) {
     sim.port().setPresent(true);
     ASSERT_TRUE(sim.link.ensureOpen());
     std::optional<ExchangeResult> third;
-    track(sim.exchange(), idRead(), &third);
+    track(sim.exchange(), idReadAt(), &third);
     sim.run(100);
     ASSERT_TRUE(third);
     EXPECT_EQ(third->verdict, Verdict::Accepted);
@@ -103,7 +103,7 @@ TEST(SimLine, ALostLineReopensItselfWhenTheDeviceComesBack) {
     EXPECT_TRUE(sim.link.isOpen());
     EXPECT_GE(changed.count(), 2);
     std::optional<ExchangeResult> first;
-    track(sim.exchange(), idRead(), &first);
+    track(sim.exchange(), idReadAt(), &first);
     sim.run(100);
     ASSERT_TRUE(first);
     EXPECT_EQ(first->verdict, Verdict::Accepted) << "the first request after reopening is sent";
@@ -144,7 +144,7 @@ TEST(LinkPorts, DemoEntrySwitchesToTheSimulatedBus) {
     EXPECT_NE(dynamic_cast<SimPort*>(link.port()), nullptr);
     EXPECT_EQ(link.port()->name(), Link::demoBusName());
     std::optional<ExchangeResult> identification;
-    track(*link.exchange(), idRead(1), &identification);
+    track(*link.exchange(), idReadAt(1), &identification);
     clock.advance(100);
     ASSERT_TRUE(identification);
     EXPECT_EQ(identification->verdict, Verdict::Accepted);

@@ -91,7 +91,7 @@ void waitFor(const std::optional<ExchangeResult>& result) {
     QCoreApplication::exec();
 }
 
-ExchangeRequest idRead(int timeoutMs) {
+ExchangeRequest idReadWithin(int timeoutMs) {
     return {modbus::readRegisters(1, 0x50, 8), 21, timeoutMs, LengthTest::Exactly};
 }
 
@@ -107,7 +107,7 @@ TEST(SerialPortOnPty, ExchangesAFrameThroughTheRealSerialStack) {
     SystemClock clock;
     Exchange exchange(&port, &clock);
     std::optional<ExchangeResult> result;
-    exchange.submit(idRead(5000), nullptr, [&](const ExchangeResult& r) { result = r; });
+    exchange.submit(idReadWithin(5000), nullptr, [&](const ExchangeResult& r) { result = r; });
     waitFor(result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::Accepted);
@@ -159,7 +159,7 @@ TEST(SerialPortOnPty, ReplyCutShortIsJudgedOnTheBytesThatCame) {
     SystemClock clock;
     Exchange exchange(&port, &clock);
     std::optional<ExchangeResult> result;
-    exchange.submit(idRead(300), nullptr, [&](const ExchangeResult& r) { result = r; });
+    exchange.submit(idReadWithin(300), nullptr, [&](const ExchangeResult& r) { result = r; });
     waitFor(result);
     ASSERT_TRUE(result);
     EXPECT_EQ(result->verdict, Verdict::WrongLength);
@@ -178,7 +178,7 @@ TEST(SerialPortOnPty, LineGoneMidWaitEndsTheRequest) {
     int told = 0;
     QObject::connect(&exchange, &Exchange::portFailed, [&] { ++told; });
     std::optional<ExchangeResult> result;
-    exchange.submit(idRead(1500), nullptr, [&](const ExchangeResult& r) { result = r; });
+    exchange.submit(idReadWithin(1500), nullptr, [&](const ExchangeResult& r) { result = r; });
     QTimer::singleShot(20, [&] { module.hangUp(); });
     waitFor(result);
     ASSERT_TRUE(result);

@@ -4,14 +4,12 @@
 #include "sim/bus.h"
 #include "sim/identity.h"
 #include "sim/profile_kit.h"
+#include "support/byte_lists.h"
 
 using namespace sim;
 
 namespace {
 
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 QByteArray closedHex(const char* text) {
     return modbus::closed(hex(text));
 }

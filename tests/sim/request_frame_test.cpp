@@ -2,14 +2,11 @@
 
 #include "link/modbus_frame.h"
 #include "sim/bus.h"
+#include "support/byte_lists.h"
 
 using namespace sim;
 
 namespace {
-
-QByteArray hex(const char* text) {
-    return QByteArray::fromHex(text);
-}
 
 TEST(RequestFrameLength, TellsWhereEachRequestEnds) {
     QByteArray nineByteVendor = modbus::closed(hex("01CE1A75"));

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 1;
+constexpr std::uint8_t kStickyAddress = 1;
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kReplies = 2000;
 #else
@@ -21,7 +21,7 @@ constexpr int kReplies = 20000;
 
 TEST(StickySoak, NoSpoiledReplyMovesAnEnergy) {
     PanelBench bench;
-    bench.addStillModule(kAddress, QStringLiteral("meter3p3w"));
+    bench.addStillModule(kStickyAddress, QStringLiteral("meter3p3w"));
     QPointer<Meter3p3wPanel> panel = new Meter3p3wPanel(bench.bench);
     QStringList energyBoxes;
     for (const ReadBlock& block : panel->definition().blocks) {

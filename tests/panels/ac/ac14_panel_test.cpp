@@ -10,14 +10,14 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 9;
-const QByteArray kChannels = modbus::readRegisters(kAddress, 0x0000, 21);
-const QByteArray kSigned = modbus::readRegisters(kAddress, 0x0024, 13);
+constexpr std::uint8_t kAc14Address = 9;
+const QByteArray kChannels = modbus::readRegisters(kAc14Address, 0x0000, 21);
+const QByteArray kSigned = modbus::readRegisters(kAc14Address, 0x0024, 13);
 
 class Ac14PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = bench.addStillModule(kAddress, QStringLiteral("ac14"));
+        module = bench.addStillModule(kAc14Address, QStringLiteral("ac14"));
         panel = new Ac14Panel(bench.bench);
     }
     void TearDown() override {
@@ -89,7 +89,7 @@ TEST_F(Ac14PanelTest, CommandsAwaitTheirOwnReplyLengths) {
     const GuardPair guard = calibrationGuard();
     click(panel, QStringLiteral("comi"));
     bench.run(100);
-    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAddress, 0x0A, 0x30, guard.first, guard.second));
+    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAc14Address, 0x0A, 0x30, guard.first, guard.second));
     EXPECT_EQ(textOf(panel, QStringLiteral("Labfhzj")), QStringLiteral("42"));
     click(panel, QStringLiteral("Command6"));
     click(panel, QStringLiteral("comzbzj"));

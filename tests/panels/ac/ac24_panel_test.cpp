@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 5;
-const QByteArray kPoll = modbus::readRegisters(kAddress, 0x0000, 24);
+constexpr std::uint8_t kAc24Address = 5;
+const QByteArray kPoll = modbus::readRegisters(kAc24Address, 0x0000, 24);
 
 class Ac24PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = bench.addStillModule(kAddress, QStringLiteral("ac24"));
+        module = bench.addStillModule(kAc24Address, QStringLiteral("ac24"));
         panel = new Ac24Panel(bench.bench);
     }
     void TearDown() override {
@@ -46,7 +46,7 @@ protected:
     }
     QByteArray vendor(std::uint8_t sub, std::uint8_t command, std::uint8_t first,
                       std::uint8_t second) const {
-        return modbus::vendor(kAddress, sub, command, first, second);
+        return modbus::vendor(kAc24Address, sub, command, first, second);
     }
 
     PanelBench bench;
@@ -96,7 +96,7 @@ TEST(Ac24PanelFailures, AWrongReplyIsCountedAndLeavesTheDisplay) {
          {sim::FaultKind::Long, sim::FaultKind::Short, sim::FaultKind::Silence,
           sim::FaultKind::BadCrc, sim::FaultKind::Exception}) {
         PanelBench bench;
-        sim::Module* module = bench.addStillModule(kAddress, QStringLiteral("ac24"));
+        sim::Module* module = bench.addStillModule(kAc24Address, QStringLiteral("ac24"));
         QPointer<Ac24Panel> panel = new Ac24Panel(bench.bench);
         module->setReg(0x0000, 1234);
         bench.run(250);

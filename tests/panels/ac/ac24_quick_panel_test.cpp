@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 3;
+constexpr std::uint8_t kQuickAddress = 3;
 
 TEST(Ac24QuickPanel, OneTypedRangeServesEveryGroup) {
     PanelBench bench;
-    sim::Module* module = bench.addStillModule(kAddress, QStringLiteral("ac24"));
+    sim::Module* module = bench.addStillModule(kQuickAddress, QStringLiteral("ac24"));
     for (std::uint16_t r = 0; r < 24; ++r) {
         module->setReg(r, 0x2710);
     }
@@ -25,7 +25,7 @@ TEST(Ac24QuickPanel, OneTypedRangeServesEveryGroup) {
     bench.run(79);
     EXPECT_TRUE(bench.framesReceived().isEmpty());
     bench.run(20);
-    EXPECT_EQ(bench.lastFrame(), modbus::readRegisters(kAddress, 0x0000, 24));
+    EXPECT_EQ(bench.lastFrame(), modbus::readRegisters(kQuickAddress, 0x0000, 24));
     for (int i = 0; i < 24; ++i) {
         EXPECT_EQ(textOf(panel, QStringLiteral("Text3(%1)").arg(i)), QStringLiteral("5.0000")) << i;
     }
@@ -41,7 +41,7 @@ TEST(Ac24QuickPanel, OneTypedRangeServesEveryGroup) {
 
 TEST(Ac24QuickPanel, AShortReplyChangesNothing) {
     PanelBench bench;
-    sim::Module* module = bench.addStillModule(kAddress, QStringLiteral("ac24"));
+    sim::Module* module = bench.addStillModule(kQuickAddress, QStringLiteral("ac24"));
     module->setReg(0, 100);
     QPointer<QWidget> panel = new Ac24QuickPanel(bench.bench);
     bench.run(100);

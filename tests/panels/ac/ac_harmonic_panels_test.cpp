@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 5;
-const QByteArray kChannelRead = modbus::readRegisters(kAddress, 0x0000, 32);
-const QByteArray kHarmonicRead = modbus::readRegisters(kAddress, 0x023C, 24);
+constexpr std::uint8_t kHarmonicAddress = 5;
+const QByteArray kChannelRead = modbus::readRegisters(kHarmonicAddress, 0x0000, 32);
+const QByteArray kHarmonicRead = modbus::readRegisters(kHarmonicAddress, 0x023C, 24);
 
 struct HarmonicCase {
     const char* panel;
@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const HarmonicCase& c) {
     return out << c.panel;
 }
 
-const HarmonicCase kCases[] = {
+const HarmonicCase kHarmonicCases[] = {
     {"Ac24HPanel",
      "ac24h",
      {"65379H", "75379H", "75373H", "75373W", "75378H"},
@@ -62,7 +62,7 @@ const HarmonicCase kCases[] = {
 class AcHarmonicPanelTest : public ::testing::TestWithParam<HarmonicCase> {
 protected:
     void SetUp() override {
-        module = bench.addStillModule(kAddress, QLatin1String(GetParam().profile));
+        module = bench.addStillModule(kHarmonicAddress, QLatin1String(GetParam().profile));
         panel = findPanel(QLatin1String(GetParam().panel))->make(bench.bench);
     }
     void TearDown() override {
@@ -139,7 +139,7 @@ TEST_P(AcHarmonicPanelTest, CalibrationSetNamesItsRequestBytes) {
     enterDebug();
     click(panel, QStringLiteral("Comv"));
     bench.run(100);
-    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAddress, 0x1A, 0x30, guard.first, guard.second));
+    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kHarmonicAddress, 0x1A, 0x30, guard.first, guard.second));
     EXPECT_TRUE(text(QStringLiteral("Text4"))
                     .startsWith(QStringLiteral(" 5 CE 1A 30 %1 =>05 CE 1A 30 ").arg(guardText())));
     click(panel, QStringLiteral("comzbzj"));
@@ -195,7 +195,7 @@ TEST_P(AcHarmonicPanelTest, EveryModelCodeOpensThePanel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, AcHarmonicPanelTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Panels, AcHarmonicPanelTest, ::testing::ValuesIn(kHarmonicCases),
                          [](const auto& info) { return std::string(info.param.panel); });
 
 } // namespace

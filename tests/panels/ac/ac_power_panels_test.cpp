@@ -39,7 +39,7 @@ std::ostream& operator<<(std::ostream& out, const AcPowerCase& c) {
     return out << c.panel;
 }
 
-const AcPowerCase kCases[] = {
+const AcPowerCase kAcPowerCases[] = {
     {"Ac16Panel",
      "ac16",
      {"758188", "758198", "75819H"},
@@ -339,7 +339,7 @@ TEST(Ac8PanelTest, Check2RegroupsTheChannels) {
     PanelBench::closePanel(panel);
 }
 
-INSTANTIATE_TEST_SUITE_P(Panels, AcPowerPanelTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Panels, AcPowerPanelTest, ::testing::ValuesIn(kAcPowerCases),
                          [](const auto& info) { return std::string(info.param.panel); });
 
 } // namespace

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 4;
+constexpr std::uint8_t kSixChannelAddress = 4;
 
 class AcHarmonic6PanelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        module = bench.addStillModule(kAddress, QStringLiteral("ac-harmonic6"));
+        module = bench.addStillModule(kSixChannelAddress, QStringLiteral("ac-harmonic6"));
         panel = new AcHarmonic6Panel(bench.bench);
     }
     void TearDown() override {
@@ -107,7 +107,7 @@ TEST_F(AcHarmonic6PanelTest, CalibrationSetWithoutTheZeroAndInitialPhaseButtons)
     click(panel, QStringLiteral("comzbzj"));
     bench.run(100);
     const GuardPair guard = calibrationGuard();
-    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAddress, 0x1A, 0x31, guard.first, guard.second));
+    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kSixChannelAddress, 0x1A, 0x31, guard.first, guard.second));
     const QString rated = text(QStringLiteral("Text4"));
     EXPECT_TRUE(rated.startsWith(QStringLiteral(" 26 1A 31 => 04 CE 1A 31")))
         << rated.toStdString();
@@ -122,7 +122,7 @@ TEST_F(AcHarmonic6PanelTest, CalibrationSetWithoutTheZeroAndInitialPhaseButtons)
     click(panel, QStringLiteral("Com75"));
     click(panel, QStringLiteral("Comfzjz"));
     bench.run(100);
-    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAddress, 0x1A, 0x75, 0x41, 0x4E));
+    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kSixChannelAddress, 0x1A, 0x75, 0x41, 0x4E));
 }
 
 TEST_F(AcHarmonic6PanelTest, RangeWriteAndEnergyClear) {
@@ -131,7 +131,7 @@ TEST_F(AcHarmonic6PanelTest, RangeWriteAndEnergyClear) {
     click(panel, QStringLiteral("Command5"));
     bench.run(1000);
     EXPECT_TRUE(bench.framesReceived().contains(
-        modbus::writeRegisters(kAddress, 0x0053, {0x012C, 0x0005})));
+        modbus::writeRegisters(kSixChannelAddress, 0x0053, {0x012C, 0x0005})));
     EXPECT_EQ(bench.prompter.texts().last(), QStringLiteral("模块配置成功!"));
     EXPECT_EQ(bench.state.VoltageRange, 300);
 
@@ -141,7 +141,7 @@ TEST_F(AcHarmonic6PanelTest, RangeWriteAndEnergyClear) {
     bench.run(1000);
     EXPECT_EQ(bench.prompter.texts().last(), QStringLiteral("数据超范围，应小于65536!"));
     EXPECT_FALSE(bench.framesReceived().contains(
-        modbus::writeRegisters(kAddress, 0x0053, {0x1170, 0x0005})));
+        modbus::writeRegisters(kSixChannelAddress, 0x0053, {0x1170, 0x0005})));
     EXPECT_EQ(bench.state.VoltageRange, 300);
 
     setRegs(18, {0, 5000});
@@ -149,7 +149,7 @@ TEST_F(AcHarmonic6PanelTest, RangeWriteAndEnergyClear) {
     click(panel, QStringLiteral("Command4"));
     bench.run(1000);
     EXPECT_EQ(bench.framesReceived(),
-              QList<QByteArray>{modbus::writeRegisters(kAddress, 0x0080, {0})});
+              QList<QByteArray>{modbus::writeRegisters(kSixChannelAddress, 0x0080, {0})});
     EXPECT_EQ(module->reg(19), 0);
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
     EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral("041000800001"))
@@ -241,7 +241,7 @@ TEST_F(Ac6PanelTest, PhaseCalibrationNeedsAHandTypedPhase) {
     click(panel, QStringLiteral("ComPhaseAngle"));
     bench.run(600);
     EXPECT_EQ(bench.framesReceived(),
-              QList<QByteArray>{modbus::vendor(kAddress, 0x2A, 0x18, 0x1A, 0x1C)});
+              QList<QByteArray>{modbus::vendor(kSixChannelAddress, 0x2A, 0x18, 0x1A, 0x1C)});
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("6"));
 }
 
@@ -284,7 +284,7 @@ TEST_F(Ac6PanelTest, ModelCodeWriteGivesThePowerMeterCode) {
     EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral(" 01 10 00 56 00 02 A1 D8"))
         << text(QStringLiteral("Text4")).toStdString();
     EXPECT_TRUE(bench.framesReceived().contains(
-        modbus::writeRegisters(kAddress, 0x0056, {0x3539, 0x3738})));
+        modbus::writeRegisters(kSixChannelAddress, 0x0056, {0x3539, 0x3738})));
     EXPECT_EQ(module->reg(0x0056), 0x3539);
     EXPECT_EQ(module->reg(0x0057), 0x3738);
 }

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 4;
+constexpr std::uint8_t kKitsAddress = 4;
 
 QString box(int i) {
     return widgets::indexed(QStringLiteral("Text3"), i);
@@ -98,7 +98,7 @@ PanelDefinition definition(std::vector<ReadBlock> blocks) {
 
 class DisplayKitsTest : public ::testing::Test {
 protected:
-    void SetUp() override { module = bench.addStillModule(kAddress, QStringLiteral("generic")); }
+    void SetUp() override { module = bench.addStillModule(kKitsAddress, QStringLiteral("generic")); }
     void TearDown() override {
         if (panel) {
             PanelBench::closePanel(panel);
@@ -223,7 +223,7 @@ TEST_F(DisplayKitsTest, FailedBlocksMarkTheirBoxesAndTheStatusLabel) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Label3(5)")), QStringLiteral("通讯正常!"));
     EXPECT_FALSE(isRed(panel, QStringLiteral("Label3(5)")));
 
-    bench.bus.remove(kAddress);
+    bench.bus.remove(kKitsAddress);
     bench.run(1000);
     EXPECT_EQ(text(0), QStringLiteral(" "));
     EXPECT_EQ(text(1), QStringLiteral("X"));
@@ -231,7 +231,7 @@ TEST_F(DisplayKitsTest, FailedBlocksMarkTheirBoxesAndTheStatusLabel) {
     EXPECT_EQ(textOf(panel, QStringLiteral("Label3(5)")), QStringLiteral("通讯错误!"));
     EXPECT_TRUE(isRed(panel, QStringLiteral("Label3(5)")));
 
-    module = bench.addStillModule(kAddress, QStringLiteral("generic"));
+    module = bench.addStillModule(kKitsAddress, QStringLiteral("generic"));
     module->setReg(0x0010, 33);
     bench.run(1000);
     EXPECT_EQ(text(1), QStringLiteral("33"));
@@ -256,7 +256,7 @@ TEST_F(DisplayKitsTest, ABlockAwaitingMoreThanAReplyHoldsAcceptsTheCompleteReply
     EXPECT_EQ(textOf(panel, QStringLiteral("LabTX")), QStringLiteral("1"));
     EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), QStringLiteral("0"));
 
-    bench.bus.remove(kAddress);
+    bench.bus.remove(kKitsAddress);
     bench.run(5500);
     EXPECT_EQ(textOf(panel, QStringLiteral("LabErr")), QStringLiteral("1"));
     EXPECT_EQ(text(0), QStringLiteral("-200"));
@@ -452,7 +452,7 @@ TEST_F(CoefficientKitTest, SixCharacterTextsSendTheTopWordInTheEightByteFrame) {
     setText(panel, QStringLiteral("checkoutsendtxt"), QStringLiteral("6c40C6"));
     click(panel, QStringLiteral("Comfzjz"));
     bench.run(100);
-    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kAddress, 0x1A, 0x6C, 0x40, 0xC6));
+    EXPECT_EQ(bench.lastFrame(), modbus::vendor(kKitsAddress, 0x1A, 0x6C, 0x40, 0xC6));
     EXPECT_EQ(textOf(panel, QStringLiteral("checkoutsendtxt")), QStringLiteral("6c"));
 }
 
@@ -461,7 +461,7 @@ TEST_F(CoefficientKitTest, SixCharacterTextsSendTheTopWordInTheEightByteFrame) {
 TEST_F(DisplayKitsTest, AnAddressBoxRetargetsEveryLaterRequest) {
     sim::Module* other = bench.addStillModule(12, QStringLiteral("generic"));
     other->setReg(0x0000, 77);
-    bench.selectModule(kAddress);
+    bench.selectModule(kKitsAddress);
     module->setReg(0x0000, 11);
     make({}, [](KitPanel& p) {
         p.pageLayout()->addWidget(addressBox(&p, QStringLiteral("Text8(0)")));

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 4;
+constexpr std::uint8_t kOutcomeAddress = 4;
 
 // A panel with one read block and a button "写寄存器" that writes one register.
 class OutcomePanel : public PanelWindow {
@@ -59,7 +59,7 @@ private:
 class OutcomeLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        bench.addStillModule(kAddress, QStringLiteral("generic"));
+        bench.addStillModule(kOutcomeAddress, QStringLiteral("generic"));
         panel = new OutcomePanel(bench.bench);
     }
     void TearDown() override { PanelBench::closePanel(panel); }
@@ -158,7 +158,7 @@ TEST_F(OutcomeLine, ALostLineStopsThePollAndItReopensWhenTheDeviceIsBack) {
 
 TEST(PanelOpening, APortClosedInOnePanelIsOpenForTheNextAndABusyLineIsSaid) {
     PanelBench bench;
-    bench.addStillModule(kAddress, QStringLiteral("generic"));
+    bench.addStillModule(kOutcomeAddress, QStringLiteral("generic"));
     bench.link.close();
     // A command of a window already gone still holds the line.
     QObject gone;

@@ -1,17 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "panels/framework/register_decoding.h"
+#include "support/byte_lists.h"
 #include "support/qt_print.h"
 
 namespace {
-
-QByteArray bytes(std::initializer_list<int> values) {
-    QByteArray out;
-    for (int v : values) {
-        out.append(static_cast<char>(v));
-    }
-    return out;
-}
 
 TEST(SignHelpers, HextobyteClearsBitSeven) {
     const struct {

@@ -9,7 +9,7 @@
 
 namespace {
 
-const QByteArray kAlarmRead = modbus::readRegisters(1, 0x012C, 6);
+const QByteArray kMeter1pAlarmRead = modbus::readRegisters(1, 0x012C, 6);
 
 class Meter1pAlarmPanelTest : public PowerPanelTest<Meter1pAlarmPanel> {
 protected:
@@ -126,7 +126,7 @@ TEST_F(Meter1pAlarmPanelTest, PulseFollowsTheReadsOfTheNextReadTick) {
     click(panel, QStringLiteral("Option2"));
     bench.run(1000);
     EXPECT_EQ(bench.framesReceived().mid(0, 3),
-              (QList<QByteArray>{poll(), kAlarmRead, framed("01 06 01 30 01 90")}));
+              (QList<QByteArray>{poll(), kMeter1pAlarmRead, framed("01 06 01 30 01 90")}));
 }
 
 } // namespace

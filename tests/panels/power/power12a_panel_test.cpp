@@ -7,7 +7,7 @@
 
 namespace {
 
-const QByteArray kSecondRead = modbus::readRegisters(1, 0x006E, 52);
+const QByteArray kPower12aSecondRead = modbus::readRegisters(1, 0x006E, 52);
 
 QByteArray table(std::uint8_t command, std::uint8_t argument) {
     return modbus::vendorFrame(
@@ -48,7 +48,7 @@ TEST_F(Power12APanelTest, DecodesBothReadsAndKeepsTheEnergiesOfTheLastGoodReply)
     ASSERT_TRUE(bench.runUntil(
         [&] { return text(QStringLiteral("LabErr")) == QStringLiteral("1"); }, 6000));
     EXPECT_EQ(box(38), QStringLiteral("0.0000")) << "refreshed from the long reply";
-    EXPECT_TRUE(bench.framesReceived().contains(kSecondRead)) << "the tick goes on";
+    EXPECT_TRUE(bench.framesReceived().contains(kPower12aSecondRead)) << "the tick goes on";
 }
 
 TEST_F(Power12APanelTest, PhaseVoltageCommandsAskAndEchoAsTheModulesServiceTextsSay) {

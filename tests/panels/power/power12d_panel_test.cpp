@@ -6,7 +6,7 @@
 
 namespace {
 
-const QByteArray kSecondRead = modbus::readRegisters(1, 0x0068, 101);
+const QByteArray kPower12dSecondRead = modbus::readRegisters(1, 0x0068, 101);
 const QByteArray kAngleRead = modbus::readRegisters(1, 0x0100, 18);
 
 class Power12DPanelTest : public PowerPanelTest<Power12DPanel> {

@@ -17,12 +17,12 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 6;
+constexpr std::uint8_t kReportAddress = 6;
 
 class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        bench.addStillModule(kAddress, QStringLiteral("meter3p3w"));
+        bench.addStillModule(kReportAddress, QStringLiteral("meter3p3w"));
         panel = new Meter3p3wPanel(bench.bench);
         QObject::connect(panel, &PanelWindow::polled, [this](const PollReadings&) { ++ticks; });
     }
@@ -75,7 +75,7 @@ TEST_F(ReportTest, ASessionsReportHoldsReadingsMarksAndCommands) {
 
     const QJsonObject json = readJson(dir.filePath(QStringLiteral("report.json")));
     const QJsonObject module = json[QStringLiteral("module")].toObject();
-    EXPECT_EQ(module[QStringLiteral("address")].toInt(), kAddress);
+    EXPECT_EQ(module[QStringLiteral("address")].toInt(), kReportAddress);
     EXPECT_EQ(module[QStringLiteral("panel")].toString(), Meter3p3wPanel::kTitle);
     EXPECT_FALSE(module[QStringLiteral("model")].toString().isEmpty());
     EXPECT_GE(module[QStringLiteral("ranges")].toArray().size(), 2);
