@@ -9,8 +9,8 @@
 #include "link/crc16.h"
 #include "link/modbus_frame.h"
 #include "link/reply_check.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/register_decoding.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/decoding/register_decoding.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdio>
 
 #include "link/traffic_log.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/readings/readings_bar.h"
 #include "panels/readings/trend_plot_window.h"
 #include "probe.h"
@@ -85,7 +85,9 @@ void startReadingsTools(PanelWindow* panel, const ProbeOptions& options) {
     auto* once = new QObject(panel);
     QObject::connect(panel, &PanelWindow::polled, once, [panel, once](const PollReadings& r) {
         for (const FieldReading& field : r.fields) {
-            panel->readingsBar()->trendPlot()->setFieldShown(field.control, true);
+            qobject_cast<ReadingsBar*>(panel->bar())
+                ->trendPlot()
+                ->setFieldShown(field.control, true);
         }
         once->deleteLater();
     });

@@ -8,7 +8,6 @@
 
 #include "link/clock.h"
 #include "link/link.h"
-#include "link/sim_port.h"
 #include "link/traffic_log.h"
 #include "panels/panel_catalog.h"
 #include "probe.h"
@@ -16,6 +15,7 @@
 #include "shell/model_table.h"
 #include "sim/bus.h"
 #include "sim/module.h"
+#include "sim_line/sim_port.h"
 #include "workbench/app_state.h"
 #include "workbench/workbench.h"
 #include "workstation.h"

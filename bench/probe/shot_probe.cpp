@@ -15,7 +15,7 @@
 #include <memory>
 
 #include "link/link.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "probe.h"
 #include "shell/model_table.h"
@@ -65,7 +65,7 @@ public:
         }
         const QString panel = m_panels.front();
         m_panels.pop_front();
-        const sim::Module* module = moduleFor(*m_workstation.link().demoBus(), panel);
+        const sim::Module* module = moduleFor(m_workstation.demoBus().bus(), panel);
         const int address = module->address();
         m_workstation.setIdentification(module->profile().idBank == sim::IdBank::Upper,
                                         module->profile().idBank == sim::IdBank::Extended);

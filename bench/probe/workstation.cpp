@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "discovery/identification.h"
+#include "panels/readings/readings_bar.h"
 #include "probe.h"
 
 Prompter::Answer SilentPrompter::ask(const Prompt& prompt) {
@@ -42,6 +43,7 @@ void setSendPeriod(QWidget* panel, int ms) {
 
 Workstation::Workstation(const ProbeOptions& options) : m_upperBank(options.upperBank) {
     Prompter::install(&m_prompter);
+    ReadingsBar::addToEveryPanel();
     SerialSettings settings = m_link.settings();
     settings.portName = options.port;
     settings.baudRate = options.baud;

@@ -7,6 +7,7 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "shell/frm_comm.h"
+#include "sim_line/demo_bus.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
 
@@ -34,6 +35,8 @@ public:
     ~Workstation() override;
 
     Link& link() { return m_link; }
+    // The demo bus the workstation offers under its line.
+    DemoBus& demoBus() { return *m_demoBus; }
     frmComm& mainWindow() { return *m_main; }
 
     // Types the range into the search dialog and clicks OK; `done` runs once the scan window
@@ -57,6 +60,7 @@ private:
     SilentPrompter m_prompter;
     SystemClock m_clock;
     Link m_link{&m_clock};
+    std::shared_ptr<DemoBus> m_demoBus = DemoBus::offerUnder(m_link);
     AppState m_state;
     std::unique_ptr<frmComm> m_main;
 };

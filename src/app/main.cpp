@@ -7,9 +7,11 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "link/serial_settings_store.h"
+#include "panels/readings/readings_bar.h"
 #include "shell/command_line.h"
 #include "shell/frm_comm.h"
 #include "shell/qt_translations.h"
+#include "sim_line/demo_bus.h"
 #include "workbench/app_info.h"
 #include "workbench/app_state.h"
 
@@ -56,6 +58,7 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     Link link(&clock);
+    DemoBus::offerUnder(link);
     AppState state;
     const StoredSerialSettings stored = SerialSettingsStore::load();
     const SerialSettings settings = startSettings(stored.settings, *options);
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
     state.ParityCode = std::max<qsizetype>(0, kParityLetters.indexOf(link.settings().parity));
     state.EchoSetting = stored.echo ? QStringLiteral("true") : QStringLiteral("false");
 
+    ReadingsBar::addToEveryPanel();
     frmComm main(Workbench{&link, &state});
     QObject::connect(&main, &frmComm::exitRequested, application.get(), &QCoreApplication::quit);
     main.start();

@@ -16,7 +16,7 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/modbus_frame.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
 #include "workbench/named_widget.h"

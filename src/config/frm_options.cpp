@@ -14,7 +14,7 @@
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "link/standard_requests.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
 #include "workbench/named_widget.h"

@@ -1,7 +1,7 @@
 #include "config/module_dialog.h"
 
 #include "link/link.h"
-#include "panels/framework/command_outcome.h"
+#include "panels/framework/commands/command_outcome.h"
 #include "workbench/status_line.h"
 #include "workbench/workbench.h"
 

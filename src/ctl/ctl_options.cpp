@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 
 namespace {
 

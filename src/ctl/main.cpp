@@ -13,6 +13,7 @@
 #include "ctl/write_run.h"
 #include "link/clock.h"
 #include "link/link.h"
+#include "sim_line/demo_bus.h"
 #include "workbench/app_info.h"
 
 namespace {
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
 
     SystemClock clock;
     Link link(&clock);
+    DemoBus::offerUnder(link);
     QObject::connect(&link, &Link::failure, &link, &printError);
     if (const int status = openCtlLine(link, options); status != kExitSuccess) {
         return status;

@@ -10,8 +10,8 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/standard_requests.h"
-#include "panels/framework/panel_window.h"
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/poll/poll_readings.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
 

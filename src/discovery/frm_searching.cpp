@@ -9,7 +9,7 @@
 #include "discovery/address_scan.h"
 #include "link/clock.h"
 #include "link/link.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "workbench/app_state.h"
 #include "workbench/named_widget.h"
 #include "workbench/prompter.h"

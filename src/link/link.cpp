@@ -8,10 +8,7 @@
 #include "link/link_texts.h"
 #include "link/port_names.h"
 #include "link/serial_port.h"
-#include "link/sim_port.h"
 #include "link/traffic_log.h"
-#include "sim/bus.h"
-#include "sim/profiles.h"
 
 namespace {
 
@@ -24,8 +21,9 @@ constexpr int kNumberedPorts = 30;
 struct Link::Impl {
     Clock* clock;
     TrafficLog log;
-    // Declared before the port and the engine: they use it until they are gone.
-    std::unique_ptr<sim::Bus> demoBus;
+    // Declared before the port and the engine: a demo port uses what the maker keeps until
+    // it is gone.
+    DemoPortMaker demoPort;
     std::unique_ptr<Port> port;
     std::unique_ptr<Exchange> exchange;
     SerialSettings settings;
@@ -117,8 +115,8 @@ void Link::replacePort(std::unique_ptr<Port> port) {
 }
 
 std::unique_ptr<Port> Link::makePort(const QString& name) {
-    if (name == demoBusName()) {
-        return std::make_unique<SimPort>(demoBus(), m_impl->clock, name);
+    if (name == demoBusName() && m_impl->demoPort) {
+        return m_impl->demoPort(m_impl->clock, name);
     }
     return std::make_unique<SerialPort>(name);
 }
@@ -188,14 +186,8 @@ void Link::tryReopen() {
     m_impl->reopenTimer = m_impl->clock->after(kReopenIntervalMs, this, [this] { tryReopen(); });
 }
 
-sim::Bus* Link::demoBus() {
-    if (!m_impl->demoBus) {
-        m_impl->demoBus = std::make_unique<sim::Bus>();
-        for (const sim::DemoModule& module : sim::demoModules()) {
-            m_impl->demoBus->add(module.address, module.profile);
-        }
-    }
-    return m_impl->demoBus.get();
+void Link::offerDemoBus(DemoPortMaker makePort) {
+    m_impl->demoPort = std::move(makePort);
 }
 
 QStringList Link::availablePorts() {

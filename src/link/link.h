@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 #include "link/serial_settings.h"
@@ -11,9 +12,6 @@ class Clock;
 class Exchange;
 class Port;
 class TrafficLog;
-namespace sim {
-class Bus;
-}
 
 // The workstation's one serial line (the port object every window reaches through the main
 // window): the chosen port, its settings, its exchange engine and its traffic log.
@@ -22,6 +20,9 @@ class Link : public QObject {
 public:
     // The port list entry that stands for the built-in simulated bus.
     static QString demoBusName();
+    // Makes the port of the demo entry. The program that offers the demo bus hands it over
+    // (the line itself knows no simulator); without it the entry is tried as a serial port.
+    using DemoPortMaker = std::function<std::unique_ptr<Port>(Clock* clock, const QString& name)>;
 
     explicit Link(Clock* clock, QObject* parent = nullptr);
     ~Link() override;
@@ -49,8 +50,8 @@ public:
     bool isDemoBus() const;
     static constexpr int kReopenIntervalMs = 1000;
 
-    // The simulated bus behind the demo entry, created with the demo modules on first use.
-    sim::Bus* demoBus();
+    // Puts the demo bus under the demo entry; offered once, before the entry is chosen.
+    void offerDemoBus(DemoPortMaker makePort);
 
     // The system's serial ports followed by the demo bus. Where the platform numbers its ports
     // (COM1, COM2 ...), the first thirty numbers are always offered.

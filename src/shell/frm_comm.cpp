@@ -18,7 +18,7 @@
 #include "link/link.h"
 #include "link_windows/frm_proper.h"
 #include "link_windows/traffic_log_window.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"

@@ -5,7 +5,7 @@
 
 #include "discovery/address_scan.h"
 #include "link/exchange.h"
-#include "link/sim_port.h"
+#include "sim_line/sim_port.h"
 #include "support/sim_bench.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QJsonArray>
 
 #include "ctl_process.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
 #include "sim_process.h"

@@ -12,15 +12,15 @@
 #include "link/clock.h"
 #include "link/link.h"
 #include "link/traffic_log.h"
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/panel_catalog.h"
-#include "workbench/app_state.h"
 #include "shell/frm_comm.h"
-#include "workbench/workbench.h"
 #include "sim_process.h"
 #include "support/qt_print.h"
 #include "support/scripted_prompter.h"
 #include "support/window_lookup.h"
+#include "workbench/app_state.h"
+#include "workbench/workbench.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include "link/exchange.h"
 #include "link/modbus_frame.h"
-#include "link/sim_port.h"
 #include "link/traffic_log.h"
+#include "sim_line/demo_bus.h"
+#include "sim_line/sim_port.h"
 #include "support/sim_bench.h"
 
 namespace {
@@ -135,6 +136,7 @@ TEST(LinkPorts, MissingDeviceGivesAClearMessageOnce) {
 TEST(LinkPorts, DemoEntrySwitchesToTheSimulatedBus) {
     ManualClock clock;
     Link link(&clock);
+    DemoBus::offerUnder(link);
     EXPECT_EQ(Link::availablePorts().constLast(), Link::demoBusName());
 
     SerialSettings settings = link.settings();

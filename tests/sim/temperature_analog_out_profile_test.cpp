@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "link/analog_out_unlock.h"
 #include "link/modbus_frame.h"
-#include "panels/analog_out/analog_out_lock.h"
 #include "sim/bus.h"
 #include "sim/profiles/analog_out.h"
 #include "sim/profiles/temperature.h"

@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
 

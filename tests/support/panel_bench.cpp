@@ -7,8 +7,8 @@
 #include <QLineEdit>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "sim/module.h"
 #include "sim/profiles.h"
 

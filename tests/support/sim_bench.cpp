@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "link/exchange.h"
-#include "link/sim_port.h"
 #include "link/traffic_log.h"
+#include "sim_line/sim_port.h"
 
 SimBench::SimBench(bool openPort) {
     auto port = std::make_unique<SimPort>(&bus, &clock, QStringLiteral("SIM"));

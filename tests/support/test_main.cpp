@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "panels/readings/readings_bar.h"
 #include "support/temp_settings.h"
 
 int main(int argc, char** argv) {
@@ -10,5 +11,7 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     // What the program stores (serial settings, window places) stays inside this run.
     TempSettings settings;
+    // Every panel carries the readings bar, as in the program.
+    ReadingsBar::addToEveryPanel();
     return RUN_ALL_TESTS();
 }

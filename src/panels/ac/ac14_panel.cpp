@@ -1,6 +1,6 @@
 #include "panels/ac/ac14_panel.h"
 
-#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/commands/calibration_catalog.h"
 
 const QString Ac14Panel::kTitle = QStringLiteral("QX-75879 14路产品测试窗口");
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/channel_panel.h"
+#include "panels/framework/window/channel_panel.h"
 
 // The 14-channel modules: fourteen channels and seven frequencies in a first read, fourteen
 // signed values in a second; the window can close and reopen the serial line.

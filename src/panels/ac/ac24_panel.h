@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/channel_panel.h"
+#include "panels/framework/window/channel_panel.h"
 
 // The 12- and 24-channel acquisition modules: 24 channel registers, each group of twelve
 // scaled by its own range box.

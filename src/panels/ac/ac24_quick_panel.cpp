@@ -6,7 +6,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 
 const QString Ac24QuickPanel::kTitle =
     QStringLiteral("Korvel测试软件-75373/75833/75379/75378/75838/73378/73373/73838/73833");

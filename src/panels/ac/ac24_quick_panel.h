@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 
 // A read-only window that polls the 24 channel registers fast, each group of six scaled by its
 // own range box; no modes, clock, counters or debug box.

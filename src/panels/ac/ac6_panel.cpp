@@ -5,8 +5,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/module_writes.h"
-#include "panels/framework/quantity_check.h"
+#include "panels/framework/check/quantity_check.h"
+#include "panels/framework/commands/module_writes.h"
 #include "panels/power/power_fields.h"
 
 using namespace power_fields;

@@ -4,7 +4,7 @@
 #include <QHBoxLayout>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/field_maps.h"
+#include "panels/framework/decoding/field_maps.h"
 
 const QString Ac8Panel::kTitle = QStringLiteral("QX-75529 8路交流产品测试窗口");
 

@@ -1,6 +1,6 @@
 #include "panels/ac/ac_harmonic_panels.h"
 
-#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/commands/calibration_catalog.h"
 
 const QString Ac24HPanel::kTitle =
     QStringLiteral("QX-75378H/75373H/75378H 12路/24路交流产品测试窗口");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/channel_panel.h"
+#include "panels/framework/window/channel_panel.h"
 
 // The AC channel modules that also report each converter's frequency and each channel's total
 // harmonic content, read 50 ms after the channels.

@@ -5,10 +5,10 @@
 #include <QPushButton>
 #include <iterator>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/panel_texts.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/window/panel_texts.h"
 
 namespace {
 

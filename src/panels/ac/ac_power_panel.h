@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "panels/framework/channel_panel.h"
+#include "panels/framework/window/channel_panel.h"
 
 // The AC channel modules that pair their channels into power paths: channels and converter
 // frequencies, then per path active power, power factor and reactive power in a first read;

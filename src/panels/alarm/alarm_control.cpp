@@ -3,10 +3,10 @@
 #include <QPushButton>
 
 #include "panels/alarm/alarm_texts.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "workbench/prompter.h"
 
 namespace alarm_control {

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "panels/framework/panel_definition.h"
-#include "panels/framework/sequence_runner.h"
-#include "panels/framework/write_command.h"
+#include "panels/framework/commands/sequence_runner.h"
+#include "panels/framework/commands/write_command.h"
+#include "panels/framework/window/panel_definition.h"
 
 class PanelWindow;
 class QPushButton;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "panels/framework/command_value.h"
-#include "panels/framework/panel_window.h"
-#include "panels/framework/sequence_runner.h"
+#include "panels/framework/commands/command_value.h"
+#include "panels/framework/commands/sequence_runner.h"
+#include "panels/framework/window/panel_window.h"
 
 class PendingCommand;
 class QGroupBox;

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "panels/framework/panel_window.h"
-#include "panels/framework/sequence_runner.h"
+#include "panels/framework/commands/sequence_runner.h"
+#include "panels/framework/window/panel_window.h"
 
 class PendingCommand;
 class QGroupBox;

@@ -3,8 +3,8 @@
 #include <map>
 #include <optional>
 
-#include "panels/framework/panel_window.h"
-#include "panels/framework/sequence_runner.h"
+#include "panels/framework/commands/sequence_runner.h"
+#include "panels/framework/window/panel_window.h"
 
 class QGroupBox;
 

@@ -2,12 +2,10 @@
 
 #include <cstdint>
 
-// The value the analog output modules need in their lock register (0x0027) before they take
-// calibration values. It must match the module firmware; the settings store may override it
-// (section "Calibration", key "AnalogOutUnlock", a 16-bit value in decimal or 0x-prefixed
-// hexadecimal) for a firmware that differs.
-inline constexpr std::uint16_t kDefaultUnlockValue = 0x55AA;
+#include "link/analog_out_unlock.h"
 
-// The value in force: the stored override where it is a valid 16-bit value, the default
-// otherwise.
+// The value the analog output modules need in their lock register before they take calibration
+// values, kDefaultUnlockValue unless the settings store overrides it (section "Calibration", key
+// "AnalogOutUnlock", a 16-bit value in decimal or 0x-prefixed hexadecimal) for a firmware that
+// differs: the stored override where it is a valid 16-bit value, the default otherwise.
 std::uint16_t analogOutUnlockValue();

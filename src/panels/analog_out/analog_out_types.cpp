@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 
 namespace analog_out {
 

@@ -11,10 +11,10 @@
 
 #include "link/standard_requests.h"
 #include "panels/battery/battery_texts.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/register_decoding.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/decoding/register_decoding.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "workbench/prompter.h"
 
 using namespace battery_text;

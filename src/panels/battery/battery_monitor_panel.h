@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 
 class QGroupBox;
 struct WriteCommand;

@@ -9,12 +9,12 @@
 #include <QVBoxLayout>
 
 #include "panels/dc/dc_commands.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/field_maps.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_texts.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/decoding/field_maps.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_texts.h"
 #include "workbench/app_state.h"
 #include "workbench/workbench.h"
 

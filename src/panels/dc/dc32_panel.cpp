@@ -13,9 +13,9 @@
 #include <QVBoxLayout>
 
 #include "link/standard_requests.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/echo_box.h"
 #include "workbench/app_state.h"
 #include "workbench/workbench.h"
 

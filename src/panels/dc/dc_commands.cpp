@@ -1,10 +1,10 @@
 #include "panels/dc/dc_commands.h"
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_texts.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/panel_texts.h"
+#include "panels/framework/window/panel_window.h"
 #include "workbench/prompter.h"
 
 namespace dc_commands {

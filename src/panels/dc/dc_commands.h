@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "panels/framework/calibration_command.h"
-#include "panels/framework/write_command.h"
+#include "panels/framework/commands/calibration_command.h"
+#include "panels/framework/commands/write_command.h"
 
 class PanelWindow;
 

@@ -10,10 +10,10 @@
 #include <QVBoxLayout>
 
 #include "panels/dc/dc_commands.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/decoding/number_format.h"
 
 const QString DcIso12Panel::kTitle = QStringLiteral("QX-9783 12路全隔离直流产品测试窗口");
 const QString DcIso12DPanel::kTitle = QStringLiteral("QX-7783 12路全隔离直流产品测试窗口");

@@ -10,10 +10,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/module_writes.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/commands/module_writes.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
 #include "workbench/workbench.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/channel_panel.h"
+#include "panels/framework/window/channel_panel.h"
 
 // The 24-channel fully isolated DC modules, in the window of the 12/24-channel acquisition
 // modules (channel24): both fill their range boxes from the process-wide ranges at opening.

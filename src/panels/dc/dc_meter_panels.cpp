@@ -10,15 +10,15 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/address_box.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/coefficient_kit.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_texts.h"
-#include "panels/framework/pending_command.h"
-#include "panels/framework/quantity_check.h"
+#include "panels/framework/check/quantity_check.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/commands/coefficient_kit.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/commands/pending_command.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/address_box.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/kits/relay_alarm.h"
 #include "workbench/prompter.h"
 

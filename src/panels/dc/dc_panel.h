@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 
 class BandLayout;
 class QGridLayout;

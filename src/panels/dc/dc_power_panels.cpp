@@ -9,13 +9,13 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/calibration_runner.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/quantity_check.h"
+#include "panels/framework/check/quantity_check.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/calibration_runner.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/decoding/number_format.h"
 #include "workbench/prompter.h"
 
 const QString DcPower8Panel::kTitle =

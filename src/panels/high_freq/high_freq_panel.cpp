@@ -9,10 +9,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/command_runner.h"
-#include "panels/framework/field_maps.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/decoding/field_maps.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/high_freq/high_freq_texts.h"
 #include "workbench/prompter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 
 class QGroupBox;
 struct WriteCommand;

@@ -2,11 +2,11 @@
 
 #include <QPushButton>
 
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "workbench/prompter.h"
 
 namespace {

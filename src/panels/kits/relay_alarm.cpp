@@ -3,10 +3,10 @@
 #include <QPushButton>
 #include <memory>
 
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 
 namespace relay_alarm {
 

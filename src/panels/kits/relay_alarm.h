@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "panels/framework/panel_definition.h"
-#include "panels/framework/write_command.h"
+#include "panels/framework/commands/write_command.h"
+#include "panels/framework/window/panel_definition.h"
 
 class PanelWindow;
 class PendingCommand;

@@ -1,6 +1,6 @@
 #include "panels/power/channel_calibration.h"
 
-#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/commands/calibration_catalog.h"
 
 namespace channel_calibration {
 

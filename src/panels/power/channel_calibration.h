@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "panels/framework/calibration_command.h"
+#include "panels/framework/commands/calibration_command.h"
 
 // The calibration family of the twelve-channel modules calibrated in two channel groups: zero
 // calibration 1 and 2 and the rated values of each group, all answered with 38 bytes within 13 s.

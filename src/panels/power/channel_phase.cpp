@@ -1,12 +1,12 @@
 #include "panels/power/channel_phase.h"
 
 #include "link/modbus_frame.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/calibration_runner.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_texts.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/commands/calibration_runner.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_texts.h"
+#include "panels/framework/window/panel_window.h"
 #include "workbench/prompter.h"
 
 namespace channel_phase {

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "link/exchange.h"
-#include "panels/framework/calibration_command.h"
+#include "panels/framework/commands/calibration_command.h"
 
 class PanelWindow;
 

@@ -2,9 +2,9 @@
 
 #include <QPushButton>
 
-#include "panels/framework/echo_box.h"
-#include "panels/framework/panel_texts.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_texts.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/power/channel_phase.h"
 #include "workbench/prompter.h"
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <variant>
 
-#include "panels/framework/command_guard.h"
-#include "panels/framework/phase_code.h"
-#include "panels/framework/sequence_runner.h"
+#include "panels/framework/commands/command_guard.h"
+#include "panels/framework/commands/sequence_runner.h"
+#include "panels/framework/decoding/phase_code.h"
 
 class PanelWindow;
 

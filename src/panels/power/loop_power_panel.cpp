@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/module_writes.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/module_writes.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_phase.h"
 #include "panels/power/channel_phase_run.h"

@@ -8,15 +8,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/pending_command.h"
-#include "panels/framework/phase_code.h"
-#include "panels/framework/three_phase_calibration.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/commands/pending_command.h"
+#include "panels/framework/commands/three_phase_calibration.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/decoding/phase_code.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/power/power_fields.h"
 #include "workbench/prompter.h"
 

@@ -2,9 +2,9 @@
 
 #include "link/link.h"
 #include "link/modbus_frame.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/quantity_check.h"
+#include "panels/framework/check/quantity_check.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/window/echo_box.h"
 #include "panels/power/power_fields.h"
 #include "workbench/workbench.h"
 

@@ -9,10 +9,10 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "panels/framework/command_texts.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/pending_command.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/commands/pending_command.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/power/power_fields.h"
 #include "workbench/app_state.h"
 #include "workbench/workbench.h"

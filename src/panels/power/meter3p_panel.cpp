@@ -1,6 +1,6 @@
 #include "panels/power/meter3p_panel.h"
 
-#include "panels/framework/module_writes.h"
+#include "panels/framework/commands/module_writes.h"
 #include "panels/power/power_fields.h"
 
 using namespace power_fields;

@@ -1,8 +1,8 @@
 #include "panels/power/power12_commands.h"
 
 #include "link/guard_pattern.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/panel_texts.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/window/panel_texts.h"
 
 namespace power12_commands {
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "panels/framework/write_command.h"
+#include "panels/framework/commands/write_command.h"
 
 // The calibration set of the twelve-channel modules calibrated per voltage phase and channel:
 // seven-byte vendor frames [address, 0xCE, 0x55, command, argument] and the all-rated-values

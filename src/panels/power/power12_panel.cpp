@@ -4,7 +4,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "panels/framework/command_runner.h"
+#include "panels/framework/commands/command_runner.h"
 #include "panels/kits/relay_alarm.h"
 #include "panels/power/power_fields.h"
 

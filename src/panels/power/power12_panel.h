@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "panels/framework/module_writes.h"
+#include "panels/framework/commands/module_writes.h"
 #include "panels/power/power12_commands.h"
 #include "panels/power/power_panel.h"
 

@@ -4,7 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/kits/range_switch.h"
 #include "panels/power/power12_commands.h"
 #include "panels/power/power_fields.h"

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/coefficient_kit.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/panel_texts.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/coefficient_kit.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/kits/relay_alarm.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/power_fields.h"

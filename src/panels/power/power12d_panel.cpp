@@ -1,6 +1,6 @@
 #include "panels/power/power12d_panel.h"
 
-#include "panels/framework/register_decoding.h"
+#include "panels/framework/decoding/register_decoding.h"
 #include "panels/power/power12_commands.h"
 #include "panels/power/power_fields.h"
 

@@ -1,6 +1,6 @@
 #include "panels/power/power3p_loop4_panel.h"
 
-#include "panels/framework/panel_texts.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/power/power_fields.h"
 #include "workbench/prompter.h"
 

@@ -6,11 +6,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/calibration_runner.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/commands/calibration_runner.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/decoding/number_format.h"
 #include "panels/power/channel_phase_run.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"

@@ -1,6 +1,6 @@
 #include "panels/power/power_fields.h"
 
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 
 namespace power_fields {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/panel_definition.h"
+#include "panels/framework/window/panel_definition.h"
 
 // The quantities of the power modules' poll blocks, as every power panel decodes them: voltages
 // and currents by magnitude, powers and power factors as signed 16-bit values shown with their

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/module_writes.h"
-#include "panels/framework/phase_code.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/decoding/phase_code.h"
 #include "panels/kits/range_switch.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_phase.h"

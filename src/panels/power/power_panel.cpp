@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/band_layout.h"
+#include "panels/framework/window/band_layout.h"
 #include "panels/power/power_fields.h"
 
 namespace {

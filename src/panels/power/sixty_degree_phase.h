@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "panels/framework/phase_code.h"
+#include "panels/framework/decoding/phase_code.h"
 
 // The phase calibration of the single-phase channels at a 60° bench angle, where a correct
 // channel reads a power factor of one half.

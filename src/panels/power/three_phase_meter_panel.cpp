@@ -5,7 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/calibration_catalog.h"
+#include "panels/framework/commands/calibration_catalog.h"
 #include "panels/power/power_fields.h"
 
 namespace {

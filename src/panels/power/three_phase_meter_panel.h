@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/three_phase_calibration.h"
+#include "panels/framework/commands/three_phase_calibration.h"
 #include "panels/power/power_panel.h"
 
 // What the three-phase meter panels share: counter layout B, the summary box Text5 emptied with

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/framework/quantity_check.h"
+#include "panels/framework/check/quantity_check.h"
 
 // The check by quantity of the twelve-channel modules with one voltage input: the voltage, the
 // twelve currents and active powers (each against full scale of its channel), the frequency.

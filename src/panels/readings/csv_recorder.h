@@ -4,7 +4,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/poll/poll_readings.h"
 
 // Writes a panel's readings to a CSV file, one row per poll tick: the time (ISO 8601 with
 // milliseconds), one column per field headed by caption and unit, and a status column naming

@@ -8,8 +8,8 @@
 #include <QSettings>
 #include <QTimer>
 
-#include "panels/framework/box_caption.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/poll/box_caption.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/readings/test_report.h"
 #include "panels/readings/trend_plot_window.h"
 #include "workbench/app_state.h"
@@ -52,6 +52,10 @@ ReadingsBar::ReadingsBar(PanelWindow* panel) : QWidget(panel), m_panel(panel) {
     connect(panel, &PanelWindow::polled, this, &ReadingsBar::onPolled);
     connect(panel, &PanelWindow::commandDone, this,
             [this](const CommandOutcome& outcome) { m_commands.push_back(outcome); });
+}
+
+void ReadingsBar::addToEveryPanel() {
+    PanelWindow::setBarMaker([](PanelWindow& panel) { return new ReadingsBar(&panel); });
 }
 
 TrendPlotWindow* ReadingsBar::trendPlot() const {

@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "panels/framework/command_outcome.h"
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/commands/command_outcome.h"
+#include "panels/framework/poll/poll_readings.h"
 #include "panels/readings/csv_recorder.h"
 
 class PanelWindow;
@@ -20,6 +20,8 @@ class ReadingsBar : public QWidget {
     Q_OBJECT
 public:
     explicit ReadingsBar(PanelWindow* panel);
+    // Puts the bar on every panel that opens from now on; the program calls it once at start.
+    static void addToEveryPanel();
 
     bool isRecording() const { return m_recorder.isOpen(); }
     // The open trend plot window; nullptr before 趋势图 is clicked.

@@ -10,7 +10,7 @@
 #include <QSaveFile>
 #include <QTextDocument>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "panels/framework/command_outcome.h"
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/commands/command_outcome.h"
+#include "panels/framework/poll/poll_readings.h"
 
 // A module's test report: who tested which module when, the bench's test point, the last
 // accepted readings with their marks, every command of the session with its outcome and the

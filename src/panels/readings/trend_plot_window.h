@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/poll/poll_readings.h"
 
 class Clock;
 class QChart;

@@ -12,12 +12,12 @@
 #include <array>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/command_runner.h"
-#include "panels/framework/command_texts.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/register_decoding.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/command_texts.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/decoding/register_decoding.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/resistance/resistance_channels.h"
 #include "panels/resistance/resistance_codes.h"
 #include "panels/resistance/resistance_lock.h"

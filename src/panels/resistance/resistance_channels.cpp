@@ -1,8 +1,8 @@
 #include "panels/resistance/resistance_channels.h"
 
-#include "panels/framework/echo_box.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/resistance/resistance_texts.h"
 #include "panels/temperature/read_echo.h"
 #include "panels/temperature/temperature_texts.h"

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "panels/framework/panel_definition.h"
+#include "panels/framework/window/panel_definition.h"
 
 class PanelWindow;
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "panels/resistance/resistance_texts.h"
 
 namespace resistance {

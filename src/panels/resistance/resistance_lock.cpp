@@ -1,6 +1,6 @@
 #include "panels/resistance/resistance_lock.h"
 
-#include "panels/framework/firmware_constant.h"
+#include "panels/framework/commands/firmware_constant.h"
 
 ResistanceLock resistanceLock() {
     return {

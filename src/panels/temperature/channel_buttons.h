@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 
 namespace temperature {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 
 namespace read_echo {
 

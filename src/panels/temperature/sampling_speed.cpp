@@ -8,10 +8,10 @@
 
 #include "link/modbus_frame.h"
 #include "link/standard_requests.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/panel_texts.h"
-#include "panels/framework/panel_widgets.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_texts.h"
+#include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/temperature/temperature_texts.h"
 #include "workbench/prompter.h"
 

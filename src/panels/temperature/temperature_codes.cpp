@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 
 namespace temperature {
 

@@ -12,9 +12,9 @@
 
 #include "link/clock.h"
 #include "link/modbus_frame.h"
-#include "panels/framework/echo_box.h"
-#include "panels/framework/number_format.h"
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/temperature/read_echo.h"
 #include "panels/temperature/sampling_speed.h"
 #include "panels/temperature/temperature_texts.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/temperature/temperature_codes.h"
 
 class QGridLayout;

@@ -4,8 +4,8 @@
 #include <QGroupBox>
 #include <QPushButton>
 
-#include "panels/framework/calibration_catalog.h"
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/commands/calibration_catalog.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/temperature/channel_buttons.h"
 #include "panels/temperature/temperature_texts.h"
 

@@ -2,8 +2,8 @@
 
 #include <QString>
 
+#include "link/analog_out_unlock.h"
 #include "link/modbus_frame.h"
-#include "panels/analog_out/analog_out_lock.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 #include "sim/responder.h"

@@ -4,7 +4,7 @@
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "panels/ac/ac14_panel.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
 

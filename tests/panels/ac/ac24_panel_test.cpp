@@ -7,7 +7,7 @@
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
 #include "sim/module.h"

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
-#include "link/sim_port.h"
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/echo_box.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/window/echo_box.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
 #include "sim/module.h"
+#include "sim_line/sim_port.h"
 #include "support/panel_bench.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "link/modbus_frame.h"
 #include "panels/ac/ac6_panel.h"
 #include "panels/ac/ac_harmonic6_panel.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/panel_catalog.h"
 #include "panels/power/power_panel_fixture.h"
 #include "shell/model_table.h"

@@ -8,7 +8,7 @@
 #include "link/modbus_frame.h"
 #include "panels/alarm/alarm_control24_panel.h"
 #include "panels/alarm/alarm_control6_panel.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"
@@ -37,9 +37,7 @@ protected:
         }
     }
     // Lets the tick in flight end and runs one more whole tick.
-    void settle() {
-        bench.nextTick(panel);
-    }
+    void settle() { bench.nextTick(panel); }
     void enterMode(const char* option) {
         click(panel, QString::fromLatin1(option));
         ASSERT_TRUE(bench.runUntil([&] { return !panel->tickRunning(); }, 30000));

@@ -4,11 +4,11 @@
 #include <QRadioButton>
 
 #include "link/modbus_frame.h"
-#include "link/sim_port.h"
 #include "panels/battery/battery_monitor_panel.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
 #include "sim/module.h"
+#include "sim_line/sim_port.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"
 

@@ -1,7 +1,7 @@
 // Dc16Panel against a simulated 16-channel DC module.
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc16_panel.h"
+#include "sim_line/sim_port.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <QRadioButton>
 
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc32_panel.h"
+#include "sim_line/sim_port.h"
 #include "workbench/prompter.h"
 
 namespace {

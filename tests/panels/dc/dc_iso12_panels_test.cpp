@@ -2,8 +2,8 @@
 #include <QComboBox>
 
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc_iso12_panels.h"
+#include "sim_line/sim_port.h"
 
 namespace {
 

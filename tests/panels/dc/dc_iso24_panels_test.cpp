@@ -1,7 +1,7 @@
 // DcIso24Panel and DcIso24APanel against simulated isolated 24-channel modules.
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc_iso24_panels.h"
+#include "sim_line/sim_port.h"
 #include "workbench/prompter.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The DC meter panels against simulated DC meters.
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc_meter_panels.h"
+#include "sim_line/sim_port.h"
 
 namespace {
 

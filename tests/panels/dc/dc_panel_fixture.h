@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
 

@@ -2,8 +2,8 @@
 #include <QCheckBox>
 
 #include "dc_panel_fixture.h"
-#include "link/sim_port.h"
 #include "panels/dc/dc_power_panels.h"
+#include "sim_line/sim_port.h"
 #include "workbench/prompter.h"
 
 namespace {

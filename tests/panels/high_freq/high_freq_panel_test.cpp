@@ -7,7 +7,7 @@
 #include <QRadioButton>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/high_freq/high_freq_panel.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"

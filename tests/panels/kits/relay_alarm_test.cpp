@@ -3,8 +3,8 @@
 // range switch.
 #include <QPushButton>
 
-#include "panels/framework/command_runner.h"
-#include "panels/framework/pending_command.h"
+#include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/pending_command.h"
 #include "panels/kits/range_switch.h"
 #include "panels/kits/relay_alarm.h"
 #include "support/command_panel.h"

@@ -7,10 +7,10 @@
 #include <QPointer>
 #include <functional>
 
-#include "link/sim_port.h"
 #include "link/traffic_log.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
+#include "sim_line/sim_port.h"
 #include "support/panel_bench.h"
 
 namespace {

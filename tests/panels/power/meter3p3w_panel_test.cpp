@@ -2,7 +2,7 @@
 // two-byte address and the automatic data check over its own boxes.
 #include <QRegularExpression>
 
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "power_panel_fixture.h"
 

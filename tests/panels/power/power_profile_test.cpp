@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/phase_code.h"
+#include "panels/framework/decoding/phase_code.h"
 #include "sim/bus.h"
 #include "sim/module.h"
 #include "sim/profiles.h"

@@ -2,7 +2,7 @@
 // model groups, the actions served after the poll, relay captions that follow the module, and
 // its own calibration frames.
 #include "link/guard_pattern.h"
-#include "panels/framework/echo_box.h"
+#include "panels/framework/window/echo_box.h"
 #include "panels/power/safety3p_panel.h"
 #include "power_panel_fixture.h"
 

@@ -3,7 +3,7 @@
 
 #include "link/modbus_frame.h"
 #include "panels/ac/ac24_panel.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "panels/power/meter3p3w_panel.h"
 #include "readings_panel.h"

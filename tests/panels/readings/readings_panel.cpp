@@ -8,7 +8,7 @@
 #include <QVBoxLayout>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/panel_widgets.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "sim/module.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <QRadioButton>
 
 #include "link/modbus_frame.h"
-#include "link/sim_port.h"
 #include "panels/panel_catalog.h"
 #include "panels/resistance/resistance_b_panel.h"
 #include "panels/resistance/resistance_lock.h"
@@ -13,6 +12,7 @@
 #include "shell/model_table.h"
 #include "sim/module.h"
 #include "sim/profiles/resistance.h"
+#include "sim_line/sim_port.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"
 

@@ -4,7 +4,7 @@
 #include <QRadioButton>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/panel_catalog.h"
 #include "panels/temperature/thermocouple_panels.h"
 #include "sim/module.h"
