@@ -17,6 +17,7 @@
 #include <cmath>
 
 #include "link/clock.h"
+#include "panels/readings/trace_thinning.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/prompter.h"
 
@@ -200,9 +201,9 @@ void TrendPlotWindow::draw() {
     }
 }
 
-void TrendPlotWindow::drawTrace(Trace& trace) {
-    QList<QPointF> points = trace.series->points();
-    const qsizetype drawn = points.size();
+void TrendPlotWindow::drawTrace(Trace& trace, bool rethin) {
+    QList<QPointF>& points = trace.held;
+    const qsizetype held = points.size();
     points.append(trace.waiting);
     trace.waiting.clear();
     const double oldestMs = m_lastMs - m_spanSeconds * 1000.0;
@@ -211,7 +212,7 @@ void TrendPlotWindow::drawTrace(Trace& trace) {
                          [](const QPointF& point, double timeMs) { return point.x() < timeMs; });
     const qsizetype drop =
         std::max<qsizetype>(firstKept - points.cbegin(), points.size() - kMaxPoints);
-    if (drop == 0 && points.size() == drawn) {
+    if (drop == 0 && points.size() == held && !rethin) {
         return; // nothing new and nothing old: no redraw
     }
     points.remove(0, drop);
@@ -223,8 +224,19 @@ void TrendPlotWindow::drawTrace(Trace& trace) {
         trace.low = low->y();
         trace.high = high->y();
     }
+    // Paused or zoomed, the view is the axis' own range; following, the span up to now.
+    const bool following = !m_paused;
+    const double fromMs = following ? oldestMs : m_timeAxis->min().toMSecsSinceEpoch();
+    const double toMs = following ? m_lastMs : m_timeAxis->max().toMSecsSinceEpoch();
     // One replace() is one redraw; appending a list redraws once per point.
-    trace.series->replace(points);
+    trace.series->replace(thinnedForColumns(points, fromMs, toMs, plotColumns()));
+}
+
+int TrendPlotWindow::plotColumns() const {
+    // Before the chart is first laid out it has no plot area: the widest screen's worth then.
+    constexpr int kUnlaidColumns = 3840;
+    const int width = static_cast<int>(m_chart->plotArea().width());
+    return width > 0 ? width : kUnlaidColumns;
 }
 
 void TrendPlotWindow::fitValues() {
@@ -259,8 +271,14 @@ void TrendPlotWindow::followTime() {
 }
 
 void TrendPlotWindow::onTimeRangeChanged() {
-    if (!m_movingAxis && !m_paused) {
+    if (m_movingAxis) {
+        return;
+    }
+    if (!m_paused) {
         setPaused(true); // a zoom: hold the view the user chose
+    }
+    for (Trace& trace : m_traces) {
+        drawTrace(trace, true); // the zoomed range shows its own detail
     }
 }
 
@@ -285,8 +303,8 @@ void TrendPlotWindow::setPaused(bool paused) {
 }
 
 int TrendPlotWindow::pointCount(const QString& control) const {
-    const QLineSeries* series = seriesOf(control);
-    return series ? static_cast<int>(series->count()) : 0;
+    const auto it = m_traces.constFind(control);
+    return it == m_traces.constEnd() ? 0 : static_cast<int>(it->held.size());
 }
 
 QLineSeries* TrendPlotWindow::seriesOf(const QString& control) const {

@@ -42,7 +42,8 @@ public:
     void setPaused(bool paused);
     bool isPaused() const { return m_paused; }
     void setFieldShown(const QString& control, bool shown);
-    // The points drawn for a field (readings still waiting for the next batch not counted).
+    // The readings held for a field (those still waiting for the next batch not counted). The
+    // series draws them thinned to what the chart's width can show apart.
     int pointCount(const QString& control) const;
     // The series drawn for a field; nullptr while it is not shown.
     QLineSeries* seriesOf(const QString& control) const;
@@ -51,6 +52,7 @@ public:
 private:
     struct Trace {
         QLineSeries* series = nullptr;
+        QList<QPointF> held;    // the readings of the span, all of them
         QList<QPointF> waiting; // readings not yet handed to the series
         double low = 0;
         double high = 0;
@@ -62,7 +64,9 @@ private:
     // Draws what is waiting now, then at most once per interval while readings keep coming.
     void drawAndWait();
     void draw();
-    void drawTrace(Trace& trace);
+    // Hands the series its new points; `rethin` also when nothing came or went (a zoom).
+    void drawTrace(Trace& trace, bool rethin = false);
+    int plotColumns() const;
     void followTime();
     void fitValues();
     void onTimeRangeChanged();

@@ -241,7 +241,7 @@ TEST_F(Ac6PanelTest, PhaseCalibrationNeedsAHandTypedPhase) {
     click(panel, QStringLiteral("ComPhaseAngle"));
     bench.run(600);
     EXPECT_EQ(bench.framesReceived(),
-              QList<QByteArray>{modbus::vendor(kSixChannelAddress, 0x2A, 0x18, 0x1A, 0x1C)});
+              QList<QByteArray>{modbus::vendor(kAddress, 0x2A, 0x18, 0x1A, 0x1C)});
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("6"));
 }
 
@@ -284,7 +284,7 @@ TEST_F(Ac6PanelTest, ModelCodeWriteGivesThePowerMeterCode) {
     EXPECT_EQ(text(QStringLiteral("Text4")), QStringLiteral(" 01 10 00 56 00 02 A1 D8"))
         << text(QStringLiteral("Text4")).toStdString();
     EXPECT_TRUE(bench.framesReceived().contains(
-        modbus::writeRegisters(kSixChannelAddress, 0x0056, {0x3539, 0x3738})));
+        modbus::writeRegisters(kAddress, 0x0056, {0x3539, 0x3738})));
     EXPECT_EQ(module->reg(0x0056), 0x3539);
     EXPECT_EQ(module->reg(0x0057), 0x3738);
 }

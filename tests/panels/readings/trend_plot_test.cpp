@@ -71,12 +71,30 @@ TEST(TrendPlotTest, EveryReadingReachesItsSeriesInAFewRedrawsASecond) {
         clock.advance(TrendPlotWindow::kDrawIntervalMs);
 
         const int kept = std::min(ticks, TrendPlotWindow::kMaxPoints);
-        ASSERT_EQ(series->count(), kept) << "every reading is drawn once the poll rests";
-        for (int at = 0; at < kept; at += std::max(1, kept / 50)) {
-            const int index = ticks - kept + at;
-            const QPointF point = series->at(at);
-            EXPECT_EQ(point.x(), tick(index, c.intervalMs).time.toMSecsSinceEpoch());
-            EXPECT_EQ(point.y(), 100 + index % 7);
+        ASSERT_EQ(plot.pointCount(QStringLiteral("Text3(1)")), kept)
+            << "every reading is held once the poll rests";
+        // Drawn: readings only, the oldest and the newest among them, and at the fastest poll
+        // fewer than held (a few per pixel column), yet still both extremes of the values.
+        ASSERT_GT(series->count(), 1);
+        const double startMs = static_cast<double>(kStart.toMSecsSinceEpoch());
+        double lowest = 1e9;
+        double highest = -1e9;
+        for (const QPointF& point : series->points()) {
+            const int index = static_cast<int>((point.x() - startMs) / c.intervalMs);
+            ASSERT_EQ(point.x(), tick(index, c.intervalMs).time.toMSecsSinceEpoch());
+            ASSERT_EQ(point.y(), 100 + index % 7);
+            lowest = std::min(lowest, point.y());
+            highest = std::max(highest, point.y());
+        }
+        EXPECT_EQ(series->at(0).x(), tick(ticks - kept, c.intervalMs).time.toMSecsSinceEpoch());
+        EXPECT_EQ(series->points().constLast().x(),
+                  tick(ticks - 1, c.intervalMs).time.toMSecsSinceEpoch());
+        if (kept >= 7) {
+            EXPECT_EQ(lowest, 100);
+            EXPECT_EQ(highest, 106);
+        }
+        if (c.intervalMs == 1) {
+            EXPECT_LT(series->count(), kept / 2) << "thinned to the chart's width";
         }
         EXPECT_LE(redraws.count, c.seconds * 1000 / TrendPlotWindow::kDrawIntervalMs + 1);
     }
