@@ -78,6 +78,8 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
         this);
     m_poll->setInterval(m_definition.pollIntervalMs);
     m_held = new HeldRequests(this);
+    m_tick = std::make_unique<PollTick>(m_definition.blocks, exchange(), clock(), m_held,
+                                        static_cast<TickView&>(*this), this);
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
     m_readings = new PanelReadings(this);
@@ -572,7 +574,6 @@ void PanelWindow::buildModes() {
 }
 
 void PanelWindow::open() {
-    m_cells.assign(m_definition.blocks.size(), QByteArray());
     addBar();
     trackCommandCaptions();
     // A line another panel closed is not left closed for this one.
@@ -670,82 +671,38 @@ void PanelWindow::applyPolling() {
 // ---- the poll tick
 
 void PanelWindow::runTick(std::function<void()> done) {
-    m_cells.resize(m_definition.blocks.size());
     m_readings->beginTick();
     m_tickShowsFailure = false;
+    m_tick->run(m_address, std::move(done));
+}
+
+void PanelWindow::tickStarts() {
     beforeTick();
     if (m_definition.clearEchoEachTick && m_echo) {
         m_echo->clear();
     }
-    runBlock(0, std::move(done));
 }
 
-void PanelWindow::runBlock(std::size_t index, std::function<void()> done) {
-    if (index >= m_definition.blocks.size()) {
-        m_held->serve([this, done = std::move(done)]() mutable { endTick(std::move(done)); });
-        return;
-    }
-    const ReadBlock& block = m_definition.blocks[index];
-    if (block.when && !block.when()) {
-        m_readings->blockSkipped(index);
-        runBlock(index + 1, std::move(done));
-        return;
-    }
-    if (block.pauseBeforeMs > 0) {
-        clock()->after(block.pauseBeforeMs, this, [this, index, done = std::move(done)]() mutable {
-            sendBlock(index, std::move(done));
-        });
-        return;
-    }
-    sendBlock(index, std::move(done));
+void PanelWindow::blockSkipped(std::size_t index) {
+    m_readings->blockSkipped(index);
 }
 
-void PanelWindow::sendBlock(std::size_t index, std::function<void()> done) {
-    const ReadBlock& block = m_definition.blocks[index];
+void PanelWindow::blockSending(const ReadBlock& block) {
     if (block.clearEchoBefore && m_echo) {
         m_echo->clear();
     }
-    ExchangeRequest request;
-    request.frame = modbus::readRegisters(
-        m_address, block.startFrom ? block.startFrom() : block.start, block.count);
-    request.awaited = block.awaitedBytes();
-    request.timeoutMs = block.timeoutMs;
-    request.test = block.test;
-    exchange()->submit(request, this,
-                       [this, index, frame = request.frame,
-                        done = std::move(done)](const ExchangeResult& result) mutable {
-                           const ReadBlock& sent = m_definition.blocks[index];
-                           if (sent.acceptFrom > 0 && result.verdict == Verdict::WrongLength) {
-                               ExchangeResult shorter = result;
-                               shorter.verdict = judgeReply(frame, result.reply, sent.acceptFrom,
-                                                            LengthTest::AtLeast);
-                               handleBlock(index, frame, shorter, std::move(done));
-                               return;
-                           }
-                           handleBlock(index, frame, result, std::move(done));
-                       });
 }
 
-void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
-                              const ExchangeResult& result, std::function<void()> done) {
-    const ReadBlock& block = m_definition.blocks[index];
-    if (soundAtLeast(frame, result.reply, block.passingBytes())) {
-        m_cells[index] = readReplyData(result.reply, block.count);
-    }
-    const bool accepted = result.verdict == Verdict::Accepted;
-    m_tickShowsFailure = m_tickShowsFailure || !accepted;
-    m_readings->blockDone(index, accepted);
-    const BlockReply reply{block, static_cast<int>(index), result.reply, accepted, m_cells[index]};
-    if (accepted) {
-        showFields(block, m_cells[index], block.decodeWhen && !block.decodeWhen());
+void PanelWindow::blockEnded(const BlockReply& reply, const ExchangeResult& result) {
+    const ReadBlock& block = reply.block;
+    m_tickShowsFailure = m_tickShowsFailure || !reply.accepted;
+    m_readings->blockDone(static_cast<std::size_t>(reply.index), reply.accepted);
+    if (reply.accepted) {
         if (block.onAccepted) {
             block.onAccepted(reply);
         }
         bumpCounter(block.successCounter);
     } else {
-        if (!m_cells[index].isEmpty()) {
-            showFields(block, m_cells[index], true);
-        }
         markFailedBlock(*this, block);
         if (!block.silent) {
             if (m_echo) {
@@ -758,22 +715,11 @@ void PanelWindow::handleBlock(std::size_t index, const QByteArray& frame,
             bumpCounter(block.failCounter);
         }
     }
-    showBlockStatus(*this, block, accepted);
+    showBlockStatus(*this, block, reply.accepted);
     showPollState(block, result);
     if (block.onReply) {
         block.onReply(reply);
     }
-    if (!accepted && block.onFail == OnFail::EndTick) {
-        runBlock(m_definition.blocks.size(), std::move(done));
-        return;
-    }
-    if (block.serveHeldAfter) {
-        m_held->serve([this, index, done = std::move(done)]() mutable {
-            runBlock(index + 1, std::move(done));
-        });
-        return;
-    }
-    runBlock(index + 1, std::move(done));
 }
 
 void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& result) {
@@ -839,13 +785,12 @@ void PanelWindow::showFields(const ReadBlock& block, const QByteArray& data, boo
     }
 }
 
-void PanelWindow::endTick(std::function<void()> done) {
+void PanelWindow::tickEnds() {
     if (m_definition.counters == CounterLayout::B) {
         bumpCounter(QStringLiteral("Label16"), m_definition.tickCount);
     }
     afterTick();
     emit polled(m_readings->take());
-    done();
 }
 
 // ---- clock, counters, port

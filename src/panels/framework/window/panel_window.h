@@ -11,6 +11,7 @@
 #include "panels/framework/commands/command_guard.h"
 #include "panels/framework/commands/command_outcome.h"
 #include "panels/framework/poll/poll_readings.h"
+#include "panels/framework/poll/poll_tick.h"
 #include "panels/framework/window/panel_definition.h"
 
 class Clock;
@@ -67,7 +68,7 @@ struct ChannelButton {
 //  4. End the constructor with open(): the panel enters its first mode and starts polling.
 // Closing the window (WA_DeleteOnClose) stops everything; exchanges still queued or waiting for
 // the panel are dropped and never call back.
-class PanelWindow : public QWidget {
+class PanelWindow : public QWidget, private TickView {
     Q_OBJECT
 public:
     PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* parent = nullptr);
@@ -207,12 +208,13 @@ private:
     void onOptionClicked(const QString& option);
     void applyPolling();
     void runTick(std::function<void()> done);
-    void runBlock(std::size_t index, std::function<void()> done);
-    void sendBlock(std::size_t index, std::function<void()> done);
-    void handleBlock(std::size_t index, const QByteArray& frame, const ExchangeResult& result,
-                     std::function<void()> done);
-    void showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly);
-    void endTick(std::function<void()> done);
+    // What the tick shows (TickView).
+    void tickStarts() override;
+    void blockSkipped(std::size_t index) override;
+    void blockSending(const ReadBlock& block) override;
+    void showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) override;
+    void blockEnded(const BlockReply& reply, const ExchangeResult& result) override;
+    void tickEnds() override;
     void onSendPeriodClicked();
     void togglePort();
     void setPortCaption();
@@ -243,8 +245,8 @@ private:
     bool m_stopped = false;
     bool m_tickByHand = false;
     bool m_tickShowsFailure = false; // an exchange of the running tick failed
-    std::vector<QByteArray> m_cells; // per block, the data bytes last refreshed
     PollTimer* m_poll = nullptr;
+    std::unique_ptr<PollTick> m_tick;
     ElapsedClock* m_clock = nullptr;
     EchoBox* m_echo = nullptr;
     HeldRequests* m_held = nullptr;

@@ -21,6 +21,7 @@
 #include "panels/framework/window/panel_window.h"
 #include "sim/module.h"
 #include "support/panel_bench.h"
+#include "support/read_block.h"
 
 namespace {
 
@@ -60,14 +61,6 @@ public:
     using PanelWindow::pageLayout;
     using PanelWindow::pointListFrames;
 };
-
-ReadBlock block(std::uint16_t start, std::uint16_t count) {
-    ReadBlock b;
-    b.start = start;
-    b.count = count;
-    b.timeoutMs = 300;
-    return b;
-}
 
 Field mapped(int reg, RegisterForm form, const QString& target, fieldmap::Shown shown) {
     Field f;
@@ -125,7 +118,7 @@ TEST_F(DisplayKitsTest, CodesShowTheirWordsAndControlsChooseScaleAndRange) {
     module->setReg(0x0003, 5000);
     module->setReg(0x0004, 5000);
     make({}, [](KitPanel& p) {
-        ReadBlock b = block(0x0000, 5);
+        ReadBlock b = testBlock(0x0000, 5);
         const QList<std::pair<qint64, QString>> sequence = {{1, QStringLiteral("正序")},
                                                             {2, QStringLiteral("错序")}};
         b.fields.push_back(mapped(1, RegisterForm::Unsigned, box(0),
@@ -207,13 +200,13 @@ TEST_F(DisplayKitsTest, FailedBlocksMarkTheirBoxesAndTheStatusLabel) {
     module->setReg(0x0000, 11);
     module->setReg(0x0010, 22);
     make({}, [](KitPanel& p) {
-        ReadBlock first = block(0x0000, 1);
+        ReadBlock first = testBlock(0x0000, 1);
         first.fields.push_back(plain(1, box(0)));
         first.failMark = FailMark::Blank;
         first.statusLabel = QStringLiteral("Label3(5)");
         first.onFail = OnFail::Continue;
         p.addBlock(first);
-        ReadBlock second = block(0x0010, 1);
+        ReadBlock second = testBlock(0x0010, 1);
         second.fields.push_back(plain(1, box(1)));
         second.failMark = FailMark::RedX;
         p.addBlock(second);
@@ -241,7 +234,7 @@ TEST_F(DisplayKitsTest, FailedBlocksMarkTheirBoxesAndTheStatusLabel) {
 TEST_F(DisplayKitsTest, ABlockAwaitingMoreThanAReplyHoldsAcceptsTheCompleteReplyAtOnce) {
     module->setReg(0x0000, 0xFF38); // -200
     make({}, [](KitPanel& p) {
-        ReadBlock b = block(0x0000, 24);
+        ReadBlock b = testBlock(0x0000, 24);
         b.awaited = 58;
         b.acceptFrom = 29;
         b.test = LengthTest::AtLeast;
@@ -295,7 +288,7 @@ TEST_F(DisplayKitsTest, CheckOfEightChannelsMarksEachFailureAndNamesIt) {
         l.voltages = checklayout::channels({box(0), box(1), box(2), box(3)});
         l.currents = checklayout::channels({box(4), box(5), box(6), box(7)});
         check = new QuantityCheck(&p, l);
-        ReadBlock b = block(0x0000, 8);
+        ReadBlock b = testBlock(0x0000, 8);
         for (int i = 0; i < 8; ++i) {
             b.fields.push_back(plain(i + 1, box(i)));
             b.fields.back().scale = Scale::range();
@@ -343,7 +336,7 @@ TEST_F(DisplayKitsTest, DcMeterCheckJudgesThePowerOfVoltageAndCurrentPoints) {
         l.dcPowers = {box(2)};
         l.rules = CheckRules::DcMeter;
         auto* check = new QuantityCheck(&p, l);
-        ReadBlock b = block(0x0000, 3);
+        ReadBlock b = testBlock(0x0000, 3);
         for (int i = 0; i < 3; ++i) {
             b.fields.push_back(plain(i + 1, box(i)));
         }
@@ -465,7 +458,7 @@ TEST_F(DisplayKitsTest, AnAddressBoxRetargetsEveryLaterRequest) {
     module->setReg(0x0000, 11);
     make({}, [](KitPanel& p) {
         p.pageLayout()->addWidget(addressBox(&p, QStringLiteral("Text8(0)")));
-        ReadBlock b = block(0x0000, 1);
+        ReadBlock b = testBlock(0x0000, 1);
         b.fields.push_back(plain(1, box(0)));
         p.addBlock(b);
     });
