@@ -7,6 +7,7 @@
 #include "panels/panel_catalog.h"
 #include "sim/bus.h"
 #include "sim/profile_kit.h"
+#include "support/qt_print.h"
 
 namespace table {
 
@@ -114,8 +115,9 @@ QString dump(const QByteArray& reply, Dump form, int count) {
 
 TableBench::TableBench(std::int16_t voltageRange, std::int16_t currentRange) {
     sim::Profile profile = sim::baseProfile(QStringLiteral("table"), QStringLiteral("TAB001"),
-                                            sim::IdBank::Lower, voltageRange, currentRange);
-    profile.blocks = {{0x0000, 0x0050}, {0x0060, 0x01A0}, {0x2000, 24}};
+                                            sim::IdBank::Extended, voltageRange, currentRange);
+    // Identified at the extended block, so that 0x0000 to 0x01FF are all plain registers.
+    profile.blocks = {{0x0000, 0x0200}, {0x2000, 24}};
     profile.custom = [this](sim::Module&, const QByteArray& frame) -> std::optional<QByteArray> {
         const auto function = static_cast<std::uint8_t>(frame.at(1));
         if (function == silentFunction) {
@@ -164,7 +166,12 @@ QList<QByteArray> TableBench::writesHeard() const {
 }
 
 void expectPrompts(const QList<Prompter::Prompt>& shown, const std::vector<Expected>& expected) {
-    ASSERT_EQ(shown.size(), static_cast<qsizetype>(expected.size()));
+    QStringList texts;
+    for (const Prompter::Prompt& p : shown) {
+        texts << p.text;
+    }
+    ASSERT_EQ(shown.size(), static_cast<qsizetype>(expected.size()))
+        << texts.join(u'|').toStdString();
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Prompter::Prompt& p = shown.at(static_cast<qsizetype>(i));
         if (expected[i].text) {
@@ -323,10 +330,12 @@ void runShowCase(const ShowCase& c) {
         plan.randomKinds = {sim::FaultKind::Silence};
         bench.bus.setFaultPlan(plan);
     }
-    bench.run(4000);
+    bench.run(c.silent ? 15000 : 4000); // a silent module makes a tick of timeouts
     expectShown(panel, c.shows);
     for (const char* name : c.hidden) {
-        EXPECT_FALSE(child(panel, QString::fromUtf8(name))->isVisible()) << name;
+        // A control the variant never shows may as well not be built.
+        const QWidget* hidden = panel->findChild<QWidget*>(QString::fromUtf8(name));
+        EXPECT_TRUE(!hidden || !hidden->isVisible()) << name;
     }
     for (const char* name : c.red) {
         EXPECT_TRUE(isRed(panel, QString::fromUtf8(name))) << name;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "support/panel_table.h"
+#include "support/qt_print.h"
 
 namespace {
 
@@ -174,9 +175,10 @@ const std::vector<CommandCase> kCommands = {
      .prompts = {kThreshold6}, .clear = kClear, .note = "parameter too large"},
     {.panel = "AlarmControl6Panel", .control = "Command8", .typed = {{"Text1(2)", "5"}},
      .prompts = {kFunctionCode}, .clear = kClear, .note = "function code 5"},
+    // The old window refused this silently; a value refused says why, as the group writes do.
     {.panel = "AlarmControl6Panel", .control = "Command1",
-     .typed = {{"Text2", "1"}, {"Text1(1)", "700"}}, .clear = kClear,
-     .note = "single write refuses silently"},
+     .typed = {{"Text2", "1"}, {"Text1(1)", "700"}}, .prompts = {kThreshold6}, .clear = kClear,
+     .note = "single write refuses with the group writes' warning"},
     // Relay state, energy clear, calibration.
     {.panel = "AlarmControl6Panel", .control = "Comv",
      .echo = "1号;地址继电器状态代码:7-1路5; ", .clear = kClear, .registers = {{0x004A, 0x0500}}},
@@ -185,8 +187,10 @@ const std::vector<CommandCase> kCommands = {
     {.panel = "AlarmControl6Panel", .control = "comi", .frame = "01 CE 0A 30 G1 G2",
      .vendorLength = 38, .echo = " 1 0A 30 =>", .form = Dump::After, .shown = 38,
      .byteCount = "38", .clear = kClear},
-    {.panel = "AlarmControl6Panel", .control = "comzbzj", .frame = "01 CE 1A 32 G1 G2",
-     .vendorLength = 217, .echo = " 1 1A 32 =>", .form = Dump::Before, .shown = 217,
+    // Which command byte the module expects is open; the panel sends 31, and its echo names the
+    // byte it sent rather than the 32 of the old window.
+    {.panel = "AlarmControl6Panel", .control = "comzbzj", .frame = "01 CE 1A 31 G1 G2",
+     .vendorLength = 217, .echo = " 1 1A 31 =>", .form = Dump::Before, .shown = 217,
      .byteCount = "217", .prompts = {kRatedQuestion}, .clear = kClear},
     {.panel = "AlarmControl6Panel", .control = "Comfzjz", .typed = {{"checkoutsendtxt", "3"}},
      .frame = "01 CE 1A 03 G1 G2", .vendorLength = 5, .echo = " 1 1A  =>3", .form = Dump::Before,

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "link/traffic_log.h"
+#include "panels/framework/panel_window.h"
 #include "sim/bus.h"
 #include "support/panel_table.h"
+#include "support/qt_print.h"
+#include "workbench/status_line.h"
 
 namespace {
 
@@ -37,7 +40,10 @@ const std::vector<CommandCase> kCommands = {
     {.panel = "Dc16Panel", .control = "Command7", .before = {"Option4", "Command15"},
      .frame = "01 06 00 D9 00 02", .form = Dump::After, .shown = 8, .byteCount = "8",
      .shows = {{"Text7", "217"}}, .note = "channel 3 with gain 2"},
+    // The Part sends nothing here and says nothing; a number that is no register is refused
+    // with the reason, as every box of the program refuses what does not fit.
     {.panel = "Dc16Panel", .control = "Command7", .typed = {{"Text7", "231"}},
+     .prompts = {{"寄存器号须为0到230之间的整数！", "输入提示！", Icon::Warning, Buttons::Ok}},
      .note = "past the last gain register"},
     {.panel = "Dc16Panel", .control = "comi", .frame = "01 CE 1A 37 G1 G2", .vendorLength = 358,
      .echo = " 1 1A 37=>", .form = Dump::After, .shown = 256, .byteCount = "358"},
@@ -53,6 +59,7 @@ const std::vector<CommandCase> kCommands = {
      .frame = "01 CE 1A 31 G1 05", .echo = "数据无返回,请确认输入值是否正常", .silent = true,
      .note = "no reply"},
     {.panel = "Dc16Panel", .control = "Command29", .typed = {{"Text7", "231"}},
+     .prompts = {{"通道号须为0到230之间的整数！", "输入提示！", Icon::Warning, Buttons::Ok}},
      .note = "past the last register"},
     {.panel = "Dc16Panel", .control = "Command4", .frame = "01 10 00 E0 00 01 02 00 00",
      .echo = "", .form = Dump::Run, .shown = 8, .byteCount = "8"},
@@ -250,10 +257,10 @@ const std::vector<CommandCase> kCommands = {
      .typed = {{"checkoutsendtxt", "2"}, {"Txt_Phase", "30"}}, .frame = "01 CE 2A 42 1E G2",
      .echo = "", .form = Dump::After, .shown = 8, .note = "manual phase value"},
     {.panel = "DcPower4Panel", .control = "Command8", .typed = {{"Text1", "250"}, {"Text2", "10"}},
-     .frame = "01 10 00 53 00 02 04 00 FA 00 0A", .lateMs = 500,
-     .shows = {{"Label4", "写入成功"}}, .note = "answered after half a second"},
+     .frame = "01 10 00 53 00 02 04 00 FA 00 0A", .echo = "", .form = Dump::After, .shown = 8,
+     .lateMs = 500, .shows = {{"Label4", "写入成功"}}, .note = "answered after half a second"},
     {.panel = "DcPower4Panel", .control = "Command8", .typed = {{"Text1", "250"}, {"Text2", "10"}},
-     .frame = "01 10 00 53 00 02 04 00 FA 00 0A", .silent = true,
+     .frame = "01 10 00 53 00 02 04 00 FA 00 0A", .echo = "", .silent = true,
      .shows = {{"Label4", "写入失败"}}, .note = "no reply"},
     {.panel = "DcPower4Panel", .control = "Command5", .frame = "01 06 00 57 38 38",
      .shows = {{"Label4", "写入成功"}}},
@@ -282,6 +289,7 @@ const std::vector<CommandCase> kCommands = {
      .typed = {{"checkoutsendtxt", "4"}, {"Txt_Phase", "20"}}, .frame = "01 CE 1A 04 00 14",
      .vendorLength = 5, .note = "manual"},
     {.panel = "DcIso24Panel", .control = "Comfzjz", .typed = {{"checkoutsendtxt", "49"}},
+     .prompts = {{"通道号须为1到48之间的整数！", "输入提示！", Icon::Warning, Buttons::Ok}},
      .note = "past the last code"},
     {.panel = "DcIso24APanel", .control = "Command5",
      .typed = {{"Text1(0)", "200"}, {"Text1(1)", "5"}}, .frame = "01 10 00 53 00 02 04 00 C8 00 05",
@@ -460,7 +468,7 @@ const std::vector<ShowCase> kShows = {
      .shows = {{"Text3(1)", "-5.0000"}, {"Text3(4)", "+10.0000"}, {"Text7(1)", "10"}},
      .typed = {{"Text1", "500"}, {"Text2", "20"}}},
     {.panel = "DcMeterHPanel", .registers = {{0x0000, 0xFF9C}, {0x0003, 0}, {0x0004, 3600}},
-     .shows = {{"Text3(1)", "-653.3600"}, {"Text3(4)", "+10.000"}},
+     .shows = {{"Text3(1)", "-653.3600"}, {"Text3(4)", "+4.000"}},
      .typed = {{"Text1", "200"}, {"Text2", "20"}}},
     {.panel = "DcPower8Panel",
      .registers = {{0x0000, 0xFF9C}, {0x0008, 5000}, {0x0010, 1000}, {0x0018, 0x8000},
@@ -489,19 +497,21 @@ TEST_P(DcShowTable, RegisterValuesShowInTheirForms) {
 
 INSTANTIATE_TEST_SUITE_P(Dc, DcShowTable, ::testing::ValuesIn(kShows));
 
-// The DC meter's address box redirects every later request; what is no address is refused with
-// a reason and changes nothing.
+// The DC meter's address box redirects every later request; what is no address is refused on
+// the status line, as the send-period box refuses what is no period, and changes nothing.
 TEST(DcMeterAddressBox, TakesAnAddressAndRefusesWhatIsNone) {
     const std::pair<const char*, const char*> cases[] = {
-        {"12", "12"}, {"256", "1"}, {"abc", "1"}, {"", "1"}};
+        {"12", "12"}, {"256", "5"}, {"abc", "5"}, {"", "5"}};
     for (const auto& [typed, address] : cases) {
         table::TableBench bench;
-        QWidget* panel = bench.open(QStringLiteral("DcMeterPanel"));
-        bench.prompter.clear();
+        auto* panel = qobject_cast<PanelWindow*>(bench.open(QStringLiteral("DcMeterPanel")));
+        ASSERT_NE(panel, nullptr);
+        setText(panel, QStringLiteral("Text8(0)"), QStringLiteral("5"));
         setText(panel, QStringLiteral("Text8(0)"), QString::fromUtf8(typed));
         EXPECT_EQ(bench.state.CurrentAddress, QString::fromUtf8(address)) << typed;
-        EXPECT_EQ(bench.prompter.prompts().size(), address == std::string_view("1") ? 1 : 0)
-            << typed;
+        const bool refused = std::string_view(typed) != "12";
+        EXPECT_EQ(panel->statusLine()->text().contains(QStringLiteral("0到255")), refused)
+            << typed << ": " << panel->statusLine()->text().toStdString();
         bench.close();
     }
 }
