@@ -258,6 +258,7 @@ PanelDefinition power4Definition() {
     d.debugControls << QStringLiteral("Command12");
     d.portToggle = QStringLiteral("Command11");
     d.portToggleStyle = PortToggleStyle::GateReading;
+    d.portGated = {QStringLiteral("Command12")}; // the manual poll needs the line
     return d;
 }
 

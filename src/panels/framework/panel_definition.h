@@ -122,9 +122,11 @@ enum class CounterLayout {
 };
 
 enum class PortToggleStyle {
-    Plain,           // closes and opens the line
-    GateReading,     // also enables the read option exactly while the line is open
-    SwitchModeFirst, // enters debug (closing) or read (opening) mode first, waits 50 ms
+    Plain,       // closes and opens the line
+    GateReading, // also enables the read option exactly while the line is open
+    // Enters debug mode (Option1) before closing or read mode (Option2) before opening, then
+    // waits 50 ms.
+    SwitchModeFirst,
 };
 
 struct PanelDefinition {
@@ -147,6 +149,8 @@ struct PanelDefinition {
     std::vector<PanelMode> modes; // replaces the pair built from modeWord and debugControls
     QString portToggle;           // objectName of the "关闭串口" button; empty: none
     PortToggleStyle portToggleStyle = PortToggleStyle::Plain;
+    // With GateReading: further controls enabled exactly while the line is open.
+    QStringList portGated;
     // The toggle stays usable in read mode (with SwitchModeFirst, closing enters debug mode
     // first, so the line never closes under a running poll).
     bool portToggleInReadMode = false;

@@ -882,11 +882,16 @@ void PanelWindow::togglePort() {
         apply();
         return;
     }
+    // The panel's own debug or read option; a panel without it takes its first mode of the kind.
+    const QString wanted = closing ? kDebugOption : kReadOption;
+    const PanelMode* chosen = nullptr;
     for (const PanelMode& mode : m_definition.modes) {
-        if (mode.reading != closing) {
-            selectMode(mode.option);
-            break;
+        if (mode.reading != closing && (!chosen || mode.option == wanted)) {
+            chosen = &mode;
         }
+    }
+    if (chosen) {
+        selectMode(chosen->option);
     }
     clock()->after(kPortSettleMs, this, apply);
 }
@@ -899,8 +904,10 @@ void PanelWindow::setPortCaption() {
     case PortToggleStyle::Plain:
         break;
     case PortToggleStyle::GateReading:
-        if (QWidget* read = control(kReadOption)) {
-            read->setEnabled(open);
+        for (const QString& name : QStringList{kReadOption} + m_definition.portGated) {
+            if (QWidget* gated = control(name)) {
+                gated->setEnabled(open);
+            }
         }
         break;
     case PortToggleStyle::SwitchModeFirst:
