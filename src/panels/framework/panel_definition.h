@@ -139,6 +139,9 @@ struct PanelDefinition {
     bool resetErrorsOnly = false; // Command9 resets LabErr alone
     int tickCount = 1;            // layout B: Label16 grows by this per tick
     bool echoBox = true;
+    // The debug box's "清空显示" button; panels whose Command2 is a command of their own name it
+    // otherwise.
+    QString clearEchoButton = QStringLiteral("Command2");
     bool clearEchoEachTick = false;
     bool commandBox = false; // checkoutsendtxt with its label, in the debug box
     // Word that ends the two option captions ("调试", "设置"); empty: no mode pair unless

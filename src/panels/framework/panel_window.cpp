@@ -426,7 +426,8 @@ QGroupBox* PanelWindow::debugFrame() {
     QLabel* count = widgets::label(m_debugFrame, QStringLiteral("Labfhzj"), QStringLiteral("0"));
     QPushButton* clearCount =
         widgets::button(m_debugFrame, QStringLiteral("Command6"), kClearByteCount);
-    QPushButton* clearText = widgets::button(m_debugFrame, QStringLiteral("Command2"), kClearEcho);
+    QPushButton* clearText =
+        widgets::button(m_debugFrame, m_definition.clearEchoButton, kClearEcho);
     m_debugGrid->addWidget(widgets::caption(m_debugFrame, kEchoLabel), 0, 0);
     m_debugGrid->addWidget(text, 0, 1, 1, 5);
     m_debugGrid->addWidget(widgets::caption(m_debugFrame, kByteCountLabel), 1, 0);
