@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "panels/dc/dc_commands.h"
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/calibration_catalog.h"
 #include "panels/framework/command_runner.h"
 #include "panels/framework/module_writes.h"
 #include "panels/framework/number_format.h"
@@ -357,7 +357,6 @@ DcIso12DPanel::DcIso12DPanel(Workbench& bench)
                   channelBoxes(QStringLiteral("Text3"), 24, kChannels), kChannels);
     side()->addWidget(widgets::caption(this, QStringLiteral("客户用")));
 
-    const GuardPair guard = calibrationGuard();
     CalCommand zero;
     zero.button = QStringLiteral("comi");
     zero.caption = QStringLiteral("零点调试");
@@ -373,11 +372,7 @@ DcIso12DPanel::DcIso12DPanel(Workbench& bench)
     rated.caption = QStringLiteral("额定值校准");
     rated.command = CalByte::fixed(0x32);
     rated.awaited = 8;
-    rated.echoText = QStringLiteral(" CE 1A 32 ") +
-                     numfmt::hexBytes(QByteArray{static_cast<char>(guard.first),
-                                                 static_cast<char>(guard.second)},
-                                      numfmt::HexSeparator::Between) +
-                     QStringLiteral(" =>");
+    rated.echoText = cal::namedBytesEcho(QStringLiteral(" CE 1A 32"));
     rated.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
     addCommand(calibrationButton(rated));
     addZeroMask();

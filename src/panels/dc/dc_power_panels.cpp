@@ -108,6 +108,14 @@ std::vector<widgets::LabelledBox> labelled(int first, int count, const char* for
     return list;
 }
 
+// The second group's echo starts with the sub-function (" 26 1A 33 =>").
+CalCommand powerSecondGroup() {
+    CalCommand c =
+        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 26, 13000);
+    c.lead = EchoLead::SubFunction;
+    return c;
+}
+
 } // namespace
 
 // ---- shared
@@ -163,7 +171,7 @@ void DcPowerPanel::addCalibrations(bool singleChannel, const QString& manualCapt
         cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 26, 13000),
         cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), 26, 13000),
         cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), 26, 13000),
-        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 26, 13000),
+        powerSecondGroup(),
         cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500)};
     if (singleChannel) {
         set.push_back(
@@ -201,7 +209,7 @@ void DcPowerPanel::calibratePhase() {
     c.values = {CommandValue::fixed(0x2A),
                 CommandValue::fixed(static_cast<std::uint16_t>(kPhaseChannelBase + *channel)),
                 CommandValue::fixed(*code), CommandValue::guardSecond()};
-    c.dump = {8, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}};
+    c.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
     commands::run(*this, c);
 }
 
