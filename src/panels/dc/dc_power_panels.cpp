@@ -280,16 +280,15 @@ DcPower4Panel::DcPower4Panel(Workbench& bench) : DcPowerPanel(bench, power4Defin
     addCommand(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), [this] { correctChannel(); });
     addEnergyClear();
     addCommand(QStringLiteral("Command8"), QStringLiteral("量程值写入"), [this] {
-        module_writes::writeRanges(*this, module_writes::RangeBank::Fixed, kVoltageRange,
-                                   kCurrentRange);
+        module_writes::writeRangesShowingIn(*this, kStatus, kVoltageRange, kCurrentRange);
     });
     WriteCommand model;
     model.reg = 0x0057;
     model.values = {CommandValue::fixed(std::uint16_t{'8' << 8 | '8'})};
     addCommand(QStringLiteral("Command5"), QStringLiteral("4路电压型号写入"), [this, model] {
         commands::run(*this, model, [this](const ExchangeResult& result) {
-            setTextOf(kStatus, result.verdict == Verdict::Accepted ? QStringLiteral("写入成功")
-                                                                   : QStringLiteral("写入失败"));
+            setTextOf(kStatus, result.verdict == Verdict::Accepted ? panel_text::kWritten
+                                                                   : panel_text::kNotWritten);
         });
     });
     addCommand(QStringLiteral("Command12"), QStringLiteral("手动读数"), [this] { pollByHand(); });
