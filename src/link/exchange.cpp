@@ -204,7 +204,9 @@ void Exchange::judge() {
     const ExchangeRequest& request = m_current->request;
     int code = 0;
     const Verdict verdict =
-        judgeReply(request.frame, m_received, request.awaited, request.test, &code);
+        request.passing > 0
+            ? judgeReply(request.frame, m_received, request.passing, LengthTest::AtLeast, &code)
+            : judgeReply(request.frame, m_received, request.awaited, request.test, &code);
     finish(verdict, code);
 }
 

@@ -18,6 +18,9 @@ struct ExchangeRequest {
     int awaited = 0;      // N: bytes awaited
     int timeoutMs = 1000; // T
     LengthTest test = LengthTest::Exactly;
+    // A sound reply of at least this many bytes passes although N are awaited (a module that
+    // answers fewer registers than asked); 0: the length test above decides.
+    int passing = 0;
     bool discardFirst = true;
     bool expectReply = true; // false: broadcast; send, pause timeoutMs, read nothing
 };

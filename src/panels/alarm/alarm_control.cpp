@@ -37,7 +37,7 @@ QString box(int element) {
 }
 
 ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,
-                    const QString& statusLabel) {
+                    const QString& statusLabel, DisplayForm display) {
     ReadBlock block = quietRead(start, count, 900);
     block.failMark = mark;
     block.statusLabel = statusLabel;
@@ -45,6 +45,7 @@ ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark m
         Field f;
         f.reg = n;
         f.form = RegisterForm::MagnitudeOnly;
+        f.display = display;
         f.box = box(firstElement + n - 1);
         block.fields.push_back(f);
     }
@@ -110,10 +111,11 @@ WriteCommand allRelays(const QString& button, const QString& caption, bool close
         acknowledged(button, caption, FrameLayout::WriteCoils, kRelayCoils, kAllRelaysTimeoutMs);
     c.values.assign(kRelayCoilCount, CommandValue::fixed(close ? 1 : 0));
     c.test = LengthTest::Exactly;
-    c.echoFrame = true;
+    c.echoFrame = WriteCommand::FrameEcho::Replace;
     c.dumpWhen = DumpWhen::CompleteOrNothing;
     c.failureText = alarm_text::kConflict;
     c.failureTitle = alarm_text::kConflictTitle;
+    c.failureWarns = true;
     return c;
 }
 

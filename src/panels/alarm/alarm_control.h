@@ -27,6 +27,8 @@ inline const QString kStatusLabel = QStringLiteral("Label3(5)");
 inline const QString kRelayBox = QStringLiteral("Text7");
 inline const QString kFirstChannelBox = QStringLiteral("Text8");
 inline const QString kTriesLabel = QStringLiteral("Label12");
+// Command2 is a threshold write on these panels; the debug box's "清空显示" is Command3.
+inline const QString kClearEchoButton = QStringLiteral("Command3");
 inline constexpr int kSingleTimeoutMs = 3000;
 inline constexpr int kCalibrationTimeoutMs = 13000;
 // The automatic calibration: the 201st read without the rated signal ends the run; the signal
@@ -38,10 +40,10 @@ inline constexpr double kSignalPresent = 0.8;
 QString box(int element);
 
 // A table of `count` registers from `start`, one value per box from Text3(firstElement): plain
-// magnitudes, no counters and no echo text; a failure marks the boxes with `mark`, and the
-// status label follows the reply.
+// magnitudes shown in `display`, no counters and no echo text; a failure marks the boxes with
+// `mark`, and the status label follows the reply.
 ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,
-                    const QString& statusLabel);
+                    const QString& statusLabel, DisplayForm display = DisplayForm::Plain);
 // A read whose failure shows and counts nothing.
 ReadBlock quietRead(std::uint16_t start, int count, int timeoutMs);
 // A quiet read of the one register `reg`, shown unsigned in `target` as a `quantity`.

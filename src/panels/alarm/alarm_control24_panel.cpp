@@ -64,6 +64,7 @@ PanelDefinition alarm24Definition() {
     d.title = AlarmControl24Panel::kTitle;
     d.clock = false;
     d.counters = CounterLayout::None;
+    d.clearEchoButton = kClearEchoButton;
     d.debugControls = {
         QStringLiteral("comi"),      QStringLiteral("Comv"),      QStringLiteral("comzbzj"),
         QStringLiteral("Command10"), QStringLiteral("Comfzjz"),   QStringLiteral("Frame1"),
@@ -75,7 +76,7 @@ PanelDefinition alarm24Definition() {
 
 // The echo shows the frame; the reply (whatever arrived) follows.
 WriteCommand withFrameEcho(WriteCommand c) {
-    c.echoFrame = true;
+    c.echoFrame = WriteCommand::FrameEcho::Replace;
     return c;
 }
 
@@ -87,7 +88,7 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
 
     WriteCommand reset = registerWrite(QStringLiteral("Command21"), kConverterReset, kResetReg,
                                        CommandValue::fixed(0), 500);
-    reset.echoFrame = true;
+    reset.echoFrame = WriteCommand::FrameEcho::Replace;
     reset.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     reset.dumpWhen = DumpWhen::CompleteReply;
     m_reset = new PendingCommand(*this, QStringLiteral("converterReset"), reset);

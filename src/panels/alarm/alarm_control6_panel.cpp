@@ -127,6 +127,7 @@ PanelDefinition alarm6Definition() {
     d.title = AlarmControl6Panel::kTitle;
     d.clock = false;
     d.counters = CounterLayout::None;
+    d.clearEchoButton = kClearEchoButton;
     d.voltageRangeBox = kVoltageRangeBox;
     d.currentRangeBox = kCurrentRangeBox;
     const QStringList calibration = {QStringLiteral("comi"), QStringLiteral("Comv"),
@@ -199,8 +200,10 @@ AlarmControl6Panel::AlarmControl6Panel(Workbench& bench) : PanelWindow(bench, al
     // Filed: the next tick sends them after its reads, closing before opening.
     WriteCommand closeAll = allRelays(QStringLiteral("Command13"), kCloseAll, true);
     WriteCommand openAll = allRelays(QStringLiteral("Command14"), kOpenAll, false);
+    // Each request byte is appended as it goes out; "返回" and the dump follow a complete reply.
     for (WriteCommand* c : {&closeAll, &openAll}) {
-        c->echoSuffix = kReplied;
+        c->echoFrame = WriteCommand::FrameEcho::AppendBare;
+        c->dump.markers = {{0, kReplied}};
     }
     m_closeAll = new PendingCommand(*this, QStringLiteral("closeAll"), closeAll);
     m_openAll = new PendingCommand(*this, QStringLiteral("openAll"), openAll);
@@ -261,8 +264,8 @@ void AlarmControl6Panel::addBlocks() {
     for (std::uint16_t base : {kThreshold1Regs, kFunctionRegs, kThreshold2Regs}) {
         for (const Table& t : kTables) {
             if (t.base == base) {
-                ReadBlock table =
-                    tableRead(base, kRelays, t.firstElement, FailMark::RedX, kStatusLabel);
+                ReadBlock table = tableRead(base, kRelays, t.firstElement, FailMark::RedX,
+                                            kStatusLabel, DisplayForm::Fixed);
                 table.pauseBeforeMs = 50;
                 addBlock(table);
             }
@@ -275,7 +278,8 @@ void AlarmControl6Panel::addBlocks() {
         b.pauseBeforeMs = reg == kOverRangeReg ? 50 : 0;
         addBlock(b);
     }
-    ReadBlock parameters = tableRead(kParameterRegs, kRelays, 71, FailMark::RedX, kStatusLabel);
+    ReadBlock parameters =
+        tableRead(kParameterRegs, kRelays, 71, FailMark::RedX, kStatusLabel, DisplayForm::Fixed);
     parameters.pauseBeforeMs = 50;
     addBlock(parameters);
 }

@@ -41,15 +41,10 @@ CalCommand zeroCalibration() {
 }
 
 CalCommand allRatedCalibration() {
-    const GuardPair guard = calibrationGuard();
     CalCommand rated =
         cal::allRated(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), 359, 25000);
     rated.lead = EchoLead::Address;
-    rated.echoText = QStringLiteral(" CE 1A 31 ") +
-                     numfmt::hexBytes(QByteArray{static_cast<char>(guard.first),
-                                                 static_cast<char>(guard.second)},
-                                      numfmt::HexSeparator::Between) +
-                     QStringLiteral(" =>");
+    rated.echoText = cal::namedBytesEcho(QStringLiteral(" CE 1A 31"));
     rated.dump = {359, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
     return rated;
 }

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "panels/dc/dc_commands.h"
+#include "panels/framework/commands/calibration_catalog.h"
 #include "panels/framework/commands/calibration_guard.h"
 #include "panels/framework/commands/command_runner.h"
 #include "panels/framework/commands/module_writes.h"
@@ -357,7 +358,6 @@ DcIso12DPanel::DcIso12DPanel(Workbench& bench)
                   channelBoxes(QStringLiteral("Text3"), 24, kChannels), kChannels);
     side()->addWidget(widgets::caption(this, QStringLiteral("客户用")));
 
-    const GuardPair guard = calibrationGuard();
     CalCommand zero;
     zero.button = QStringLiteral("comi");
     zero.caption = QStringLiteral("零点调试");
@@ -373,11 +373,7 @@ DcIso12DPanel::DcIso12DPanel(Workbench& bench)
     rated.caption = QStringLiteral("额定值校准");
     rated.command = CalByte::fixed(0x32);
     rated.awaited = 8;
-    rated.echoText = QStringLiteral(" CE 1A 32 ") +
-                     numfmt::hexBytes(QByteArray{static_cast<char>(guard.first),
-                                                 static_cast<char>(guard.second)},
-                                      numfmt::HexSeparator::Between) +
-                     QStringLiteral(" =>");
+    rated.echoText = cal::namedBytesEcho(QStringLiteral(" CE 1A 32"));
     rated.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
     addCommand(calibrationButton(rated));
     addZeroMask();

@@ -46,7 +46,8 @@ PanelDefinition meterDefinition(const DcMeterVariant& v) {
     d.title = v.title;
     d.counters = CounterLayout::None;
     d.commandBox = true;
-    d.debugControls = {QStringLiteral("Comv"), QStringLiteral("comi"), QStringLiteral("comzbzj"),
+    d.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
+                       QStringLiteral("Comajfw"),  QStringLiteral("comzbzj"),
                        QStringLiteral("Command8"), QStringLiteral("FraOrder")};
     if (v.modelWriteInDebug) {
         d.debugControls << QStringLiteral("Command10");
@@ -233,6 +234,8 @@ void DcMeterPanel::buildCommands() {
     rated.confirmTitle = QStringLiteral("产品复位");
     rated.dump = {18, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Add, {}};
     addCommand(calibrationButton(rated));
+    // The module takes no reset command from the window: the button only says so.
+    addCommand(inertButton(debugFrame(), QStringLiteral("Comajfw"), QStringLiteral("产品复位")));
 
     addCommand(QStringLiteral("Command8"), QStringLiteral("参数设置"), [this] { writeAlarms(); });
     if (m_variant.delayWrite) {

@@ -108,6 +108,14 @@ std::vector<widgets::LabelledBox> labelled(int first, int count, const char* for
     return list;
 }
 
+// The second group's echo starts with the sub-function (" 26 1A 33 =>").
+CalCommand powerSecondGroup() {
+    CalCommand c =
+        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 26, 13000);
+    c.lead = EchoLead::SubFunction;
+    return c;
+}
+
 } // namespace
 
 // ---- shared
@@ -163,7 +171,7 @@ void DcPowerPanel::addCalibrations(bool singleChannel, const QString& manualCapt
         cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 26, 13000),
         cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), 26, 13000),
         cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), 26, 13000),
-        cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"), 26, 13000),
+        powerSecondGroup(),
         cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500)};
     if (singleChannel) {
         set.push_back(
@@ -201,7 +209,7 @@ void DcPowerPanel::calibratePhase() {
     c.values = {CommandValue::fixed(0x2A),
                 CommandValue::fixed(static_cast<std::uint16_t>(kPhaseChannelBase + *channel)),
                 CommandValue::fixed(*code), CommandValue::guardSecond()};
-    c.dump = {8, ByteSpacing::Before, DumpPlacement::Append, CountMode::Set, {}};
+    c.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
     commands::run(*this, c);
 }
 
@@ -258,6 +266,7 @@ PanelDefinition power4Definition() {
     d.debugControls << QStringLiteral("Command12");
     d.portToggle = QStringLiteral("Command11");
     d.portToggleStyle = PortToggleStyle::GateReading;
+    d.portGated = {QStringLiteral("Command12")}; // the manual poll needs the line
     return d;
 }
 
@@ -271,16 +280,15 @@ DcPower4Panel::DcPower4Panel(Workbench& bench) : DcPowerPanel(bench, power4Defin
     addCommand(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), [this] { correctChannel(); });
     addEnergyClear();
     addCommand(QStringLiteral("Command8"), QStringLiteral("量程值写入"), [this] {
-        module_writes::writeRanges(*this, module_writes::RangeBank::Fixed, kVoltageRange,
-                                   kCurrentRange);
+        module_writes::writeRangesShowingIn(*this, kStatus, kVoltageRange, kCurrentRange);
     });
     WriteCommand model;
     model.reg = 0x0057;
     model.values = {CommandValue::fixed(std::uint16_t{'8' << 8 | '8'})};
     addCommand(QStringLiteral("Command5"), QStringLiteral("4路电压型号写入"), [this, model] {
         commands::run(*this, model, [this](const ExchangeResult& result) {
-            setTextOf(kStatus, result.verdict == Verdict::Accepted ? QStringLiteral("写入成功")
-                                                                   : QStringLiteral("写入失败"));
+            setTextOf(kStatus, result.verdict == Verdict::Accepted ? panel_text::kWritten
+                                                                   : panel_text::kNotWritten);
         });
     });
     addCommand(QStringLiteral("Command12"), QStringLiteral("手动读数"), [this] { pollByHand(); });

@@ -346,10 +346,10 @@ TEST_F(AlarmControl6Test, PollScalesByTheRangesAndAFailureBlanksOnlyWhatThePanel
         {box(20), "20.0000"},
         {box(26), "65.5380"},
         {box(49), "1.2340"},
-        {box(50), "45"},
-        {box(63), "4"},
-        {box(65), "20"},
-        {box(77), "3"},
+        {box(50), "45.0000"}, // the relay tables are plain magnitudes in the fixed form
+        {box(63), "4.0000"},
+        {box(65), "20.0000"},
+        {box(77), "3.0000"},
         {QStringLiteral("Text12"), "5"},
         {QStringLiteral("Text13"), "10"},
     };

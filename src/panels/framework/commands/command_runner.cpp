@@ -31,8 +31,18 @@ bool fitsLayout(const CommandValue& v, std::uint16_t value, FrameLayout layout) 
 }
 
 QString requestEcho(const PanelWindow& panel, const WriteCommand& c, const QByteArray& frame) {
-    if (c.echoFrame) {
+    switch (c.echoFrame) {
+    case WriteCommand::FrameEcho::Replace:
         return numfmt::hexBytes(frame, numfmt::HexSeparator::After) + c.echoSuffix;
+    case WriteCommand::FrameEcho::AppendBare: {
+        QString text;
+        for (char b : frame) {
+            text += numfmt::hexNumber(static_cast<std::uint8_t>(b)) + u' ';
+        }
+        return text + c.echoSuffix;
+    }
+    case WriteCommand::FrameEcho::None:
+        break;
     }
     QString text;
     if (c.lead == EchoLead::Address) {
@@ -67,6 +77,19 @@ void showReply(PanelWindow& panel, const WriteCommand& c, const ExchangeResult& 
         return;
     }
     echo->showReply(result.reply, c.awaited, c.dump);
+}
+
+void tellOutcome(const WriteCommand& c, bool ok, const QString& message) {
+    const QString failureTitle =
+        c.failureTitle.isEmpty() ? shared_text::kFailureTitle : c.failureTitle;
+    if (ok) {
+        Prompter::instance().inform(message, shared_text::kSuccessTitle);
+    } else if (c.failureWarns) {
+        Prompter::instance().question(message, failureTitle, Prompter::Buttons::OkCancel,
+                                      Prompter::Icon::Warning);
+    } else {
+        Prompter::instance().inform(message, failureTitle, Prompter::Icon::Critical);
+    }
 }
 
 } // namespace
@@ -147,35 +170,33 @@ void send(PanelWindow& panel, const WriteCommand& command, const QByteArray& fra
 
     if (EchoBox* echo = panel.echo()) {
         const QString text = requestEcho(panel, command, frame);
-        if (!text.isEmpty()) {
+        if (command.echoFrame == WriteCommand::FrameEcho::AppendBare) {
+            echo->append(text);
+        } else if (!text.isEmpty()) {
             echo->setText(text);
         }
     }
     if (command.pausePoll) {
         panel.suspendPolling();
     }
-    panel.submit(request, [panel = &panel, command,
-                           done = std::move(done)](const ExchangeResult& result) {
-        showReply(*panel, command, result);
-        if (command.pausePoll) {
-            panel->resumePolling();
-        }
-        if (command.reopenPort) {
-            panel->bench().link->ensureOpen();
-        }
-        const bool ok = result.verdict == Verdict::Accepted;
-        const QString& message = ok ? command.successText : command.failureText;
-        if (!message.isEmpty()) {
-            const QString failureTitle =
-                command.failureTitle.isEmpty() ? shared_text::kFailureTitle : command.failureTitle;
-            Prompter::instance().inform(message, ok ? shared_text::kSuccessTitle : failureTitle,
-                                        ok ? Prompter::Icon::Information
-                                           : Prompter::Icon::Critical);
-        }
-        if (done) {
-            done(result);
-        }
-    });
+    panel.submit(request,
+                 [panel = &panel, command, done = std::move(done)](const ExchangeResult& result) {
+                     showReply(*panel, command, result);
+                     if (command.pausePoll) {
+                         panel->resumePolling();
+                     }
+                     if (command.reopenPort) {
+                         panel->bench().link->ensureOpen();
+                     }
+                     const bool ok = result.verdict == Verdict::Accepted;
+                     const QString& message = ok ? command.successText : command.failureText;
+                     if (!message.isEmpty()) {
+                         tellOutcome(command, ok, message);
+                     }
+                     if (done) {
+                         done(result);
+                     }
+                 });
 }
 
 QPushButton* button(PanelWindow& panel, QWidget* parent, const WriteCommand& command) {

@@ -32,7 +32,8 @@ std::optional<std::uint16_t> resolveValue(const PanelWindow& panel, const Comman
         return static_cast<std::uint16_t>(*typed);
     }
     if (!v.refusal.isEmpty()) {
-        Prompter::instance().inform(v.refusal, v.refusalTitle, Prompter::Icon::Warning);
+        Prompter::instance().question(v.refusal, v.refusalTitle, Prompter::Buttons::OkCancel,
+                                      Prompter::Icon::Warning);
     } else {
         Prompter::instance().inform(command_text::kOutOfBounds.arg(v.what).arg(v.min).arg(v.max),
                                     panel_text::kInputTitle, Prompter::Icon::Warning);

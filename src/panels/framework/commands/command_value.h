@@ -21,7 +21,8 @@ struct CommandValue {
     // A typed number that stands for another register value (the pulse value 62580 for 0xFF00).
     std::optional<qint64> aliasTyped = {};
     std::uint16_t aliasValue = 0;
-    // The panel's own refusal (text and title) in place of the one naming the bounds.
+    // The panel's own refusal (text and title) in place of the one naming the bounds, asked as
+    // such panels ask it: warning icon, OK and Cancel.
     QString refusal = {};
     QString refusalTitle = {};
 

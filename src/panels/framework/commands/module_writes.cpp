@@ -1,11 +1,14 @@
 #include "panels/framework/commands/module_writes.h"
 
+#include <functional>
+
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "panels/framework/commands/command_runner.h"
 #include "panels/framework/commands/command_texts.h"
 #include "panels/framework/decoding/number_format.h"
 #include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_window.h"
 #include "workbench/app_state.h"
 #include "workbench/module_notices.h"
@@ -28,6 +31,7 @@ constexpr std::uint16_t kRangeOffset = 3;
 constexpr std::uint16_t kCodeTailOffset = 6;
 constexpr int kWriteReplyLength = 8;
 constexpr int kRangeTimeoutMs = 200;
+constexpr int kStatusRangeTimeoutMs = 1000;
 constexpr int kCodeTimeoutMs = 500;
 
 std::uint16_t bankBase(const PanelWindow& panel) {
@@ -64,8 +68,13 @@ std::optional<std::int16_t> typedRange(const PanelWindow& panel, const QString& 
 
 } // namespace
 
-void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
-                 const QString& currentBox, RangeEcho echo) {
+namespace {
+
+// Checks the two typed ranges, takes them as the process-wide ranges (as panels opened later
+// show them) and writes them with the poll paused; `told` reports the outcome.
+void sendRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
+                const QString& currentBox, int timeoutMs, LengthTest test,
+                std::function<void(const ExchangeResult&)> told) {
     const auto voltage = typedRange(panel, voltageBox);
     if (!voltage) {
         return;
@@ -86,25 +95,51 @@ void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
         panel.address(), base + kRangeOffset,
         {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)});
     request.awaited = kWriteReplyLength;
-    request.timeoutMs = kRangeTimeoutMs;
-    request.test = LengthTest::AtLeast;
+    request.timeoutMs = timeoutMs;
+    request.test = test;
     panel.suspendPolling();
-    panel.submit(request, [panel = &panel, listed, echo, voltage = *voltage,
-                           current = *current](const ExchangeResult& result) {
+    panel.submit(request, [panel = &panel, listed, voltage = *voltage, current = *current,
+                           told = std::move(told)](const ExchangeResult& result) {
         panel->resumePolling();
-        if (result.verdict == Verdict::Accepted) {
-            if (ModuleNotices* notices = panel->bench().notices; notices && listed) {
-                emit notices->rangesChanged(panel->address(), voltage, current);
-            }
-            Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
-            if (EchoBox* box = panel->echo(); box && echo == RangeEcho::AppendReply) {
-                box->append(dumpText(result.reply, kWriteReplyLength, ByteSpacing::Before));
-            }
-        } else {
-            Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,
-                                        Prompter::Icon::Critical);
+        if (ModuleNotices* notices = panel->bench().notices;
+            notices && listed && result.verdict == Verdict::Accepted) {
+            emit notices->rangesChanged(panel->address(), voltage, current);
         }
+        told(result);
     });
+}
+
+} // namespace
+
+void writeRanges(PanelWindow& panel, RangeBank bank, const QString& voltageBox,
+                 const QString& currentBox, RangeEcho echo) {
+    sendRanges(panel, bank, voltageBox, currentBox, kRangeTimeoutMs, LengthTest::AtLeast,
+               [panel = &panel, echo](const ExchangeResult& result) {
+                   if (result.verdict != Verdict::Accepted) {
+                       Prompter::instance().inform(kModuleNotConfigured, kFailureTitle,
+                                                   Prompter::Icon::Critical);
+                       return;
+                   }
+                   Prompter::instance().inform(kModuleConfigured, kSuccessTitle);
+                   if (EchoBox* box = panel->echo(); box && echo == RangeEcho::AppendReply) {
+                       box->append(dumpText(result.reply, kWriteReplyLength, ByteSpacing::Before));
+                   }
+               });
+}
+
+void writeRangesShowingIn(PanelWindow& panel, const QString& statusLabel, const QString& voltageBox,
+                          const QString& currentBox) {
+    sendRanges(panel, RangeBank::Fixed, voltageBox, currentBox, kStatusRangeTimeoutMs,
+               LengthTest::Exactly, [panel = &panel, statusLabel](const ExchangeResult& result) {
+                   const bool written = result.verdict == Verdict::Accepted;
+                   panel->setTextOf(statusLabel,
+                                    written ? panel_text::kWritten : panel_text::kNotWritten);
+                   if (EchoBox* box = panel->echo()) {
+                       box->setText(dumpText(result.reply, static_cast<int>(result.reply.size()),
+                                             ByteSpacing::After));
+                   }
+                   panel->bench().link->ensureOpen();
+               });
 }
 
 WriteCommand energyClearCommand(const EnergyClear& clear) {

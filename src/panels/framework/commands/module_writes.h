@@ -31,6 +31,14 @@ void writeRanges(PanelWindow& panel, RangeBank bank,
                  const QString& currentBox = QStringLiteral("Text2"),
                  RangeEcho echo = RangeEcho::None);
 
+// The same write for the modules that report it in a status label: the typed ranges checked and
+// taken as above, the write to 0x0053 given a second, "写入成功" in `statusLabel` when exactly
+// the eight-byte acknowledgement came back and "写入失败" otherwise, the reply (what arrived) in
+// the echo box in place of its text, and the line opened again if it was closed. No message box.
+void writeRangesShowingIn(PanelWindow& panel, const QString& statusLabel,
+                          const QString& voltageBox = QStringLiteral("Text1"),
+                          const QString& currentBox = QStringLiteral("Text2"));
+
 // Writes 0 to the module's energy-clear register(s), the poll paused and then put back as it
 // was. Modules differ in the function (6 or 16), how many registers are zeroed, whether the
 // clear is confirmed first, echoed, and how the reply is shown: by default the first `shown`

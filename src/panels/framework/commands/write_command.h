@@ -57,9 +57,10 @@ struct WriteCommand {
     QString echoFromBox;
     bool echoBoxAsNumber = false;
     QString echoSuffix;
-    // The request frame itself in hex, a blank after each byte, then the suffix, in place of
-    // the echo box.
-    bool echoFrame = false;
+    // The request frame itself as the echo, then the suffix: each byte as two hex digits and a
+    // blank in place of the echo box, or as hex without a leading zero and a blank appended to it.
+    enum class FrameEcho { None, Replace, AppendBare };
+    FrameEcho echoFrame = FrameEcho::None;
 
     DumpStyle dump;
     DumpWhen dumpWhen = DumpWhen::AnyReply;
@@ -74,6 +75,8 @@ struct WriteCommand {
     QString successText;
     QString failureText;
     QString failureTitle; // empty: the shared failure title
+    // How the failure is told: an error box with OK, or a warning that offers OK and Cancel.
+    bool failureWarns = false;
 
     bool pausePoll = false;  // the poll waits while the command is on the line, then resumes
     bool reopenPort = false; // the line is opened again afterwards if it was closed

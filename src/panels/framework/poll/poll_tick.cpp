@@ -53,17 +53,10 @@ void PollTick::sendBlock(std::size_t index, std::function<void()> done) {
     request.awaited = block.awaitedBytes();
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
+    request.passing = block.acceptFrom;
     m_exchange->submit(request, m_owner,
                        [this, index, frame = request.frame,
                         done = std::move(done)](const ExchangeResult& result) mutable {
-                           const ReadBlock& sent = m_blocks[index];
-                           if (sent.acceptFrom > 0 && result.verdict == Verdict::WrongLength) {
-                               ExchangeResult shorter = result;
-                               shorter.verdict = judgeReply(frame, result.reply, sent.acceptFrom,
-                                                            LengthTest::AtLeast);
-                               handleBlock(index, frame, shorter, std::move(done));
-                               return;
-                           }
                            handleBlock(index, frame, result, std::move(done));
                        });
 }

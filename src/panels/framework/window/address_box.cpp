@@ -3,6 +3,7 @@
 #include <QLineEdit>
 
 #include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
 #include "workbench/app_state.h"
@@ -14,6 +15,7 @@ QLineEdit* addressBox(PanelWindow* panel, const QString& name) {
         const auto address = numfmt::parseInteger(text, 0, 255);
         widgets::setTextColour(box, address || text.trimmed().isEmpty() ? Qt::black : Qt::red);
         if (!address) {
+            panel->sayWhyNot(panel_text::kBadAddress.arg(text).arg(panel->address()));
             return;
         }
         panel->bench().state->CurrentAddress = QString::number(*address);

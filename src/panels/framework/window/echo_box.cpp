@@ -17,6 +17,11 @@ QString dumpText(const QByteArray& reply, int count, ByteSpacing spacing,
                  const DumpMarkers& markers) {
     const int shown = std::clamp(count, 0, static_cast<int>(reply.size()));
     QString out;
+    for (const auto& [after, marker] : markers) {
+        if (after == 0 && shown > 0) {
+            out += marker;
+        }
+    }
     for (int i = 0; i < shown; ++i) {
         const QString hex = numfmt::hexByte(static_cast<std::uint8_t>(reply.at(i)));
         switch (spacing) {

@@ -16,7 +16,7 @@ enum class ByteSpacing { After, Before, None };
 enum class DumpPlacement { Append, Replace };
 enum class CountMode { Set, Add };
 
-// A text inserted after the byte with the given 1-based number.
+// A text inserted after the byte with the given 1-based number (0: before the first byte).
 using DumpMarkers = QList<std::pair<int, QString>>;
 // The channel-group markers of the all-channel rated-value dumps.
 const DumpMarkers& channelGroupMarkers();

@@ -122,9 +122,11 @@ enum class CounterLayout {
 };
 
 enum class PortToggleStyle {
-    Plain,           // closes and opens the line
-    GateReading,     // also enables the read option exactly while the line is open
-    SwitchModeFirst, // enters debug (closing) or read (opening) mode first, waits 50 ms
+    Plain,       // closes and opens the line
+    GateReading, // also enables the read option exactly while the line is open
+    // Enters debug mode (Option1) before closing or read mode (Option2) before opening, then
+    // waits 50 ms.
+    SwitchModeFirst,
 };
 
 struct PanelDefinition {
@@ -137,6 +139,9 @@ struct PanelDefinition {
     bool resetErrorsOnly = false; // Command9 resets LabErr alone
     int tickCount = 1;            // layout B: Label16 grows by this per tick
     bool echoBox = true;
+    // The debug box's "清空显示" button; panels whose Command2 is a command of their own name it
+    // otherwise.
+    QString clearEchoButton = QStringLiteral("Command2");
     bool clearEchoEachTick = false;
     bool commandBox = false; // checkoutsendtxt with its label, in the debug box
     // Word that ends the two option captions ("调试", "设置"); empty: no mode pair unless
@@ -147,6 +152,8 @@ struct PanelDefinition {
     std::vector<PanelMode> modes; // replaces the pair built from modeWord and debugControls
     QString portToggle;           // objectName of the "关闭串口" button; empty: none
     PortToggleStyle portToggleStyle = PortToggleStyle::Plain;
+    // With GateReading: further controls enabled exactly while the line is open.
+    QStringList portGated;
     // The toggle stays usable in read mode (with SwitchModeFirst, closing enters debug mode
     // first, so the line never closes under a running poll).
     bool portToggleInReadMode = false;

@@ -61,10 +61,15 @@ inline const QString kConfirmRated = QStringLiteral("你确定要校准额定值
 // Refusals of typed values that would otherwise go into a frame.
 inline const QString kBadChannel = QStringLiteral("通道号须为1到%1之间的整数！");
 inline const QString kChannelIgnored = QStringLiteral("通道号“%1”超出1到%2，命令未发送");
+inline const QString kBadAddress = QStringLiteral("地址“%1”不是0到255之间的整数，仍发往地址%2");
 inline const QString kBadByte = QStringLiteral("%1须为0到255之间的整数！");
 inline const QString kBadPeriod = QStringLiteral("发送周期须为0到65535之间的毫秒数！");
 inline const QString kPeriodNotANumber = QStringLiteral("发送周期“%1”不是数字，周期未改变");
 inline const QString kPeriodStopsPolling = QStringLiteral("发送周期为0毫秒：读数已停止");
 inline const QString kInputTitle = QStringLiteral("输入提示！");
+
+// Outcome of a write shown in a panel's status label.
+inline const QString kWritten = QStringLiteral("写入成功");
+inline const QString kNotWritten = QStringLiteral("写入失败");
 
 } // namespace panel_text

@@ -439,7 +439,8 @@ QGroupBox* PanelWindow::debugFrame() {
     QLabel* count = widgets::label(m_debugFrame, QStringLiteral("Labfhzj"), QStringLiteral("0"));
     QPushButton* clearCount =
         widgets::button(m_debugFrame, QStringLiteral("Command6"), kClearByteCount);
-    QPushButton* clearText = widgets::button(m_debugFrame, QStringLiteral("Command2"), kClearEcho);
+    QPushButton* clearText =
+        widgets::button(m_debugFrame, m_definition.clearEchoButton, kClearEcho);
     m_debugGrid->addWidget(widgets::caption(m_debugFrame, kEchoLabel), 0, 0);
     m_debugGrid->addWidget(text, 0, 1, 1, 5);
     m_debugGrid->addWidget(widgets::caption(m_debugFrame, kByteCountLabel), 1, 0);
@@ -845,11 +846,16 @@ void PanelWindow::togglePort() {
         apply();
         return;
     }
+    // The panel's own debug or read option; a panel without it takes its first mode of the kind.
+    const QString wanted = closing ? kDebugOption : kReadOption;
+    const PanelMode* chosen = nullptr;
     for (const PanelMode& mode : m_definition.modes) {
-        if (mode.reading != closing) {
-            selectMode(mode.option);
-            break;
+        if (mode.reading != closing && (!chosen || mode.option == wanted)) {
+            chosen = &mode;
         }
+    }
+    if (chosen) {
+        selectMode(chosen->option);
     }
     clock()->after(kPortSettleMs, this, apply);
 }
@@ -862,8 +868,10 @@ void PanelWindow::setPortCaption() {
     case PortToggleStyle::Plain:
         break;
     case PortToggleStyle::GateReading:
-        if (QWidget* read = control(kReadOption)) {
-            read->setEnabled(open);
+        for (const QString& name : QStringList{kReadOption} + m_definition.portGated) {
+            if (QWidget* gated = control(name)) {
+                gated->setEnabled(open);
+            }
         }
         break;
     case PortToggleStyle::SwitchModeFirst:
