@@ -77,11 +77,6 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field shownFixed(Field field) {
-    field.display = DisplayForm::Fixed;
-    return field;
-}
-
 ReadBlock meterBlock() {
     ReadBlock block;
     block.start = 0x0000;
@@ -91,16 +86,16 @@ ReadBlock meterBlock() {
     block.successCounter.clear(); // layout B counts ticks
     block.fields.push_back(volts(0, 0));
     block.fields.push_back(amps(1, 1));
-    block.fields.push_back(shownFixed(watts(2, 2)));
-    block.fields.push_back(shownFixed(watts(3, 3, Quantity::ReactivePower)));
-    block.fields.push_back(shownFixed(powerFactor(4, 4)));
+    block.fields.push_back(watts(2, 2));
+    block.fields.push_back(watts(3, 3, Quantity::ReactivePower));
+    block.fields.push_back(powerFactor(4, 4));
     block.fields.push_back(hertz(5, 5));
     addTotalEnergies(block, 6, 6);
     // Apparent, harmonic active, fundamental active and fundamental reactive power.
     const Quantity powers[] = {Quantity::ApparentPower, Quantity::ActivePower,
                                Quantity::ActivePower, Quantity::ReactivePower};
     for (int i = 0; i < 4; ++i) {
-        block.fields.push_back(shownFixed(watts(14 + i, 10 + i, powers[i])));
+        block.fields.push_back(watts(14 + i, 10 + i, powers[i]));
     }
     return block;
 }
