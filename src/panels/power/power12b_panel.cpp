@@ -101,8 +101,8 @@ CoefficientKitDesign channelChoice() {
 Power12BPanel::Power12BPanel(Workbench& bench)
     : PowerPanel(bench, panelDefinition(), panelDesign()) {
     QCheckBox* autoCheck = autoCheckBox();
-    auto* check =
-        new QuantityCheck(this, twelve_channel_check::layout(0, 1, kCurrentBox, kPowerBox));
+    auto* check = new QuantityCheck(
+        this, twelve_channel_check::layout({0, 1, kCurrentBox, kPowerBox, kFactorBox}));
     addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::threePhaseInitial(

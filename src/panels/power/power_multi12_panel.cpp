@@ -99,8 +99,9 @@ ReadBlock pollBlock() {
 PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
     : PowerPanel(bench, panelDefinition(), panelDesign()) {
     QCheckBox* autoCheck = autoCheckBox();
-    auto* check =
-        new QuantityCheck(this, twelve_channel_check::layout(2, 1, kCurrentBox, kPowerBox));
+    auto* check = new QuantityCheck(
+        this,
+        twelve_channel_check::layout({2, 1, kCurrentBox, kPowerBox, kFactorBox, kReactiveBox}));
     addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::initialPhase(
