@@ -311,8 +311,7 @@ relay_alarm::RelayToggle relay(const QString& button, int number) {
     write.discardFirst = false;
     write.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     write.dumpWhen = DumpWhen::CompleteReply;
-    write.emptyReply = command_text::kFailed;
-    write.emptyReplaces = true;
+    write.failedReply = command_text::kFailed; // a short reply fails as much as none
     return {button,
             QStringLiteral("继电器%1合").arg(number),
             QStringLiteral("继电器%1分").arg(number),
