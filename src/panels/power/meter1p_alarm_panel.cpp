@@ -45,6 +45,7 @@ PanelDefinition panelDefinition() {
     s.title = Meter1pAlarmPanel::kTitle;
     s.counters = CounterLayout::B;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.modes = {
         {QStringLiteral("Option2"), QStringLiteral("开始读数,关闭设置"), true, {}},
         {QStringLiteral("Option1"),
@@ -215,7 +216,6 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
     side()->addWidget(m_calibrationSet->quantityFrame(this));
     setTextOf(QStringLiteral("Com6C"), QStringLiteral("I"));
     setTextOf(QStringLiteral("Com75"), QStringLiteral("U"));
-    setTextOf(kCommandBox, QStringLiteral("6C"));
     setTextOf(QStringLiteral("Command9"), QStringLiteral("清零计数"));
     open();
 }

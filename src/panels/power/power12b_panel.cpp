@@ -35,6 +35,7 @@ PanelDefinition panelDefinition() {
     s.title = Power12BPanel::kTitle;
     s.clearEchoEachTick = true;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"),     QStringLiteral("Comv"),
                        QStringLiteral("comzbzj"),  QStringLiteral("Command10"),
                        QStringLiteral("Command7"), QStringLiteral("FraOrder")};

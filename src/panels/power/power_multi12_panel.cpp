@@ -40,6 +40,7 @@ PanelDefinition panelDefinition() {
     s.name = QStringLiteral("PowerMulti12Panel");
     s.title = PowerMulti12Panel::kTitle;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"),          QStringLiteral("Comv"),
                        QStringLiteral("comzbzj"),       QStringLiteral("Command10"),
                        QStringLiteral("Command7"),      QStringLiteral("FraOrder"),

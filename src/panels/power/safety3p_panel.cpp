@@ -60,6 +60,7 @@ PanelDefinition panelDefinition() {
     s.title = Safety3pPanel::kTitle;
     s.counters = CounterLayout::B;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"), QStringLiteral("comzbzj"),
                        QStringLiteral("FraOrder")};
     for (const char* button : {"ComPT0", "ComPT1", "ComPT2", "ComPT3", "ComPT0_1", "ComPT1_1",
