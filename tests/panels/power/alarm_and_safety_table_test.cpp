@@ -416,7 +416,8 @@ std::vector<CommandCase> commandCases() {
          8,
          {"01 06 01 30 FF 00"},
          {},
-         {{"Command8", "继电器1分"}, {"Text4", "失败"}},
+         // The caption switches only on a correct echo (kept on purpose: it follows the relay).
+         {{"Command8", "继电器1合"}, {"Text4", "失败"}},
          {0x0130}},
         {S,
          SM,

@@ -222,7 +222,8 @@ std::vector<CommandCase> commandCases() {
          Mode::Debug,
          8,
          {"01 CE 2A 42 18 5A"},
-         {},
+         // The run ends with a summary of the channels sent and skipped.
+         {QStringLiteral("相位自动(60度)校准: 通过: 2; 跳过: 1 3 4 5 6 7 8 9 10 11 12")},
          {{"Text4", after(8)}}},
         {L4,
          L4M,

@@ -187,6 +187,7 @@ void PowerTableTest::runCommand(const CommandCase& c) {
     if (c.mode == Mode::Read && c.frames.isEmpty()) {
         bench.run(1000);
     }
+    const QString separator = QStringLiteral(" | ");
     QStringList expected;
     for (const QString& hex : c.frames) {
         expected << hexBare(frameOf(hex));
@@ -195,8 +196,8 @@ void PowerTableTest::runCommand(const CommandCase& c) {
     for (const QByteArray& frame : commandFrames()) {
         sent << hexBare(frame);
     }
-    EXPECT_EQ(sent, expected);
-    EXPECT_EQ(bench.prompter.texts(), c.prompts);
+    EXPECT_EQ(sent.join(separator), expected.join(separator));
+    EXPECT_EQ(bench.prompter.texts().join(separator), c.prompts.join(separator));
     for (const auto& [name, value] : c.after) {
         EXPECT_EQ(text(name), value) << name.toStdString();
     }

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "support/panel_bench.h"
+#include "support/qt_print.h"
 #include "workbench/prompter.h"
 
 class PanelWindow;
