@@ -5,16 +5,6 @@
 namespace power_table {
 namespace {
 
-const QString kRatedQuestion = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
-const QString kSixtyDegrees = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
-
-QString after(int n) {
-    return hexAfter(vendorReplyBytes(n));
-}
-QString before(int n) {
-    return hexBefore(vendorReplyBytes(n));
-}
-
 const QString L = QStringLiteral("Power3pLoopPanel");
 const QString LM = QStringLiteral("756328");
 const QString L4 = QStringLiteral("Power3pLoop4Panel");
@@ -316,21 +306,15 @@ std::vector<EnabledCase> enabledCases() {
 }
 
 TEST_F(PowerTableTest, LoopCommands) {
-    for (const CommandCase& c : commandCases()) {
-        runCommand(c);
-    }
+    run(commandCases());
 }
 
 TEST_F(PowerTableTest, LoopDisplays) {
-    for (const DisplayCase& c : displayCases()) {
-        runDisplay(c);
-    }
+    run(displayCases());
 }
 
 TEST_F(PowerTableTest, LoopEnabledStates) {
-    for (const EnabledCase& c : enabledCases()) {
-        runEnabled(c);
-    }
+    run(enabledCases());
 }
 
 } // namespace

@@ -159,6 +159,24 @@ void PowerTableTest::step(const QString& step, Mode mode) {
     settle(mode, before);
 }
 
+void PowerTableTest::run(const std::vector<CommandCase>& cases) {
+    for (const CommandCase& c : cases) {
+        runCommand(c);
+    }
+}
+
+void PowerTableTest::run(const std::vector<DisplayCase>& cases) {
+    for (const DisplayCase& c : cases) {
+        runDisplay(c);
+    }
+}
+
+void PowerTableTest::run(const std::vector<EnabledCase>& cases) {
+    for (const EnabledCase& c : cases) {
+        runEnabled(c);
+    }
+}
+
 void PowerTableTest::runCommand(const CommandCase& c) {
     SCOPED_TRACE(nameOf(c.panel, c.what));
     vendorReply = c.vendorReply;

@@ -98,6 +98,9 @@ protected:
     // Request frames since the last clearFrames(), the poll's reads left out.
     QList<QByteArray> commandFrames() const;
 
+    void run(const std::vector<CommandCase>& cases);
+    void run(const std::vector<DisplayCase>& cases);
+    void run(const std::vector<EnabledCase>& cases);
     void runCommand(const CommandCase& c);
     void runDisplay(const DisplayCase& c);
     void runEnabled(const EnabledCase& c);
@@ -113,5 +116,22 @@ protected:
 };
 
 std::string nameOf(const QString& panel, const QString& what);
+
+// Texts several panels share.
+inline const QString kRatedQuestion = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
+inline const QString kSixtyDegrees =
+    QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
+inline const QString kConfigured = QStringLiteral("模块配置成功!");
+inline const QString kPhaseNote = QStringLiteral(
+    "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
+    "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
+
+// The dump of an n-byte vendor reply, a blank after or before each byte.
+inline QString after(int n) {
+    return hexAfter(vendorReplyBytes(n));
+}
+inline QString before(int n) {
+    return hexBefore(vendorReplyBytes(n));
+}
 
 } // namespace power_table

@@ -7,20 +7,6 @@ namespace {
 
 using A = Prompter::Answer;
 
-const QString kRatedQuestion = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
-const QString kSixtyDegrees = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
-const QString kConfigured = QStringLiteral("模块配置成功!");
-const QString kPhaseNote = QStringLiteral(
-    "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
-    "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
-
-QString after(int n) {
-    return hexAfter(vendorReplyBytes(n));
-}
-QString before(int n) {
-    return hexBefore(vendorReplyBytes(n));
-}
-
 const QString P7 = QStringLiteral("Power7Panel");
 const QString P7M = QStringLiteral("755678");
 const QString P12C = QStringLiteral("Power12CPanel");
@@ -796,21 +782,15 @@ std::vector<EnabledCase> enabledCases() {
 }
 
 TEST_F(PowerTableTest, SingleAndThreePhaseCommands) {
-    for (const CommandCase& c : commandCases()) {
-        runCommand(c);
-    }
+    run(commandCases());
 }
 
 TEST_F(PowerTableTest, SingleAndThreePhaseDisplays) {
-    for (const DisplayCase& c : displayCases()) {
-        runDisplay(c);
-    }
+    run(displayCases());
 }
 
 TEST_F(PowerTableTest, SingleAndThreePhaseEnabledStates) {
-    for (const EnabledCase& c : enabledCases()) {
-        runEnabled(c);
-    }
+    run(enabledCases());
 }
 
 } // namespace

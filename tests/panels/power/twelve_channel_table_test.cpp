@@ -10,18 +10,10 @@ namespace {
 
 using A = Prompter::Answer;
 
-const QString kRatedQuestion = QStringLiteral("你确定要校准额定值吗？按ENTER确认");
 const QString kNoReply = QStringLiteral("数据无返回,请确认输入信号是否正常");
 const QString kRangeSwitch = QStringLiteral(
     "量程切换在以下文本框中输入1时代表切换为小电流测量，此时量程为额定量程的五分之一；"
     "在文本框中输入0切换为原额定量程！");
-
-QString after(int n) {
-    return hexAfter(vendorReplyBytes(n));
-}
-QString before(int n) {
-    return hexBefore(vendorReplyBytes(n));
-}
 
 const QString PA = QStringLiteral("Power12APanel");
 const QString PAM = QStringLiteral("75837A");
@@ -819,21 +811,15 @@ std::vector<EnabledCase> enabledCases() {
 }
 
 TEST_F(PowerTableTest, TwelveChannelCommands) {
-    for (const CommandCase& c : commandCases()) {
-        runCommand(c);
-    }
+    run(commandCases());
 }
 
 TEST_F(PowerTableTest, TwelveChannelDisplays) {
-    for (const DisplayCase& c : displayCases()) {
-        runDisplay(c);
-    }
+    run(displayCases());
 }
 
 TEST_F(PowerTableTest, TwelveChannelEnabledStates) {
-    for (const EnabledCase& c : enabledCases()) {
-        runEnabled(c);
-    }
+    run(enabledCases());
 }
 
 // The automatic check of the panels with one voltage input: one voltage, twelve currents,
