@@ -1,5 +1,5 @@
 // The power meters with alarm settings and relay output, and the three-phase electrical-safety
-// panel, command by command and box by box, as their descriptions give them.
+// panel, command by command and box by box.
 #include "power_table.h"
 
 namespace power_table {

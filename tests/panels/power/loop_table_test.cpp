@@ -1,5 +1,4 @@
-// The multi-loop three-phase power panels, command by command and box by box, as their
-// descriptions give them.
+// The multi-loop three-phase power panels, command by command and box by box.
 #include "power_table.h"
 
 namespace power_table {

@@ -1,5 +1,5 @@
 // The seven-channel and twelve-channel single-phase panels and the three-phase meter panels,
-// command by command and box by box, as their descriptions give them.
+// command by command and box by box.
 #include "power_table.h"
 
 namespace power_table {
