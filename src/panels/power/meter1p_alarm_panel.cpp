@@ -45,6 +45,7 @@ PanelDefinition panelDefinition() {
     s.title = Meter1pAlarmPanel::kTitle;
     s.counters = CounterLayout::B;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.modes = {
         {QStringLiteral("Option2"), QStringLiteral("开始读数,关闭设置"), true, {}},
         {QStringLiteral("Option1"),
@@ -77,11 +78,6 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field shownFixed(Field field) {
-    field.display = DisplayForm::Fixed;
-    return field;
-}
-
 ReadBlock meterBlock() {
     ReadBlock block;
     block.start = 0x0000;
@@ -91,16 +87,16 @@ ReadBlock meterBlock() {
     block.successCounter.clear(); // layout B counts ticks
     block.fields.push_back(volts(0, 0));
     block.fields.push_back(amps(1, 1));
-    block.fields.push_back(shownFixed(watts(2, 2)));
-    block.fields.push_back(shownFixed(watts(3, 3, Quantity::ReactivePower)));
-    block.fields.push_back(shownFixed(powerFactor(4, 4)));
+    block.fields.push_back(watts(2, 2));
+    block.fields.push_back(watts(3, 3, Quantity::ReactivePower));
+    block.fields.push_back(powerFactor(4, 4));
     block.fields.push_back(hertz(5, 5));
     addTotalEnergies(block, 6, 6);
     // Apparent, harmonic active, fundamental active and fundamental reactive power.
     const Quantity powers[] = {Quantity::ApparentPower, Quantity::ActivePower,
                                Quantity::ActivePower, Quantity::ReactivePower};
     for (int i = 0; i < 4; ++i) {
-        block.fields.push_back(shownFixed(watts(14 + i, 10 + i, powers[i])));
+        block.fields.push_back(watts(14 + i, 10 + i, powers[i]));
     }
     return block;
 }
@@ -220,7 +216,6 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
     side()->addWidget(m_calibrationSet->quantityFrame(this));
     setTextOf(QStringLiteral("Com6C"), QStringLiteral("I"));
     setTextOf(QStringLiteral("Com75"), QStringLiteral("U"));
-    setTextOf(kCommandBox, QStringLiteral("6C"));
     setTextOf(QStringLiteral("Command9"), QStringLiteral("清零计数"));
     open();
 }

@@ -44,12 +44,6 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-// Signed quantities shown with the "0.0000" pattern: a minus sign only.
-Field fixedSigned(Field field) {
-    field.display = DisplayForm::Fixed;
-    return field;
-}
-
 // Energies: the counter in thousandths, not scaled by the ranges; `first` counts from the
 // block's first register.
 Field counter(int first, int box, Quantity quantity) {
@@ -85,8 +79,8 @@ ReadBlock firstBlock(const QString& model) {
     addFrequencyAndVoltage(block, model);
     for (int k = 0; k < kChannels; ++k) {
         block.fields.push_back(amps(2 + k, 2 + k));
-        block.fields.push_back(fixedSigned(watts(14 + k, 14 + k)));
-        block.fields.push_back(fixedSigned(powerFactor(26 + k, 26 + k)));
+        block.fields.push_back(watts(14 + k, 14 + k));
+        block.fields.push_back(powerFactor(26 + k, 26 + k));
     }
     // Positive and negative active energies, then the positive reactive ones.
     for (int e = 0; e < 3 * kChannels; ++e) {
@@ -113,8 +107,8 @@ ReadBlock secondBlock() {
         Field energy = counter(2 * k, 74 + k, Quantity::ReactiveEnergy);
         energy.sticky = false;
         block.fields.push_back(energy);
-        block.fields.push_back(local(fixedSigned(watts(134 + k, 86 + k, Quantity::ReactivePower))));
-        block.fields.push_back(local(fixedSigned(watts(146 + k, 98 + k, Quantity::ApparentPower))));
+        block.fields.push_back(local(watts(134 + k, 86 + k, Quantity::ReactivePower)));
+        block.fields.push_back(local(watts(146 + k, 98 + k, Quantity::ApparentPower)));
     }
     for (int i = 0; i < 4; ++i) {
         block.fields.push_back(local(amps(158 + i, 110 + i)));

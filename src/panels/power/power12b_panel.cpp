@@ -10,6 +10,7 @@
 #include "panels/framework/commands/coefficient_kit.h"
 #include "panels/framework/commands/command_runner.h"
 #include "panels/framework/commands/module_writes.h"
+#include "panels/framework/commands/three_phase_calibration.h"
 #include "panels/framework/window/panel_texts.h"
 #include "panels/kits/relay_alarm.h"
 #include "panels/power/channel_calibration.h"
@@ -34,6 +35,7 @@ PanelDefinition panelDefinition() {
     s.title = Power12BPanel::kTitle;
     s.clearEchoEachTick = true;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"),     QStringLiteral("Comv"),
                        QStringLiteral("comzbzj"),  QStringLiteral("Command10"),
                        QStringLiteral("Command7"), QStringLiteral("FraOrder")};
@@ -101,18 +103,21 @@ CoefficientKitDesign channelChoice() {
 Power12BPanel::Power12BPanel(Workbench& bench)
     : PowerPanel(bench, panelDefinition(), panelDesign()) {
     QCheckBox* autoCheck = autoCheckBox();
-    auto* check =
-        new QuantityCheck(this, twelve_channel_check::layout(0, 1, kCurrentBox, kPowerBox));
+    auto* check = new QuantityCheck(
+        this, twelve_channel_check::layout({0, 1, kCurrentBox, kPowerBox, kFactorBox}));
     addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::threePhaseInitial(
              QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {
         addCommand(calibrationButton(command));
     }
-    // The three-phase phase calibration would read currents 8 to 10 as power factors: this
-    // module has no phase power factors to calibrate from, so the button sends nothing.
-    addCommand(
-        inertButton(debugFrame(), QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试")));
+    // The three-phase phase calibration takes its codes from the power factors of channels 1
+    // to 3, the channels the bench drives at 45 degrees for it (or, by hand, from the command
+    // box); a power factor far from 45 degrees sends nothing.
+    addCommand(QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试"), [this] {
+        calibrateThreePhases(this, {box(kFactorBox), box(kFactorBox + 1), box(kFactorBox + 2)}, 8,
+                             500);
+    });
     addCommand(
         widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {

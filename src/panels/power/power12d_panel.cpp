@@ -95,7 +95,7 @@ Field groupTotal(int reg, int box, Quantity quantity) {
 
 Field signedPower(int reg, int box, Quantity quantity) {
     return withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::power(),
-                           DisplayForm::Fixed, 4, quantity));
+                           DisplayForm::SignedFixed, 4, quantity));
 }
 
 // The energies of each set come in the order +kWh, +kvarh, -kWh, -kvarh, `perKind` of each.
@@ -107,7 +107,8 @@ Field counter(int reg, int box, int index, int perKind) {
 // Signed voltages; the vector sums of the currents take the voltage range too, as the module's
 // register map gives them.
 Field signedVolts(int reg, int box) {
-    Field field = make(reg, box, RegisterForm::TwosComplement, Scale::range(), DisplayForm::Fixed);
+    Field field =
+        make(reg, box, RegisterForm::TwosComplement, Scale::range(), DisplayForm::SignedFixed);
     field.range = kVoltageRange;
     return field;
 }
@@ -150,7 +151,7 @@ ReadBlock firstBlock(PanelWindow* panel) {
         block.fields.push_back(amps(5 + i, 5 + i));
         block.fields.push_back(signedPower(65 + i, 49 + i, Quantity::ActivePower));
         block.fields.push_back(make(77 + i, 61 + i, RegisterForm::TwosComplement, Scale::ratio(),
-                                    DisplayForm::Fixed, 4, Quantity::PowerFactor));
+                                    DisplayForm::SignedFixed, 4, Quantity::PowerFactor));
         block.fields.push_back(signedPower(89 + i, 73 + i, Quantity::ReactivePower));
     }
     for (int g = 0; g < kGroups; ++g) {
@@ -190,7 +191,7 @@ ReadBlock angleBlock() {
     block.successCounter.clear();
     for (int a = 0; a < 15; ++a) {
         block.fields.push_back(make(a, 141 + a, RegisterForm::TwosComplement, Scale::divideBy(100),
-                                    DisplayForm::Fixed, 2, Quantity::Angle));
+                                    DisplayForm::SignedFixed, 2, Quantity::Angle));
     }
     return block;
 }

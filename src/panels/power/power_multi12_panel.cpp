@@ -40,6 +40,7 @@ PanelDefinition panelDefinition() {
     s.name = QStringLiteral("PowerMulti12Panel");
     s.title = PowerMulti12Panel::kTitle;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"),          QStringLiteral("Comv"),
                        QStringLiteral("comzbzj"),       QStringLiteral("Command10"),
                        QStringLiteral("Command7"),      QStringLiteral("FraOrder"),
@@ -99,8 +100,9 @@ ReadBlock pollBlock() {
 PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
     : PowerPanel(bench, panelDefinition(), panelDesign()) {
     QCheckBox* autoCheck = autoCheckBox();
-    auto* check =
-        new QuantityCheck(this, twelve_channel_check::layout(2, 1, kCurrentBox, kPowerBox));
+    auto* check = new QuantityCheck(
+        this,
+        twelve_channel_check::layout({2, 1, kCurrentBox, kPowerBox, kFactorBox, kReactiveBox}));
     addBlock(check->checking(pollBlock()));
 
     for (const CalCommand& command : channel_calibration::withSingleChannel(cal::initialPhase(

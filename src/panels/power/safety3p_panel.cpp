@@ -60,6 +60,7 @@ PanelDefinition panelDefinition() {
     s.title = Safety3pPanel::kTitle;
     s.counters = CounterLayout::B;
     s.commandBox = true;
+    s.commandBoxText = QStringLiteral("6C");
     s.debugControls = {QStringLiteral("comi"), QStringLiteral("comzbzj"),
                        QStringLiteral("FraOrder")};
     for (const char* button : {"ComPT0", "ComPT1", "ComPT2", "ComPT3", "ComPT0_1", "ComPT1_1",
@@ -311,8 +312,7 @@ relay_alarm::RelayToggle relay(const QString& button, int number) {
     write.discardFirst = false;
     write.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     write.dumpWhen = DumpWhen::CompleteReply;
-    write.emptyReply = command_text::kFailed;
-    write.emptyReplaces = true;
+    write.failedReply = command_text::kFailed; // a short reply fails as much as none
     return {button,
             QStringLiteral("继电器%1合").arg(number),
             QStringLiteral("继电器%1分").arg(number),

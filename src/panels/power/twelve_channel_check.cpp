@@ -10,19 +10,20 @@ constexpr int kChannels = 12;
 
 } // namespace
 
-QuantityCheckLayout layout(int voltageBox, int frequencyBox, int firstCurrentBox,
-                           int firstPowerBox) {
+QuantityCheckLayout layout(const Boxes& b) {
+    using power_fields::box;
     QuantityCheckLayout l;
-    l.voltages = {{power_fields::box(voltageBox), QStringLiteral("电压"), QStringLiteral("U")}};
+    // One voltage: the summary says "电压超标" without naming a phase.
+    l.voltages = {{box(b.voltage), QString(), QStringLiteral("U")}};
     QStringList currents;
     for (int k = 0; k < kChannels; ++k) {
-        currents << power_fields::box(firstCurrentBox + k);
-        l.phaseActive.push_back({power_fields::box(firstPowerBox + k),
-                                 QStringLiteral(" %1路有功功率超标").arg(k + 1), QString()});
+        currents << box(b.firstCurrent + k);
+        l.channelPowers.push_back({box(b.firstPower + k), box(b.firstFactor + k),
+                                   b.firstReactive < 0 ? QString() : box(b.firstReactive + k),
+                                   QStringLiteral(" %1路").arg(k + 1)});
     }
     l.currents = checklayout::channels(currents);
-    l.frequency = power_fields::box(frequencyBox);
-    l.totalScale = 1;
+    l.frequency = box(b.frequency);
     return l;
 }
 

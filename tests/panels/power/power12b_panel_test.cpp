@@ -1,6 +1,7 @@
 // Power12BPanel against a simulated twelve-channel module with one voltage input: the decoding
 // with its sticky energies, the channel buttons that feed the single-channel calibration, the
-// phase button that has nothing to calibrate from, energy clear, reset and the check by quantity.
+// phase calibration from the first three channels' power factors, energy clear, reset and the
+// check by quantity.
 #include <QCheckBox>
 
 #include "panels/power/power12b_panel.h"
@@ -73,15 +74,34 @@ TEST_F(Power12BPanelTest, ChannelButtonsFeedTheSingleChannelCalibration) {
     EXPECT_FALSE(enabled(panel, QStringLiteral("Comfzjz")));
     EXPECT_TRUE(enabled(panel, QStringLiteral("ComPhaseAngle")));
     EXPECT_TRUE(text(QStringLiteral("Text4")).startsWith(QStringLiteral("相位校准时需注意")));
-    click(panel, QStringLiteral("ComPhaseAngle"));
     click(panel, QStringLiteral("Command7"));
     bench.run(1000);
-    EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{vendor(0x2A, 0x18, 0x18, 0x18)})
-        << "the phase button sends nothing";
+    EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{vendor(0x2A, 0x18, 0x18, 0x18)});
 
     click(panel, QStringLiteral("Option2"));
     EXPECT_FALSE(enabled(panel, QStringLiteral("ComPhaseAngle")));
     EXPECT_FALSE(enabled(panel, QStringLiteral("Comfzjz")));
+}
+
+TEST_F(Power12BPanelTest, PhaseCalibrationTakesTheCodesOfChannelsOneToThree) {
+    setRegs(26, {7071, 7080, 7000}); // codes 24 (+1 on phase A), 20 and 56
+    pollOnce();
+    enterDebug();
+    click(panel, QStringLiteral("ComN"));
+    click(panel, QStringLiteral("ComPhaseAngle"));
+    bench.run(1000);
+    EXPECT_EQ(bench.framesReceived(), QList<QByteArray>{vendor(0x2A, 25, 20, 56)});
+
+    // A power factor far from 45 degrees sends nothing and says why.
+    click(panel, QStringLiteral("Option2"));
+    setRegs(26, {5000});
+    pollOnce();
+    enterDebug();
+    click(panel, QStringLiteral("ComN"));
+    click(panel, QStringLiteral("ComPhaseAngle"));
+    bench.run(1000);
+    EXPECT_TRUE(bench.framesReceived().isEmpty());
+    EXPECT_TRUE(promptTexts().last().startsWith(QStringLiteral("功率因数超出相位校准范围")));
 }
 
 TEST_F(Power12BPanelTest, EnergyClearAndResetKeepTheModeTheyFound) {

@@ -38,8 +38,8 @@ TEST_F(Power12DPanelTest, DecodesTheThreeReads) {
         EXPECT_EQ(box(0), QString::fromUtf8(shown)) << code;
     }
     const std::pair<int, const char*> expected[] = {
-        {1, "50"},       {17, "750"},     {25, "0.95"},     {49, "-0.2500"},
-        {85, "-0.0250"}, {136, "1.0000"}, {137, "-0.1000"}, {141, "-120.00"},
+        {1, "50"},       {17, "750"},      {25, "0.95"},     {49, "-0.2500"},
+        {85, "-0.0250"}, {136, "+1.0000"}, {137, "-0.1000"}, {141, "-120.00"},
     };
     for (const auto& [index, shown] : expected) {
         EXPECT_EQ(box(index), QString::fromUtf8(shown)) << index;

@@ -134,6 +134,7 @@ void QuantityCheck::run() {
     checkCurrents(iRange);
     checkPowers(uRange, iRange);
     checkFrequency();
+    checkChannelPowers(uRange, iRange);
 }
 
 void QuantityCheck::checkVoltages(double uRange) {
@@ -231,6 +232,29 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         if (!judge(p.box, t.passes(m_panel->numberIn(p.box)))) {
             summarise(p.name, true);
             fail(p.box);
+        }
+    }
+}
+
+void QuantityCheck::checkChannelPowers(double uRange, double iRange) {
+    // The powers are judged at the voltage and current points the last readings chose.
+    const double vp = m_panel->numberIn(kVoltageList);
+    const double ip = m_panel->numberIn(kCurrentList);
+    for (const CheckedChannelPower& c : m_layout.channelPowers) {
+        const bool reactiveNegative =
+            !c.reactive.isEmpty() && m_panel->textOf(c.reactive).startsWith(u'-');
+        const PhasePoint point = phasePoint(m_panel->textOf(c.factor), reactiveNegative);
+        if (point.index >= 0) {
+            m_panel->setTextOf(kPhaseList, kPhasePoints[point.index]);
+        }
+        if (!judge(c.factor, powerFactorPasses(m_panel->numberIn(c.factor), point))) {
+            summarise(c.name + QStringLiteral("功率因数超标"), true);
+            fail(c.factor);
+        }
+        const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
+        if (!judge(c.power, t.passes(m_panel->numberIn(c.power)))) {
+            summarise(c.name + QStringLiteral("有功功率超标"), true);
+            fail(c.power);
         }
     }
 }

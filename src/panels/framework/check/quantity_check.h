@@ -23,6 +23,15 @@ struct CheckedBox {
     QString tag;  // in the echo line of failed currents: "A" gives " A:"
 };
 
+// A channel whose power factor is its own (the twelve-channel modules): the factor picks the
+// phase point the channel's active power is judged at, and is judged against that point.
+struct CheckedChannelPower {
+    QString power;
+    QString factor;
+    QString reactive; // the channel's reactive power, whose sign tells 45 from 315 degrees
+    QString name;     // in the summary: " 3路"
+};
+
 enum class CheckRules {
     Standard, // the point rules and tolerances every checked panel shares
     DcMeter,  // the DC meters' variant (auto_check_rules.h)
@@ -36,6 +45,7 @@ struct QuantityCheckLayout {
     QString powerFactor;
     QString frequency;
     std::vector<CheckedBox> phaseActive;
+    std::vector<CheckedChannelPower> channelPowers;
     std::vector<QString> dcPowers; // one channel's DC power, U x I at full scale
     // The totals count this many times U-range x I-range at full scale (3 on four-wire meters).
     double totalScale = 3;
@@ -78,6 +88,7 @@ private:
     void checkVoltages(double uRange);
     void checkCurrents(double iRange);
     void checkPowers(double uRange, double iRange);
+    void checkChannelPowers(double uRange, double iRange);
     void checkFrequency();
 
     PanelWindow* m_panel;

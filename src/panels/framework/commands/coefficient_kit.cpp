@@ -150,9 +150,10 @@ void CoefficientKit::appendUnity() {
     m_panel->setTextOf(m_design.commandBox, text + unity);
 }
 
-const CoefficientQuantity* CoefficientKit::quantityOf(const QString& code) const {
+const CoefficientQuantity* CoefficientKit::quantityOf(const QString& code, bool measured) const {
     for (const CoefficientQuantity& q : m_design.quantities) {
-        if (!q.measured.isEmpty() && code.compare(q.code, Qt::CaseInsensitive) == 0) {
+        if ((!measured || !q.measured.isEmpty()) &&
+            code.compare(q.code, Qt::CaseInsensitive) == 0) {
             return &q;
         }
     }
@@ -162,7 +163,8 @@ const CoefficientQuantity* CoefficientKit::quantityOf(const QString& code) const
 void CoefficientKit::write() {
     const FrameForm form = formOf(m_design.frame);
     const QString text = m_panel->textOf(m_design.commandBox).trimmed();
-    const CoefficientQuantity* quantity = quantityOf(text.left(2));
+    // A typed coefficient needs no measured box; a computed one does.
+    const CoefficientQuantity* quantity = quantityOf(text.left(2), text.size() == 2);
     const auto refuse = [] {
         Prompter::instance().inform(kBadQuantity, kBadQuantityTitle, Prompter::Icon::Critical);
     };

@@ -75,7 +75,8 @@ private:
     void choose(const CoefficientQuantity& quantity);
     void appendUnity();
     void choosePhase();
-    const CoefficientQuantity* quantityOf(const QString& code) const;
+    // The button that gives `code`; with `measured`, only one that names a measured box.
+    const CoefficientQuantity* quantityOf(const QString& code, bool measured) const;
 
     PanelWindow* m_panel;
     CoefficientKitDesign m_design;

@@ -63,6 +63,11 @@ void showReply(PanelWindow& panel, const WriteCommand& c, const ExchangeResult& 
     if (!echo) {
         return;
     }
+    if (c.failedReply && result.verdict != Verdict::Accepted) {
+        echo->setText(*c.failedReply);
+        echo->showCount(static_cast<int>(result.reply.size()), c.dump.countMode);
+        return;
+    }
     const bool empty = result.reply.isEmpty();
     if (empty && !c.emptyReply.isEmpty()) {
         c.emptyReplaces ? echo->setText(c.emptyReply) : echo->append(c.emptyReply);

@@ -164,6 +164,7 @@ WriteCommand energyClearCommand(const EnergyClear& clear) {
         c.successText = command_text::kEnergyCleared;
         c.failureText = command_text::kEnergyNotCleared;
         c.test = LengthTest::AtLeast;
+        c.failedReply = QString(); // a short reply is reported by the message alone
     }
     c.pausePoll = true;
     c.reopenPort = true;

@@ -83,10 +83,16 @@ void ThreePhaseCalibration::writeCoefficient() {
 }
 
 void ThreePhaseCalibration::calibratePhases() {
+    calibrateThreePhases(m_panel, m_design.boxes.powerFactors, m_design.phaseAwaited,
+                         m_design.phaseTimeoutMs, m_design.phasesAbOnlyBox);
+}
+
+void calibrateThreePhases(PanelWindow* panel, const std::array<QString, 3>& powerFactors,
+                          int awaited, int timeoutMs, const QString& phasesAbOnlyBox) {
     std::array<std::uint8_t, 3> bytes{0, 0, 0};
-    auto* manual = m_panel->control<QCheckBox>(kManualPhase);
+    auto* manual = panel->control<QCheckBox>(kManualPhase);
     if (manual && manual->isChecked()) {
-        const QString text = m_panel->textOf(kCommandBox).trimmed();
+        const QString text = panel->textOf(kCommandBox).trimmed();
         for (int i = 0; i < 3; ++i) {
             const auto value =
                 text.size() == 6 ? numfmt::parseHex(text.mid(2 * i, 2), 2) : std::nullopt;
@@ -96,16 +102,15 @@ void ThreePhaseCalibration::calibratePhases() {
             }
             bytes[i] = static_cast<std::uint8_t>(*value);
         }
-    } else if (m_design.boxes.powerFactors[0].isEmpty()) {
+    } else if (powerFactors[0].isEmpty()) {
         Prompter::instance().inform(kNoPowerFactors, panel_text::kNotice);
         return;
     } else {
-        auto* abOnly = m_design.phasesAbOnlyBox.isEmpty()
-                           ? nullptr
-                           : m_panel->control<QCheckBox>(m_design.phasesAbOnlyBox);
+        auto* abOnly =
+            phasesAbOnlyBox.isEmpty() ? nullptr : panel->control<QCheckBox>(phasesAbOnlyBox);
         const int phases = abOnly && abOnly->isChecked() ? 2 : 3;
         for (int phase = 0; phase < phases; ++phase) {
-            const auto code = phaseCode(m_panel->numberIn(m_design.boxes.powerFactors[phase]));
+            const auto code = phaseCode(panel->numberIn(powerFactors[phase]));
             // Phase A's byte carries one more than its code.
             const int value = code ? *code + (phase == 0 ? 1 : 0) : -1;
             if (value < 0 || value > 255) {
@@ -117,9 +122,8 @@ void ThreePhaseCalibration::calibratePhases() {
     }
     CalCommand command;
     command.sub = kPhaseSub;
-    command.awaited = m_design.phaseAwaited;
-    command.timeoutMs = m_design.phaseTimeoutMs;
-    command.dump = {
-        m_design.phaseAwaited, ByteSpacing::After, DumpPlacement::Replace, CountMode::Set, {}};
-    m_panel->calibration()->send(command, bytes[0], bytes[1], bytes[2]);
+    command.awaited = awaited;
+    command.timeoutMs = timeoutMs;
+    command.dump = {awaited, ByteSpacing::After, DumpPlacement::Replace, CountMode::Set, {}};
+    panel->calibration()->send(command, bytes[0], bytes[1], bytes[2]);
 }

@@ -34,6 +34,12 @@ struct ThreePhaseCalibrationDesign {
     QString phasesAbOnlyBox;
 };
 
+// The three-phase phase calibration alone (sub-function 0x2A, a byte per phase), for panels
+// whose quantity buttons are their own: the codes from the power factors in `powerFactors`
+// (phase A, B, C) or, with Check_Phase ticked, the three bytes typed in checkoutsendtxt.
+void calibrateThreePhases(PanelWindow* panel, const std::array<QString, 3>& powerFactors,
+                          int awaited, int timeoutMs, const QString& phasesAbOnlyBox = {});
+
 class ThreePhaseCalibration : public QObject {
     Q_OBJECT
 public:

@@ -68,6 +68,9 @@ struct WriteCommand {
     // place of the echo ("数据无返回,..."). Empty: the echo stays alone.
     QString emptyReply;
     bool emptyReplaces = false;
+    // What a reply that fails the length test (none at all included) leaves in the echo box in
+    // place of its text, beside its byte count; unset: as dumpWhen says.
+    std::optional<QString> failedReply;
     // An empty reply is still shown: the count becomes 0 and the dump (of nothing) is placed.
     bool showEmptyReply = false;
 

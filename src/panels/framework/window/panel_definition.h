@@ -144,6 +144,7 @@ struct PanelDefinition {
     QString clearEchoButton = QStringLiteral("Command2");
     bool clearEchoEachTick = false;
     bool commandBox = false; // checkoutsendtxt with its label, in the debug box
+    QString commandBoxText = QStringLiteral("1"); // the text checkoutsendtxt opens with
     // Word that ends the two option captions ("调试", "设置"); empty: no mode pair unless
     // `modes` is given.
     QString modeWord = panel_text::kDebugWord;
