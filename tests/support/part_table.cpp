@@ -74,9 +74,20 @@ void TablePanelTest::openPanel(const QString& name, const QString& modelCode,
                                const std::vector<sim::RegisterBlock>& blocks,
                                std::int16_t voltageRange, std::int16_t currentRange,
                                std::uint8_t at) {
+    addTableModule(modelCode, blocks, voltageRange, currentRange, at);
+    openCatalogPanel(name);
+}
+
+void TablePanelTest::addTableModule(const QString& modelCode,
+                                    const std::vector<sim::RegisterBlock>& blocks,
+                                    std::int16_t voltageRange, std::int16_t currentRange,
+                                    std::uint8_t at) {
     address = at;
     module = &bench.bus.add(address, table::profile(modelCode, blocks, voltageRange, currentRange));
     bench.selectModule(address);
+}
+
+void TablePanelTest::openCatalogPanel(const QString& name) {
     const PanelEntry* entry = findPanel(name);
     ASSERT_NE(entry, nullptr) << "no panel " << name.toStdString();
     panel = entry->make(bench.bench);
@@ -232,8 +243,8 @@ void TablePanelTest::checkCommand(const table::CommandCase& c, const QString& de
                                  : table::frame(QString::fromLatin1(request.left(6).toHex()));
     const QString dump = table::dumpOf(reply, c.dumped, c.spacing, c.marks);
     const QString echo = table::withGuard(QString::fromUtf8(c.echo), guard);
-    EXPECT_EQ(text(QStringLiteral("Text4")),
-              (c.replaces ? dump : echo + dump) + QString::fromUtf8(c.afterDump));
+    EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(),
+              ((c.replaces ? dump : echo + dump) + QString::fromUtf8(c.afterDump)).toStdString());
     if (c.dumped > 0 && c.spacing != table::Spacing::None) {
         EXPECT_EQ(text(QStringLiteral("Labfhzj")), QString::number(reply.size()));
     }

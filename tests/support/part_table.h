@@ -14,6 +14,7 @@
 #include "panels/framework/panel_window.h"
 #include "sim/profile.h"
 #include "support/panel_bench.h"
+#include "support/qt_print.h"
 #include "workbench/prompter.h"
 
 // Table tests written from the module descriptions alone: frames closed with a CRC reckoned
@@ -83,6 +84,10 @@ protected:
     void openPanel(const QString& name, const QString& modelCode,
                    const std::vector<sim::RegisterBlock>& blocks, std::int16_t voltageRange = 250,
                    std::int16_t currentRange = 5, std::uint8_t address = 1);
+    // The two halves of openPanel, for a test that sets registers the opening reads.
+    void addTableModule(const QString& modelCode, const std::vector<sim::RegisterBlock>& blocks,
+                        std::int16_t voltageRange, std::int16_t currentRange, std::uint8_t at);
+    void openCatalogPanel(const QString& name);
     PanelWindow* window() const;
     // Runs the panel's next whole tick and returns the frames the module heard in it.
     QList<QByteArray> tick();

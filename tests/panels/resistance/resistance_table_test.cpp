@@ -20,9 +20,11 @@ const std::vector<sim::RegisterBlock> kResistanceBBlocks{
 
 class ResistanceTable : public TablePanelTest {
 protected:
+    // The opening's own reads (speed, range) are over before a test goes on.
     void openResistance() {
-        openPanel(QStringLiteral("ResistancePanel"), QStringLiteral("QT81R"), kResistanceBlocks,
-                  250, 5, kResistanceAddress);
+        addTableModule(QStringLiteral("QT81R"), kResistanceBlocks, 250, 5, kResistanceAddress);
+        openCatalogPanel(QStringLiteral("ResistancePanel"));
+        bench.run(1000);
     }
     void openResistanceB() {
         openPanel(QStringLiteral("ResistanceBPanel"), QStringLiteral("QT52R"), kResistanceBBlocks,
@@ -130,9 +132,10 @@ TEST_F(ResistanceTable, NewSeriesPollReadsItsSixBlocks) {
 // ResistancePanel: range and speed through requests the poll serves.
 
 TEST_F(ResistanceTable, OpeningReadsSpeedThenRange) {
-    openResistance();
+    addTableModule(QStringLiteral("QT81R"), kResistanceBlocks, 250, 5, kResistanceAddress);
     module->setReg(0x0081, 1);
     module->setReg(0x0085, 6);
+    openCatalogPanel(QStringLiteral("ResistancePanel"));
     bench.run(1000);
     const QList<QByteArray>& frames = bench.framesReceived();
     const qsizetype speed = frames.indexOf(request(QStringLiteral("03 00 81 00 01")));

@@ -32,10 +32,16 @@ const std::map<QString, TemperatureModule>& temperatureModules() {
 
 class TemperatureTable : public TablePanelTest {
 protected:
+    // The opening's own reads (speed, types) are over before a test goes on.
     void openTemperature(const QString& name, std::vector<sim::RegisterBlock> blocks = {}) {
+        addTemperatureModule(name, std::move(blocks));
+        openCatalogPanel(name);
+        bench.run(1000);
+    }
+    void addTemperatureModule(const QString& name, std::vector<sim::RegisterBlock> blocks = {}) {
         const TemperatureModule& m = temperatureModules().at(name);
-        openPanel(name, QLatin1String(m.model), blocks.empty() ? m.blocks : blocks, 250, 5,
-                  kTemperatureAddress);
+        addTableModule(QLatin1String(m.model), blocks.empty() ? m.blocks : blocks, 250, 5,
+                       kTemperatureAddress);
     }
     QByteArray read(std::uint16_t start, std::uint16_t count) const {
         return table::frame(QStringLiteral("%1 03 %2 %3")
@@ -179,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct TypeReadCase {
     const char* panel;
     std::vector<std::uint16_t> codes; // channels 1 on
-    std::vector<const char*> shown;   // TXT_type(0) on
+    std::vector<const char*> shown;   // TXT_type(0) on; all showed "N" before the read
 };
 
 class TypeRead : public TemperatureTable, public ::testing::WithParamInterface<TypeReadCase> {};
@@ -190,6 +196,9 @@ TEST_P(TypeRead, CodesBecomeTypeTexts) {
     std::uint16_t reg = 0x0200;
     for (std::uint16_t code : c.codes) {
         module->setReg(reg++, code);
+    }
+    for (int j = 0; j < 16; ++j) {
+        setText(panel, QStringLiteral("TXT_type(%1)").arg(j), QStringLiteral("N"));
     }
     click(panel, QStringLiteral("Command4"));
     const QList<QByteArray> frames = tick();
@@ -205,10 +214,10 @@ INSTANTIATE_TEST_SUITE_P(
     Panels, TypeRead,
     ::testing::Values(TypeReadCase{"ThermocouplePanel",
                                    {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
-                                   {"B", "C", "E", "J", "K", "N", "R", "S", "T", "K"}},
+                                   {"B", "C", "E", "J", "K", "N", "R", "S", "T", "N"}},
                       TypeReadCase{"ThermocoupleIPanel", {8, 0}, {"T", "B"}},
                       TypeReadCase{
-                          "RtdPanel", {0, 1, 2, 3, 8}, {"PT100", "Cu100", "Cu50", "  ", "  "}}));
+                          "RtdPanel", {0, 1, 2, 3, 8}, {"PT100", "Cu100", "Cu50", "J", "T"}}));
 
 // Sensor types written.
 struct TypeWriteCase {
@@ -244,22 +253,36 @@ TEST_P(TypeWrite, TypeTextsBecomeCodes) {
 INSTANTIATE_TEST_SUITE_P(Panels, TypeWrite,
                          ::testing::Values(TypeWriteCase{"ThermocouplePanel",
                                                          {"B", "c", "E", "j", "K", "N", "R", "s",
-                                                          "T", "x"},
-                                                         {0, 1, 2, 3, 4, 5, 6, 7, 8, 0}},
+                                                          "T"},
+                                                         {0, 1, 2, 3, 4, 5, 6, 7, 8}},
                                            TypeWriteCase{"ThermocoupleIPanel", {"T", "e"}, {8, 2}},
                                            TypeWriteCase{"RtdPanel",
                                                          {"0", "1", "2", "J", "K", "N", "R", "S",
                                                           "T", "PT100", "Cu100", "Cu50"},
                                                          {0, 1, 2, 3, 4, 5, 6, 7, 8, 0, 1, 2}}));
 
+// A type text that names no type: refused with a word, nothing written.
+TEST_F(TemperatureTable, TypeTextNamingNoTypeIsRefused) {
+    openTemperature(QStringLiteral("ThermocouplePanel"));
+    tick();
+    setText(panel, QStringLiteral("TXT_type(9)"), QStringLiteral("x"));
+    bench.prompter.clear();
+    click(panel, QStringLiteral("Comd2"));
+    const QList<QByteArray> frames = tick();
+    EXPECT_EQ(frames, (QList<QByteArray>{read(0, 16), read(0x40, 1)}));
+    ASSERT_EQ(prompts().size(), 1);
+    EXPECT_TRUE(prompts().front().startsWith(QStringLiteral("第10路传感器类型“x”")))
+        << prompts().front().toStdString();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Sampling speed.
 
 TEST_F(TemperatureTable, OpeningReadsTheSpeedThenTheTypes) {
-    bench.clearFrames();
-    openTemperature(QStringLiteral("ThermocouplePanel"));
+    addTemperatureModule(QStringLiteral("ThermocouplePanel"));
     module->setReg(0x0081, 2);
     module->setReg(0x0200, 3);
+    openCatalogPanel(QStringLiteral("ThermocouplePanel"));
     bench.run(1000);
     const QList<QByteArray>& frames = bench.framesReceived();
     const qsizetype speed = frames.indexOf(read(0x0081, 1));
