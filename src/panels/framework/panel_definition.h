@@ -139,6 +139,7 @@ struct PanelDefinition {
     bool echoBox = true;
     bool clearEchoEachTick = false;
     bool commandBox = false; // checkoutsendtxt with its label, in the debug box
+    QString commandBoxText = QStringLiteral("1"); // and its design text
     // Word that ends the two option captions ("调试", "设置"); empty: no mode pair unless
     // `modes` is given.
     QString modeWord = panel_text::kDebugWord;

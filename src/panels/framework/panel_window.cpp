@@ -435,9 +435,9 @@ QGroupBox* PanelWindow::debugFrame() {
     m_debugGrid->addWidget(clearText, 1, 3);
     if (m_definition.commandBox) {
         m_debugGrid->addWidget(widgets::caption(m_debugFrame, kCommandBoxLabel), 2, 0);
-        m_debugGrid->addWidget(
-            widgets::lineEdit(m_debugFrame, QStringLiteral("checkoutsendtxt"), QStringLiteral("1")),
-            2, 1);
+        m_debugGrid->addWidget(widgets::lineEdit(m_debugFrame, QStringLiteral("checkoutsendtxt"),
+                                                 m_definition.commandBoxText),
+                               2, 1);
     }
     m_echo = new EchoBox(text, count, this);
     connect(clearCount, &QPushButton::clicked, this, [this] { m_echo->setByteCount(0); });
