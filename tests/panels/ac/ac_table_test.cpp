@@ -2,6 +2,7 @@
 // box shows for given registers, the request bytes, echo and dump of every command, and which
 // controls each mode offers.
 #include <QAbstractButton>
+#include <QPlainTextEdit>
 #include <map>
 
 #include "sim/module.h"
@@ -1009,32 +1010,135 @@ INSTANTIATE_TEST_SUITE_P(
 // A failed second block: its own text, one count each way.
 struct BlockFailureCase {
     const char* panel;
-    std::vector<sim::RegisterBlock> blocks; // the module lacks the second block
-    const char* text;
+    std::vector<sim::RegisterBlock> blocks; // the module lacks a block the panel reads
+    const char* text;                       // Text4 after the tick
+    int sent;                               // what the success counter gains
+    int errors;                             // what LabErr gains
+    bool firstShown;                        // the first block's boxes were written
+    const char* counter = "LabTX";
 };
+
+std::ostream& operator<<(std::ostream& out, const BlockFailureCase& c) {
+    return out << c.panel << " " << c.text;
+}
 
 class AcBlockFailure : public AcTable, public ::testing::WithParamInterface<BlockFailureCase> {};
 
-TEST_P(AcBlockFailure, SecondBlockFailsWithItsOwnText) {
+TEST_P(AcBlockFailure, FailedBlockShowsItsTextAndCountsOnce) {
     const BlockFailureCase& c = GetParam();
     openPanel(QLatin1String(c.panel), QStringLiteral("758198"), c.blocks);
     setRegs(0, {0x2710});
     tick();
-    const int sent = text(QStringLiteral("LabTX")).toInt();
+    const QString counter = QLatin1String(c.counter);
+    const int sent = text(counter).toInt();
     const int errors = text(QStringLiteral("LabErr")).toInt();
     tick();
-    EXPECT_EQ(text(QStringLiteral("LabTX")).toInt(), sent + 1);
-    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + 1);
-    EXPECT_EQ(text(QStringLiteral("Text4")), QString::fromUtf8(c.text));
-    EXPECT_NE(text(QStringLiteral("Text3(1)")), QString());
+    EXPECT_EQ(text(counter).toInt(), sent + c.sent);
+    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + c.errors);
+    EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(), std::string(c.text));
+    const QString first = c.counter == std::string("Label16") ? QStringLiteral("Text3(0)")
+                                                              : QStringLiteral("Text3(1)");
+    EXPECT_EQ(!text(first).isEmpty(), c.firstShown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, AcBlockFailure,
-    ::testing::Values(BlockFailureCase{"Ac24HPanel", {{0x0000, 32}}, "Error! 谐波读取通讯错误 "},
-                      BlockFailureCase{"Ac16APanel", {{0x0000, 32}}, "Error! 谐波读取通讯错误 "},
-                      BlockFailureCase{"Ac16Panel", {{0x0000, 43}}, "Error! 电量读取通讯错误 "},
-                      BlockFailureCase{"Ac8Panel", {{0x0000, 28}}, "Error! 电量读取通讯错误 "}));
+    ::testing::Values(
+        BlockFailureCase{"Ac24Panel", {{0x0100, 1}}, "Error! 通讯错误 ", 0, 1, false},
+        BlockFailureCase{"Ac14Panel", {{0x0024, 13}}, "", 1, 1, false},
+        BlockFailureCase{"Ac14Panel", {{0x0000, 21}}, "Error! 通讯错误 ", 1, 1, true},
+        BlockFailureCase{"Ac24HPanel", {{0x0000, 32}}, "Error! 谐波读取通讯错误 ", 1, 1, true},
+        BlockFailureCase{"Ac24HPanel", {{0x023C, 24}}, "Error! 通讯错误 ", 1, 1, false},
+        BlockFailureCase{"Ac16APanel", {{0x0000, 32}}, "Error! 谐波读取通讯错误 ", 1, 1, true},
+        BlockFailureCase{"Ac16Panel", {{0x0000, 43}}, "Error! 电量读取通讯错误 ", 1, 1, true},
+        BlockFailureCase{"Ac16Panel", {{0x002B, 32}}, "Error! 通讯错误 ", 1, 1, false},
+        BlockFailureCase{"Ac8Panel", {{0x0000, 28}}, "Error! 电量读取通讯错误 ", 1, 1, true},
+        BlockFailureCase{"Ac6Panel", {{0x0100, 1}}, "Error! 通讯错误 ", 1, 1, false, "Label16"},
+        BlockFailureCase{
+            "AcHarmonic6Panel", {{0x0100, 1}}, "Error! 通讯错误 ", 1, 1, false, "Label16"}));
+
+// Which polls empty the echo box before they send.
+struct EchoClearCase {
+    const char* panel;
+    bool cleared;
+};
+
+std::ostream& operator<<(std::ostream& out, const EchoClearCase& c) {
+    return out << c.panel;
+}
+
+class AcEchoClear : public AcTable, public ::testing::WithParamInterface<EchoClearCase> {};
+
+TEST_P(AcEchoClear, TickEmptiesTheEchoBoxOrLeavesIt) {
+    openAc(QLatin1String(GetParam().panel));
+    tick();
+    child<QPlainTextEdit>(panel, QStringLiteral("Text4"))->setPlainText(QStringLiteral("left"));
+    tick();
+    EXPECT_EQ(text(QStringLiteral("Text4")).isEmpty(), GetParam().cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Panels, AcEchoClear,
+    ::testing::Values(EchoClearCase{"Ac24Panel", true}, EchoClearCase{"Ac14Panel", true},
+                      EchoClearCase{"Ac24HPanel", false}, EchoClearCase{"Ac16APanel", false},
+                      EchoClearCase{"Ac16Panel", false}, EchoClearCase{"Ac8Panel", false},
+                      EchoClearCase{"Ac6Panel", true}, EchoClearCase{"AcHarmonic6Panel", true}));
+
+// The port toggles of debug mode.
+struct PortToggleCase {
+    const char* panel;
+    bool gatesReading; // Option2 is offered only while the port is open
+};
+
+std::ostream& operator<<(std::ostream& out, const PortToggleCase& c) {
+    return out << c.panel;
+}
+
+class AcPortToggle : public AcTable, public ::testing::WithParamInterface<PortToggleCase> {};
+
+TEST_P(AcPortToggle, ClosesAndReopensThePort) {
+    openAc(QLatin1String(GetParam().panel));
+    choose(QStringLiteral("Option1"));
+    EXPECT_EQ(text(QStringLiteral("Command4")), QStringLiteral("关闭串口"));
+    click(panel, QStringLiteral("Command4"));
+    bench.run(200);
+    EXPECT_EQ(text(QStringLiteral("Command4")), QStringLiteral("打开串口"));
+    EXPECT_EQ(enabled(panel, QStringLiteral("Option2")), !GetParam().gatesReading);
+    click(panel, QStringLiteral("Command4"));
+    bench.run(200);
+    EXPECT_EQ(text(QStringLiteral("Command4")), QStringLiteral("关闭串口"));
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Option2")));
+    choose(QStringLiteral("Option2"));
+    EXPECT_FALSE(enabled(panel, QStringLiteral("Command4")));
+    EXPECT_FALSE(tick().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AcPortToggle,
+                         ::testing::Values(PortToggleCase{"Ac14Panel", true},
+                                           PortToggleCase{"Ac16APanel", false},
+                                           PortToggleCase{"Ac16Panel", false},
+                                           PortToggleCase{"Ac8Panel", false}));
+
+// The automatic check box of the six-channel panels keeps them reading.
+class AcAutoCheckBlocksDebug : public AcTable, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AcAutoCheckBlocksDebug, DebugModeIsRefusedWhileTicked) {
+    openAc(QLatin1String(GetParam()));
+    click(panel, QStringLiteral("CheAutodata"));
+    bench.prompter.clear();
+    choose(QStringLiteral("Option1"));
+    ASSERT_EQ(bench.prompter.prompts().size(), 1);
+    EXPECT_EQ(bench.prompter.prompts().front().text,
+              QStringLiteral("请先停止'自动检验数据'再进行调试！"));
+    EXPECT_EQ(bench.prompter.prompts().front().title, QStringLiteral("提示！"));
+    EXPECT_EQ(bench.prompter.prompts().front().icon, Prompter::Icon::Information);
+    EXPECT_TRUE(isChecked(QStringLiteral("Option2")));
+    EXPECT_FALSE(enabled(panel, QStringLiteral("comzbzj")));
+    EXPECT_FALSE(tick().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Panels, AcAutoCheckBlocksDebug,
+                         ::testing::Values("Ac6Panel", "AcHarmonic6Panel"));
 
 // The quick panel: one typed range serves all four groups, "0.0000" without a sign.
 TEST_F(AcTable, QuickPanelCopiesTheFirstRangeAndShowsFourDecimals) {

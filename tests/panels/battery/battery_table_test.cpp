@@ -192,3 +192,33 @@ TEST_F(BatteryTable, RangeWriteGoesBeforeTheRangeReadInOneTick) {
 }
 
 } // namespace
+
+namespace {
+
+// Reads the module does not answer.
+TEST_F(BatteryTable, FailedPollAndRangeReadSaySoAndCount) {
+    openPanel(QStringLiteral("BatteryMonitorPanel"), QStringLiteral("793798"), {{0x01FF, 59}}, 250,
+              20);
+    tick();
+    const int errors = text(QStringLiteral("LabErr")).toInt();
+    click(panel, QStringLiteral("Command5"));
+    tick();
+    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + 1);
+    EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(), std::string("Error! 通讯错误 "));
+    EXPECT_EQ(text(QStringLiteral("Txt_Currnet")), QStringLiteral("20"));
+}
+
+TEST_F(BatteryTable, FailedPollKeepsTheBoxes) {
+    openPanel(QStringLiteral("BatteryMonitorPanel"), QStringLiteral("793798"), {{0x5006, 1}}, 250,
+              20);
+    tick();
+    const int errors = text(QStringLiteral("LabErr")).toInt();
+    const int sent = text(QStringLiteral("LabTX")).toInt();
+    tick();
+    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + 1);
+    EXPECT_EQ(text(QStringLiteral("LabTX")).toInt(), sent);
+    EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(), std::string("Error! 通讯错误 "));
+    EXPECT_EQ(text(QStringLiteral("Text3(5)")), QString());
+}
+
+} // namespace

@@ -408,3 +408,41 @@ INSTANTIATE_TEST_SUITE_P(Vendor, HighFreqCommands,
                                                        false}));
 
 } // namespace
+
+namespace {
+
+// A block the module does not answer fails alone: the tick goes on with the rest.
+TEST_F(HighFreqTable, FailedBlockCountsAndTheTickGoesOn) {
+    openPanel(QStringLiteral("HighFreqPanel"), QStringLiteral("975288"),
+              {{0x0000, 56}, {0x0068, 16}, {0x00E8, 8}, {0x0108, 24}}, 250, 5);
+    setRegs(0x0108, {0x1388});
+    tick();
+    const int errors = text(QStringLiteral("LabErr")).toInt();
+    const int sent = text(QStringLiteral("LabTX")).toInt();
+    EXPECT_EQ(tick().size(), 11);
+    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + 1);
+    EXPECT_EQ(text(QStringLiteral("LabTX")).toInt(), sent + 10);
+    EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(), std::string("Error! 通讯错误 "));
+    EXPECT_EQ(text(QStringLiteral("Text3(64)")), QStringLiteral("125"));
+}
+
+} // namespace
+
+namespace {
+
+// The port toggle offers reading only while the port is open.
+TEST_F(HighFreqTable, PortToggleGatesReading) {
+    openHighFreq();
+    choose(QStringLiteral("Option1"));
+    EXPECT_EQ(text(QStringLiteral("Command5")), QStringLiteral("关闭串口"));
+    click(panel, QStringLiteral("Command5"));
+    bench.run(200);
+    EXPECT_EQ(text(QStringLiteral("Command5")), QStringLiteral("打开串口"));
+    EXPECT_FALSE(enabled(panel, QStringLiteral("Option2")));
+    click(panel, QStringLiteral("Command5"));
+    bench.run(200);
+    EXPECT_EQ(text(QStringLiteral("Command5")), QStringLiteral("关闭串口"));
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Option2")));
+}
+
+} // namespace

@@ -390,3 +390,58 @@ INSTANTIATE_TEST_SUITE_P(
         SettingCase{"Opt_spd(1)", "Command7", "03 00 81 00 01", "Lab_speed", "速度读取成功"}));
 
 } // namespace
+
+namespace {
+
+// New series: a block the module does not answer.
+struct NewSeriesFailureCase {
+    std::uint16_t missing; // start of the block left out
+    const char* label;
+    const char* word;
+};
+
+std::ostream& operator<<(std::ostream& out, const NewSeriesFailureCase& c) {
+    return out << c.missing;
+}
+
+class NewSeriesFailure : public ResistanceTable,
+                         public ::testing::WithParamInterface<NewSeriesFailureCase> {};
+
+TEST_P(NewSeriesFailure, BlockReportsItsFailure) {
+    std::vector<sim::RegisterBlock> blocks;
+    for (const sim::RegisterBlock& b : kResistanceBBlocks) {
+        if (b.start != GetParam().missing) {
+            blocks.push_back(b);
+        }
+    }
+    openPanel(QStringLiteral("ResistanceBPanel"), QStringLiteral("QT52R"), blocks, 250, 5,
+              kResistanceAddress);
+    tick();
+    const int errors = text(QStringLiteral("LabErr")).toInt();
+    tick();
+    EXPECT_EQ(text(QLatin1String(GetParam().label)).toStdString(), std::string(GetParam().word));
+    const bool counted = std::string(GetParam().label) == "Laberr_type";
+    EXPECT_EQ(text(QStringLiteral("LabErr")).toInt(), errors + (counted ? 1 : 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Blocks, NewSeriesFailure,
+                         ::testing::Values(NewSeriesFailureCase{0x0000, "Laberr_type", "1"},
+                                           NewSeriesFailureCase{0x02E0, "Laberr_type", "2"},
+                                           NewSeriesFailureCase{0x0200, "Laberr_type", "3"},
+                                           NewSeriesFailureCase{0x0089, "Lab_gd", "共点读取错误"},
+                                           NewSeriesFailureCase{0x0085, "Label17", "分段读取错误"},
+                                           NewSeriesFailureCase{0x0081, "Lab_speed",
+                                                                "速度读取错误"}));
+
+TEST_F(ResistanceTable, FailedUnlockStillOffersTheWrite) {
+    std::vector<sim::RegisterBlock> blocks(kResistanceBBlocks.begin(),
+                                           kResistanceBBlocks.end() - 1); // no lock register
+    openPanel(QStringLiteral("ResistanceBPanel"), QStringLiteral("QT52R"), blocks, 250, 5,
+              kResistanceAddress);
+    choose(QStringLiteral("Option1"));
+    press(QStringLiteral("Command17"));
+    EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("解锁错误"));
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Command8")));
+}
+
+} // namespace

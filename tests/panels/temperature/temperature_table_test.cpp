@@ -425,3 +425,62 @@ TEST_F(TemperatureTable, ThermocoupleICalibrationButtonsWithoutActionSendNothing
 }
 
 } // namespace
+
+namespace {
+
+// Requests the module does not answer: their status words.
+struct RequestFailureCase {
+    std::vector<sim::RegisterBlock> blocks; // the module lacks the register the request needs
+    const char* button;
+    const char* label;
+    const char* word;
+    const char* echo;      // Text4 holds this, nullptr: not checked
+    const char* errorType; // Laberr_type, nullptr: not checked
+};
+
+std::ostream& operator<<(std::ostream& out, const RequestFailureCase& c) {
+    return out << c.button;
+}
+
+class TemperatureRequestFailure : public TemperatureTable,
+                                  public ::testing::WithParamInterface<RequestFailureCase> {};
+
+TEST_P(TemperatureRequestFailure, StatusSaysSo) {
+    const RequestFailureCase& c = GetParam();
+    openTemperature(QStringLiteral("ThermocouplePanel"), c.blocks);
+    tick();
+    click(panel, QStringLiteral("Opt_spd(1)")); // a speed to write
+    click(panel, QLatin1String(c.button));
+    tick();
+    EXPECT_EQ(text(QLatin1String(c.label)).toStdString(), std::string(c.word));
+    if (c.echo) {
+        EXPECT_TRUE(text(QStringLiteral("Text4")).contains(QString::fromUtf8(c.echo)))
+            << text(QStringLiteral("Text4")).toStdString();
+    }
+    if (c.errorType) {
+        EXPECT_EQ(text(QStringLiteral("Laberr_type")), QLatin1String(c.errorType));
+    }
+}
+
+const std::vector<sim::RegisterBlock> kNoTypes{{0x0000, 16}, {0x0040, 1}, {0x0081, 1}};
+const std::vector<sim::RegisterBlock> kNoSpeed{{0x0000, 16}, {0x0040, 1}, {0x0200, 16}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, TemperatureRequestFailure,
+    ::testing::Values(
+        RequestFailureCase{kNoTypes, "Command4", "Label4", "读取失败", "Error! 通讯错误3 ", "3"},
+        RequestFailureCase{kNoTypes, "Comd2", "Label4", "修改不成功", "修改不成功", nullptr},
+        RequestFailureCase{kNoSpeed, "Command7", "Lab_speed", "速度读取错误", nullptr, nullptr},
+        RequestFailureCase{kNoSpeed, "Comd13", "Lab_speed", " 速度修改出错", nullptr, nullptr}));
+
+TEST_F(TemperatureTable, CounterResetLeavesTheFailedBlockNumber) {
+    openTemperature(QStringLiteral("ThermocouplePanel"), {{0x0000, 16}, {0x0081, 1}, {0x0200, 16}});
+    tick();
+    ASSERT_EQ(text(QStringLiteral("Laberr_type")), QStringLiteral("2"));
+    click(panel, QStringLiteral("Command9"));
+    EXPECT_EQ(text(QStringLiteral("LabErr")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("LabTX")), QStringLiteral("0"));
+    EXPECT_EQ(text(QStringLiteral("Laberr_type")), QStringLiteral("2"));
+}
+
+} // namespace
