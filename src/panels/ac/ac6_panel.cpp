@@ -24,6 +24,7 @@ ThreePhaseMeterDesign design() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Ac6Panel");
     d.title = Ac6Panel::kTitle;
+    d.commandText = QStringLiteral("6C");
     const QString labels[] = {
         QStringLiteral("第一路:"), QStringLiteral("第二路:"), QStringLiteral("第三路:"),
         QStringLiteral("第四路:"), QStringLiteral("第五路:"), QStringLiteral("第六路:"),

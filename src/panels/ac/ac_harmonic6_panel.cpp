@@ -16,6 +16,7 @@ ThreePhaseMeterDesign design() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("AcHarmonic6Panel");
     d.title = AcHarmonic6Panel::kTitle;
+    d.commandText = QStringLiteral("6C");
     d.secondZero = false;
     d.zeroAndPhaseInit = false;
     d.ratedAwaited = 60;

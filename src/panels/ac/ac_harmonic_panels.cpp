@@ -95,9 +95,9 @@ ReadBlock harmonicBlock(const HarmonicModule& m) {
 const HarmonicModule kAc24H{
     24, 12, 4, true, QStringLiteral("AD%1频率"), QStringLiteral("%1谐波含量")};
 
-// The group dumps fall into four groups of twelve bytes.
+// The group dumps fall into four groups of twelve bytes, three blanks after each group.
 const DumpMarkers kTwelves = {
-    {12, QStringLiteral(" ")}, {24, QStringLiteral(" ")}, {36, QStringLiteral(" ")}};
+    {12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}};
 
 PanelDefinition ac24hDefinition() {
     PanelDefinition s;

@@ -23,6 +23,7 @@ PanelDefinition meterDefinition(const ThreePhaseMeterDesign& design) {
     s.readModeReopensPort = design.readModeReopensPort;
     s.clearEchoEachTick = true;
     s.commandBox = true;
+    s.commandBoxText = design.commandText;
     s.debugControls = {QStringLiteral("comzbzj"), QStringLiteral("FraOrder")};
     if (design.secondZero) {
         s.debugControls << QStringLiteral("Comv");

@@ -24,6 +24,7 @@ struct ThreePhaseMeterDesign {
     // The rated-value calibration of all channels: reply length and echo after the sub-function.
     int ratedAwaited = 16;
     QString ratedEcho = QStringLiteral(" 0A 37 =>");
+    QString commandText = QStringLiteral("1"); // checkoutsendtxt's design text
 };
 
 // The poll of `registers` from register 0, counted by ticks as layout B counts, with the phase

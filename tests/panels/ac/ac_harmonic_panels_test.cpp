@@ -155,7 +155,8 @@ TEST_P(AcHarmonicPanelTest, CalibrationSetNamesItsRequestBytes) {
         click(panel, QLatin1String(name));
         bench.run(100);
         const QString dump = text(QStringLiteral("Text4"));
-        EXPECT_EQ(dump.count(QStringLiteral("  ")), 3) << name << ": groups of twelve";
+        // Three blanks after every twelfth byte, then the blank before the next byte.
+        EXPECT_EQ(dump.count(QStringLiteral("    ")), 3) << name << ": groups of twelve";
     }
     if (panel->findChild<QWidget*>(QStringLiteral("Command11"))) {
         EXPECT_TRUE(bench.prompter.texts().contains(
