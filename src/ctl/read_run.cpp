@@ -14,6 +14,7 @@
 #include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "shell/model_table.h"
+#include "workbench/printable_text.h"
 
 namespace {
 
@@ -29,25 +30,36 @@ QString isoTime(const QDateTime& time) {
 QJsonObject pollJson(const PollReadings& readings) {
     QJsonArray fields;
     for (const FieldReading& field : readings.fields) {
+        const auto number = field.value();
         fields.append(QJsonObject{
             {QStringLiteral("caption"), field.caption},
+            {QStringLiteral("kind"), kindName(field.kind)},
+            {QStringLiteral("text"), field.text},
+            {QStringLiteral("number"), number ? QJsonValue(*number) : QJsonValue()},
             {QStringLiteral("unit"), field.unit},
             {QStringLiteral("control"), field.control},
-            {QStringLiteral("text"), field.text},
             {QStringLiteral("accepted"), field.accepted},
         });
     }
     return {{QStringLiteral("time"), isoTime(readings.time)}, {QStringLiteral("fields"), fields}};
 }
 
+// Beside the text, the kind of a reading that is no measurement.
+QString pollLine(const FieldReading& field) {
+    QString line = field.heading() + u'\t' + field.text;
+    if (field.kind != ReadingKind::Measurement) {
+        line += u'\t' + kindName(field.kind);
+    }
+    if (!field.accepted) {
+        line += QStringLiteral("\tnot accepted");
+    }
+    return line;
+}
+
 void printPoll(int number, const PollReadings& readings) {
     printLine(QStringLiteral("poll %1  %2").arg(number).arg(isoTime(readings.time)));
     for (const FieldReading& field : readings.fields) {
-        QString line = field.heading() + u'\t' + field.text;
-        if (!field.accepted) {
-            line += QStringLiteral("\tnot accepted");
-        }
-        printLine(line);
+        printLine(pollLine(field));
     }
 }
 
@@ -96,12 +108,18 @@ void ReadRun::openPanel(const FoundModule& module) {
     const PanelEntry* entry = findPanel(name);
     if (!entry) {
         printError(QStringLiteral("Model code %1 opens %2, which this build does not have.")
-                       .arg(m_state.CurrentModel, name));
+                       .arg(printableText(m_state.CurrentModel), name));
         end(kExitUsage);
         return;
     }
     m_panel = qobject_cast<PanelWindow*>(entry->make(m_bench));
     connect(m_panel, &PanelWindow::polled, this, &ReadRun::onPolled);
+    if (!options().json) {
+        printLine(QStringLiteral("address %1  model %2  %3 (%4)")
+                      .arg(module.address)
+                      .arg(printableText(m_state.CurrentModel), m_panel->definition().name,
+                           m_panel->definition().title));
+    }
     if (!m_panel->isReading()) {
         for (const PanelMode& mode : m_panel->definition().modes) {
             if (mode.reading) {
@@ -132,7 +150,9 @@ void ReadRun::onPolled(const PollReadings& readings) {
     }
     if (options().json) {
         printJson({{QStringLiteral("address"), options().address},
-                   {QStringLiteral("model"), m_state.CurrentModel},
+                   {QStringLiteral("model"), printableText(m_state.CurrentModel)},
+                   {QStringLiteral("panel"), m_panel->definition().name},
+                   {QStringLiteral("title"), m_panel->definition().title},
                    {QStringLiteral("polls"), m_polls}});
     }
     if (m_incomplete > 0) {
@@ -147,8 +167,8 @@ void ReadRun::onPolled(const PollReadings& readings) {
 }
 
 void ReadRun::onSilentPanel() {
-    printError(
-        QStringLiteral("The panel of model code %1 does not poll.").arg(m_state.CurrentModel));
+    printError(QStringLiteral("The panel of model code %1 does not poll.")
+                   .arg(printableText(m_state.CurrentModel)));
     end(kExitModuleFailure);
 }
 

@@ -19,6 +19,9 @@ AcPowerLayout panelLayout() {
     l.energyLabel = QStringLiteral("Kwh%1:");
     l.firstRangeLabel = QStringLiteral("1-8路量程:");
     l.secondRangeLabel = QStringLiteral("9-16路量程:");
+    // Channels 1-8 measure the voltages, 9-16 the currents of the eight power paths.
+    l.firstRangeUnit = QStringLiteral("V");
+    l.secondRangeUnit = QStringLiteral("A");
     l.firstGroup = 8;
     l.boxRows = 16;
     l.clearReg = 0x00E0;

@@ -69,7 +69,7 @@ ReadBlock channelBlock(const HarmonicModule& m) {
                                           Scale::divideBy(100), Quantity::Frequency));
         if (m.phaseSequence) {
             block.fields.push_back(plainField(kFirstSequenceBox + f, kFirstSequenceBox + f,
-                                              Scale::unscaled(), Quantity::Count));
+                                              Scale::unscaled(), Quantity::State));
         }
     }
     return block;

@@ -60,6 +60,8 @@ ChannelDesign panelDesign(const AcPowerLayout& layout) {
     d.rows = rows;
     d.firstRangeLabel = layout.firstRangeLabel;
     d.secondRangeLabel = layout.secondRangeLabel;
+    d.firstRangeUnit = layout.firstRangeUnit;
+    d.secondRangeUnit = layout.secondRangeUnit;
     d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
     d.commands = {
         cal::initialValues(QStringLiteral("Comv"), QStringLiteral("置初始相位值(不保存)"),

@@ -24,6 +24,9 @@ struct AcPowerLayout {
     QString energyLabel;    // "Kwh%1:"; the reverse energies put a "-" before it
     QString firstRangeLabel;
     QString secondRangeLabel;
+    // The units of the two groups where the module fixes them (volts, then amps).
+    QString firstRangeUnit = QStringLiteral("V/A");
+    QString secondRangeUnit = QStringLiteral("V/A");
     int firstGroup = 8; // channels on Text1(0); the rest on Text1(1)
     int boxRows = 16;
     // The energy clear: its register, function (6 or 16) and the request echo it shows.

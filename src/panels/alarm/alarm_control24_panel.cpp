@@ -183,7 +183,7 @@ void AlarmControl24Panel::addBlocks() {
     };
     addBlock(relays);
 
-    addBlock(registerRead(kDelayReg, kDelayBox, Quantity::Count));
+    addBlock(registerRead(kDelayReg, kDelayBox, Quantity::State));
 }
 
 QLayout* AlarmControl24Panel::buildTables() {

@@ -238,7 +238,7 @@ void Dc16Panel::addBlocks() {
         gain.reg = k;
         gain.form = RegisterForm::MagnitudeOnly;
         gain.box = widgets::indexed(QStringLiteral("Text5"), k - 1);
-        gain.quantity = Quantity::Count;
+        gain.quantity = Quantity::State;
         gains.fields.push_back(gain);
     }
     for (ReadBlock* b : {&values, &maxima, &fine, &polar, &gains}) {

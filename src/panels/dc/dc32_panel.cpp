@@ -482,6 +482,10 @@ void Dc32Panel::addBlocks() {
         f.shown = [this, ch](const RegisterValue& v) { return channelText(v, ch); };
         values.fields.push_back(f);
     }
+    // The channels are scaled by their group's coefficient, the frequency by the resolution and
+    // the pulse width by its unit.
+    values.inputs = {kCoefficients[0], kCoefficients[1],         kCoefficients[2],
+                     kCoefficients[3], QStringLiteral("Combo1"), QStringLiteral("Combo2")};
     addBlock(values);
 
     const std::pair<std::uint16_t, const Setting*> shownSettings[] = {{0x00E9, &settings()[0]},
@@ -496,7 +500,7 @@ void Dc32Panel::addBlocks() {
         Field f;
         f.form = RegisterForm::Unsigned;
         f.box = QLatin1String(setting->combo);
-        f.quantity = Quantity::Count;
+        f.quantity = Quantity::State;
         f.shown = [entries = setting->entries](const RegisterValue& v) -> std::optional<QString> {
             if (v.magnitude < entries.size()) {
                 return entries[static_cast<int>(v.magnitude)];
@@ -513,7 +517,7 @@ void Dc32Panel::addBlocks() {
     Field maskField;
     maskField.form = RegisterForm::MagnitudeOnly;
     maskField.box = kZeroMask;
-    maskField.quantity = Quantity::Count;
+    maskField.quantity = Quantity::State;
     mask.fields.push_back(maskField);
     addBlock(mask);
 
@@ -525,6 +529,7 @@ void Dc32Panel::addBlocks() {
     status.appendFailText = true;
     status.successCounter.clear();
     status.onAccepted = [this](const BlockReply& r) { showAdStatus(r.reply); };
+    status.shows.push_back({kStatus, Quantity::State, QStringLiteral("AD状态")});
     addBlock(status);
 }
 

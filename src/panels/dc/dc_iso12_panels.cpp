@@ -320,7 +320,7 @@ void DcIso12Panel::addBlocks() {
         Field f;
         f.form = RegisterForm::Unsigned;
         f.box = QLatin1String(target);
-        f.quantity = Quantity::Count;
+        f.quantity = Quantity::State;
         single.fields.push_back(f);
         addBlock(single);
     }

@@ -99,7 +99,7 @@ ReadBlock settingBlock(std::uint16_t reg) {
     Field f;
     f.box = setting.combo;
     f.shown = fieldmap::codeEntry(setting.entries);
-    f.quantity = Quantity::Count;
+    f.quantity = Quantity::State;
     b.fields.push_back(f);
     return b;
 }

@@ -60,7 +60,7 @@ ReadBlock alarmReads(std::uint16_t start, const QStringList& boxes, int timeoutM
         field.reg = i + 1;
         field.form = RegisterForm::MagnitudeOnly;
         field.box = boxes.at(i);
-        field.quantity = Quantity::Count; // settings as the module keeps them
+        field.quantity = Quantity::State; // settings as the module keeps them
         block.fields.push_back(field);
     }
     return block;

@@ -133,6 +133,7 @@ std::vector<relay_alarm::AlarmParameter> alarmParameters() {
 Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
     ReadBlock meter = meterBlock();
     meter.decodeWhen = [this] { return !control<QCheckBox>(kAutoCheck)->isChecked(); };
+    meter.shows.push_back({kNetworkLabel, Quantity::State, QStringLiteral("程序版本")});
     addBlock(std::move(meter));
     addBlock(lineVoltageBlock());
     addBlock(secondFrequencyBlock());

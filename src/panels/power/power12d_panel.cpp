@@ -168,6 +168,7 @@ ReadBlock firstBlock(PanelWindow* panel) {
     for (int i = 0; i < 3; ++i) {
         block.fields.push_back(signedVolts(101 + i, 85 + i));
     }
+    block.shows.push_back({kSequenceBox, Quantity::State});
     block.onAccepted = [panel](const BlockReply& reply) {
         const auto code = decodeRegister(reply.data, 1, RegisterForm::Unsigned);
         panel->setTextOf(kSequenceBox, sequenceText(code ? code->magnitude : 0));

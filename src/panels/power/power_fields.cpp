@@ -94,7 +94,7 @@ Field energy(int reg, int box, bool sticky, Quantity quantity) {
 Field switchInput(int reg, int box) {
     Field field =
         make(reg, box, RegisterForm::MagnitudeOnly, Scale::unscaled(), DisplayForm::Plain);
-    field.quantity = Quantity::Count;
+    field.quantity = Quantity::State;
     return field;
 }
 

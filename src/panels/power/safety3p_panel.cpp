@@ -148,11 +148,12 @@ void addModelRegisters(ReadBlock& block, bool groupT) {
         case Shown::Plain:
             block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly,
                                         Scale::unscaled(), DisplayForm::Plain, {},
-                                        Quantity::Count));
+                                        Quantity::State));
             break;
         case Shown::Wiring:
         case Shown::Sequence:
-            break; // texts, shown by the block's particular
+            block.shows.push_back({target, Quantity::State}); // by the block's particular
+            break;
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QTimer>
@@ -14,6 +15,7 @@
 #include "panels/readings/trend_plot_window.h"
 #include "workbench/app_state.h"
 #include "workbench/file_dialogs.h"
+#include "workbench/printable_text.h"
 #include "workbench/prompter.h"
 #include "workbench/shared_texts.h"
 #include "workbench/workbench.h"
@@ -40,12 +42,23 @@ ReadingsBar::ReadingsBar(PanelWindow* panel) : QWidget(panel), m_panel(panel) {
     trend->setObjectName(QStringLiteral("ComTrend"));
     auto* report = new QPushButton(QStringLiteral("生成测试报告"), this);
     report->setObjectName(QStringLiteral("ComReport"));
+    m_module = new QLabel(this);
+    m_module->setObjectName(QStringLiteral("LabModule"));
+    // However many inputs a panel has, the line never widens the window; the whole of it is in
+    // the tooltip.
+    m_module->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_module->setMinimumWidth(m_module->fontMetrics().horizontalAdvance(u'0') * 24);
+    PollReadings opened;
+    opened.address = panel->address();
+    opened.model = printableText(panel->bench().state->CurrentModel);
+    m_module->setText(moduleLine(opened));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(6, 4, 6, 0);
     row->addWidget(m_record);
     row->addWidget(trend);
     row->addWidget(report);
-    row->addStretch();
+    row->addSpacing(12);
+    row->addWidget(m_module, 1);
     connect(m_record, &QPushButton::clicked, this, &ReadingsBar::toggleRecording);
     connect(trend, &QPushButton::clicked, this, &ReadingsBar::showTrend);
     connect(report, &QPushButton::clicked, this, &ReadingsBar::makeReport);
@@ -62,8 +75,24 @@ TrendPlotWindow* ReadingsBar::trendPlot() const {
     return m_plot;
 }
 
+QString ReadingsBar::moduleLine(const PollReadings& readings) {
+    QStringList parts{QStringLiteral("地址 %1").arg(readings.address)};
+    if (!readings.model.trimmed().isEmpty()) {
+        parts << QStringLiteral("型号 %1").arg(readings.model.trimmed());
+    }
+    for (const FieldReading* input : readings.ofKind(ReadingKind::Input)) {
+        parts << QStringLiteral("%1 %2 %3").arg(input->caption, input->text, input->unit).trimmed();
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 void ReadingsBar::onPolled(const PollReadings& readings) {
     m_last = readings;
+    const QString line = moduleLine(readings);
+    if (m_module->text() != line) {
+        m_module->setText(line);
+        m_module->setToolTip(line);
+    }
     if (readings.allAccepted()) {
         m_lastAccepted = readings;
     }
@@ -155,23 +184,14 @@ ReportData ReadingsBar::reportData(const QString& operatorName) const {
     data.panelTitle = m_panel->definition().title;
     data.address = m_panel->address();
     data.model = m_last ? m_last->model : m_panel->bench().state->CurrentModel;
-    // The ranges the panel scales its values with, as its range boxes hold them now.
-    QStringList rangeBoxes;
-    for (const ReadBlock& block : m_panel->definition().blocks) {
-        for (const Field& field : block.fields) {
-            for (const QString& box : {field.range, field.secondRange}) {
-                if (!box.isEmpty() && !rangeBoxes.contains(box) && m_panel->control(box)) {
-                    rangeBoxes << box;
-                }
-            }
+    // The inputs the panel scaled its values with (ranges, coefficients), as the readings give
+    // them.
+    data.readings = m_lastAccepted ? m_lastAccepted : m_last;
+    if (data.readings) {
+        for (const FieldReading* input : data.readings->ofKind(ReadingKind::Input)) {
+            data.ranges.push_back({input->caption.isEmpty() ? input->control : input->caption,
+                                   (input->text + u' ' + input->unit).trimmed()});
         }
-    }
-    for (const QString& box : rangeBoxes) {
-        QWidget* widget = m_panel->control(box);
-        const QString caption = box_caption::captionOf(widget);
-        const QString unit = box_caption::labelAfter(widget);
-        data.ranges.push_back(
-            {caption.isEmpty() ? box : caption, (m_panel->textOf(box) + u' ' + unit).trimmed()});
     }
     data.time = QDateTime::currentDateTime();
     data.operatorName = operatorName;
@@ -188,7 +208,6 @@ ReportData ReadingsBar::reportData(const QString& operatorName) const {
             }
         }
     }
-    data.readings = m_lastAccepted ? m_lastAccepted : m_last;
     data.commands = m_commands;
     const std::pair<const char*, QString> counters[] = {
         {"LabTX", QStringLiteral("发送")},

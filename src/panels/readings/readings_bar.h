@@ -10,12 +10,14 @@
 #include "panels/readings/csv_recorder.h"
 
 class PanelWindow;
+class QLabel;
 class QPushButton;
 class TrendPlotWindow;
 struct ReportData;
 
-// The row every panel shows above its page: 开始记录/停止记录, 趋势图 and 生成测试报告. It follows
-// the panel's readings and commands for the life of the window.
+// The row every panel shows above its page: 开始记录/停止记录, 趋势图 and 生成测试报告, and the
+// module the panel talks to (address, model code and the ranges in force, from the readings).
+// It follows the panel's readings and commands for the life of the window.
 class ReadingsBar : public QWidget {
     Q_OBJECT
 public:
@@ -30,6 +32,8 @@ public:
     ReportData reportData(const QString& operatorName) const;
 
     static QString rememberedOperator();
+    // "地址 5 · 型号 758191 · 1-8路量程 10000 V · …": the module and the inputs in force.
+    static QString moduleLine(const PollReadings& readings);
 
 private:
     void onPolled(const PollReadings& readings);
@@ -43,6 +47,7 @@ private:
 
     PanelWindow* m_panel;
     QPushButton* m_record = nullptr;
+    QLabel* m_module = nullptr;
     CsvRecorder m_recorder;
     QPointer<TrendPlotWindow> m_plot;
     std::optional<PollReadings> m_last;

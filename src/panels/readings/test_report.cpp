@@ -75,11 +75,10 @@ QJsonObject ReportData::toJson() const {
     if (readings) {
         QJsonArray fields;
         for (const FieldReading& f : readings->fields) {
-            QJsonObject field{{QStringLiteral("caption"), f.caption},
-                              {QStringLiteral("unit"), f.unit},
-                              {QStringLiteral("control"), f.control},
-                              {QStringLiteral("text"), f.text},
-                              {QStringLiteral("accepted"), f.accepted}};
+            QJsonObject field{
+                {QStringLiteral("caption"), f.caption}, {QStringLiteral("kind"), kindName(f.kind)},
+                {QStringLiteral("unit"), f.unit},       {QStringLiteral("control"), f.control},
+                {QStringLiteral("text"), f.text},       {QStringLiteral("accepted"), f.accepted}};
             if (const auto value = f.value(); value && f.accepted) {
                 field.insert(QStringLiteral("value"), *value);
             }
@@ -129,6 +128,9 @@ QString ReportData::toHtml() const {
         html += QStringLiteral("<table cellspacing='0' cellpadding='3' border='1' width='100%'>"
                                "<tr><th>名称</th><th>读数</th><th>单位</th><th>判定</th></tr>");
         for (const FieldReading& f : readings->fields) {
+            if (f.kind == ReadingKind::Input) {
+                continue; // listed with the module
+            }
             const bool failed = f.passed && !*f.passed;
             html += QStringLiteral("<tr><td>%1</td><td>%2</td><td>%3</td><td%4>%5</td></tr>")
                         .arg(escaped(f.caption), escaped(f.text), escaped(f.unit),

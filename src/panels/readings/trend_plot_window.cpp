@@ -104,6 +104,9 @@ TrendPlotWindow::TrendPlotWindow(const QString& panelTitle, Clock* clock, QWidge
 void TrendPlotWindow::offerFields(const PollReadings& readings) {
     QSignalBlocker block(m_fields);
     for (const FieldReading& f : readings.fields) {
+        if (f.kind != ReadingKind::Measurement) {
+            continue; // a state has no trend, an input is the operator's
+        }
         auto* item = new QListWidgetItem(f.heading(), m_fields);
         item->setData(Qt::UserRole, f.control);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -186,7 +186,7 @@ void ResistanceBPanel::addBlocks() {
         Field code;
         code.reg = channel;
         code.form = RegisterForm::MagnitudeOnly;
-        code.quantity = Quantity::Count;
+        code.quantity = Quantity::State;
         code.box = widgets::indexed(QStringLiteral("TXT_type"), channel - 1);
         ranges.fields.push_back(code);
     }
@@ -194,17 +194,22 @@ void ResistanceBPanel::addBlocks() {
     addBlock(std::move(ranges));
 
     ReadBlock common = quietRead(kCommonPointRegister);
+    common.shows = {{QStringLiteral("Frame10"), Quantity::State},
+                    {kCommonStatus, Quantity::State, kCommonFrame + QStringLiteral("状态")}};
     common.onReply = [this](const BlockReply& r) {
         showChoice(r, gd(0), gd(1), kCommonStatus, kCommonReadOk, kCommonReadFailed);
     };
     addBlock(std::move(common));
     // Segmenting: 0 is on (Opt_gd(3)), 1 off (Opt_gd(2)).
     ReadBlock segment = quietRead(kSegmentRegister);
+    segment.shows = {{QStringLiteral("Frame11"), Quantity::State},
+                     {kSegmentStatus, Quantity::State, kSegmentFrame + QStringLiteral("状态")}};
     segment.onReply = [this](const BlockReply& r) {
         showChoice(r, gd(3), gd(2), kSegmentStatus, kSegmentReadOk, kSegmentReadFailed);
     };
     addBlock(std::move(segment));
     ReadBlock speed = quietRead(SamplingSpeed::kRegister);
+    speed.shows = SamplingSpeed::shownByRead();
     speed.onReply = [this](const BlockReply& r) { m_speed->show(r.reply, r.accepted); };
     addBlock(std::move(speed));
 }

@@ -18,9 +18,8 @@ ReadBlock channelBlock(PanelWindow& panel, int channels, int replyBytes, Channel
     block.onFail = OnFail::Continue;
     block.failText = resistance_text::kChannelsFailed;
     for (int channel = 1; channel <= channels; ++channel) {
-        block.shows << valueBox(channel);
+        block.shows.push_back({valueBox(channel), Quantity::Resistance});
     }
-    block.showsQuantity = Quantity::Resistance;
     PanelWindow* p = &panel;
     block.onAccepted = [p, channels, replyBytes, text, valueBox](const BlockReply& r) {
         for (int channel = 1; channel <= channels; ++channel) {

@@ -59,7 +59,10 @@ PanelDefinition resistanceDefinition() {
                        QStringLiteral("Command10"), QStringLiteral("FraOrder")};
     d.neverEnabled = {QStringLiteral("Comv")};
     d.portToggle = QStringLiteral("Command11");
-
+    // What the reads at opening and on request leave on the window.
+    d.shows = SamplingSpeed::shownByRead();
+    d.shows.push_back({QStringLiteral("Frame8"), Quantity::State});
+    d.shows.push_back({kStatusLabel, Quantity::State, kRangeFrame + QStringLiteral("状态")});
     return d;
 }
 

@@ -20,6 +20,7 @@ using namespace temperature_text;
 namespace {
 
 const QString kStatusLabel = QStringLiteral("Lab_speed");
+const QString kFrame = QStringLiteral("Frame7");
 const QString kReadRequest = QStringLiteral("readSpeed");
 const QString kWriteRequest = QStringLiteral("writeSpeed");
 
@@ -33,7 +34,7 @@ SamplingSpeed::SamplingSpeed(PanelWindow& panel, QStringList names)
     : QObject(&panel), m_panel(panel), m_names(std::move(names)) {}
 
 QGroupBox* SamplingSpeed::frame(std::function<void()> onRead, std::function<void()> onWrite) {
-    QGroupBox* frame = widgets::frame(&m_panel, QStringLiteral("Frame7"), kSpeedFrame);
+    QGroupBox* frame = widgets::frame(&m_panel, kFrame, kSpeedFrame);
     auto* grid = new QGridLayout(frame);
     for (int code = 0; code < m_names.size(); ++code) {
         grid->addWidget(widgets::option(frame, speedOption(code), m_names[code]), code / 2,
@@ -59,6 +60,11 @@ QGroupBox* SamplingSpeed::heldFrame() {
                          m_panel.fileRequest(kWriteRequest);
                      }
                  });
+}
+
+std::vector<ShownBox> SamplingSpeed::shownByRead() {
+    return {{kFrame, Quantity::State},
+            {kStatusLabel, Quantity::State, kSpeedFrame + QStringLiteral("状态")}};
 }
 
 std::optional<int> SamplingSpeed::selected() const {

@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
+
+#include "panels/framework/panel_definition.h"
 
 class PanelWindow;
 class QByteArray;
@@ -28,6 +31,9 @@ public:
     // frame() whose buttons file the read and the write (the write only with a speed chosen) as
     // the panel's held requests, served after the reads of its next tick.
     QGroupBox* heldFrame();
+
+    // What a read of the speed puts on the window: the option it checks and the status.
+    static std::vector<ShownBox> shownByRead();
 
     std::optional<int> selected() const;
     // Whether a speed is chosen; tells the user to choose one when not.

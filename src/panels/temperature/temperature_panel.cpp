@@ -49,11 +49,23 @@ std::uint16_t registerAt(const QByteArray& data, int reg) {
     return static_cast<std::uint16_t>(byteAt(data, 2 * reg - 2) << 8 | byteAt(data, 2 * reg - 1));
 }
 
+// What the reads at opening and on request leave on the window: the speed, the types and how
+// their reads went.
+PanelDefinition withSettingsShown(PanelDefinition definition) {
+    definition.shows = SamplingSpeed::shownByRead();
+    definition.shows.push_back(
+        {kTypeStatusLabel, Quantity::State, kTypesFrame + QStringLiteral("状态")});
+    for (int i = 0; i < TemperaturePanel::kChannels; ++i) {
+        definition.shows.push_back({typeBox(i), Quantity::State});
+    }
+    return definition;
+}
+
 } // namespace
 
 TemperaturePanel::TemperaturePanel(Workbench& bench, PanelDefinition definition,
                                    TemperatureDesign design)
-    : PanelWindow(bench, std::move(definition)), m_design(std::move(design)),
+    : PanelWindow(bench, withSettingsShown(std::move(definition))), m_design(std::move(design)),
       m_speed(new SamplingSpeed(*this, temperature::speedNames())) {
     addBlocks();
     holdRequest(kReadTypesRequest, [this](Done done) { readTypes(std::move(done)); });
@@ -91,9 +103,8 @@ void TemperaturePanel::addBlocks() {
     channels.onFail = OnFail::Continue;
     channels.failText = kChannelsFailed;
     for (int channel = 1; channel <= kChannels; ++channel) {
-        channels.shows << valueBox(channel);
+        channels.shows.push_back({valueBox(channel), Quantity::Temperature});
     }
-    channels.showsQuantity = Quantity::Temperature;
     channels.onAccepted = [this](const BlockReply& r) {
         showChannels(r.data);
         echo()->append(kReplyCaption + read_echo::reply(r.reply, kChannelReplyBytes));
@@ -118,8 +129,7 @@ void TemperaturePanel::addBlocks() {
     cold.failText = kColdJunctionFailed;
     cold.appendFailText = true;
     cold.successCounter.clear();
-    cold.shows << valueBox(kChannels + 1);
-    cold.showsQuantity = Quantity::Temperature;
+    cold.shows.push_back({valueBox(kChannels + 1), Quantity::Temperature});
     cold.onAccepted = [this](const BlockReply& r) {
         echo()->append(kColdJunctionCaption + kBlank + read_echo::reply(r.reply, 7));
         setTextOf(valueBox(kChannels + 1), m_design.coldJunctionText(registerAt(r.data, 1)));

@@ -47,21 +47,28 @@ TEST_F(PollReadingsTest, EveryFieldWithCaptionUnitTextInTheOrderOfTheWindow) {
     const PollReadings& r = ticks.front();
     EXPECT_EQ(r.address, kAddress);
     EXPECT_EQ(r.model, QStringLiteral("TEST01"));
+    EXPECT_EQ(r.panelName, QStringLiteral("ReadingsPanel"));
     EXPECT_EQ(r.panelTitle, QStringLiteral("读数面板"));
-    ASSERT_EQ(r.fields.size(), 3u);
+    ASSERT_EQ(r.fields.size(), 4u);
     const struct {
         const char* control;
+        ReadingKind kind;
         QString caption;
         QString unit;
         QString text;
     } expected[] = {
-        {"Text3(2)", QStringLiteral("第二路"), {}, QStringLiteral("22")},
-        {"Text3(1)", QStringLiteral("第一路"), {}, QStringLiteral("11")},
-        {"Text3(3)", QStringLiteral("电流"), QStringLiteral("A"), QStringLiteral("5")},
+        {"Text3(2)", ReadingKind::Measurement, QStringLiteral("第二路"), {}, QStringLiteral("22")},
+        {"Text3(1)", ReadingKind::Measurement, QStringLiteral("第一路"), {}, QStringLiteral("11")},
+        {"Text3(3)", ReadingKind::Measurement, QStringLiteral("电流"), QStringLiteral("A"),
+         QStringLiteral("5")},
+        // The range the current was scaled with.
+        {"Text1", ReadingKind::Input, QStringLiteral("量程"), QStringLiteral("A"),
+         QStringLiteral("5")},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const FieldReading& f = r.fields[i];
         EXPECT_EQ(f.control, QLatin1String(expected[i].control));
+        EXPECT_EQ(f.kind, expected[i].kind) << f.control.toStdString();
         EXPECT_EQ(f.caption, expected[i].caption);
         EXPECT_EQ(f.unit, expected[i].unit);
         EXPECT_EQ(f.text, expected[i].text) << "the text the box shows";
@@ -83,6 +90,7 @@ TEST_F(PollReadingsTest, AFailedBlockMarksItsFieldsAndKeepsTheOldTexts) {
     EXPECT_FALSE(r.field(QStringLiteral("Text3(1)"))->accepted);
     EXPECT_EQ(r.field(QStringLiteral("Text3(1)"))->text, QStringLiteral("11"));
     EXPECT_TRUE(r.field(QStringLiteral("Text3(3)"))->accepted) << "the second block went on";
+    EXPECT_TRUE(r.field(QStringLiteral("Text1"))->accepted) << "a range is in force all the same";
 }
 
 TEST_F(PollReadingsTest, FieldValueIsTheNumberTheTextStartsWith) {
@@ -104,7 +112,8 @@ TEST_F(PollReadingsTest, RealPanelsCaptionTheirBoxesAsTheWindowDoes) {
     watch(new Ac24Panel(bench.bench));
     ASSERT_TRUE(bench.runUntil([&] { return !ticks.empty(); }, 1000));
     const PollReadings& r = ticks.front();
-    ASSERT_EQ(r.fields.size(), 24u);
+    ASSERT_EQ(r.ofKind(ReadingKind::Measurement).size(), 24u);
+    ASSERT_EQ(r.ofKind(ReadingKind::Input).size(), 2u) << "the two group ranges";
     EXPECT_EQ(r.fields[0].caption, QStringLiteral("1路"));
     EXPECT_EQ(r.fields[0].control, QStringLiteral("Text3(1)"));
     EXPECT_EQ(r.fields[0].unit, QStringLiteral("V/A"));

@@ -73,19 +73,23 @@ TEST_F(RecordingTest, NTicksGiveNRowsAndAFailedBlockLeavesItsCellsEmpty) {
 
     const QStringList rows = lines(path + QStringLiteral(".csv"));
     ASSERT_EQ(rows.size(), 1 + 5);
-    EXPECT_EQ(rows[0], QStringLiteral("时间,第二路,第一路,电流 (A),状态"));
+    // The range the current was scaled with is recorded beside it.
+    EXPECT_EQ(rows[0], QStringLiteral("时间,第二路,第一路,电流 (A),量程 (A),状态"));
     for (int i = 1; i <= 5; ++i) {
         const QStringList cells = rows[i].split(u',');
-        ASSERT_EQ(cells.size(), 5) << rows[i].toStdString();
+        ASSERT_EQ(cells.size(), 6) << rows[i].toStdString();
         EXPECT_TRUE(QDateTime::fromString(cells[0], Qt::ISODateWithMs).isValid());
         EXPECT_TRUE(cells[0].contains(u'.')) << "milliseconds";
         if (i == 3) {
-            EXPECT_EQ(cells.mid(1),
-                      (QStringList{
-                          {}, {}, QStringLiteral("5"), QStringLiteral("通讯错误: 第二路 第一路")}));
+            EXPECT_EQ(cells.mid(1), (QStringList{{},
+                                                 {},
+                                                 QStringLiteral("5"),
+                                                 QStringLiteral("5"),
+                                                 QStringLiteral("通讯错误: 第二路 第一路")}));
         } else {
-            EXPECT_EQ(cells.mid(1), (QStringList{QStringLiteral("22"), QStringLiteral("11"),
-                                                 QStringLiteral("5"), QStringLiteral("正常")}));
+            EXPECT_EQ(cells.mid(1),
+                      (QStringList{QStringLiteral("22"), QStringLiteral("11"), QStringLiteral("5"),
+                                   QStringLiteral("5"), QStringLiteral("正常")}));
         }
     }
 }

@@ -84,15 +84,28 @@ TEST_F(ReportTest, ASessionsReportHoldsReadingsMarksAndCommands) {
 
     const QJsonArray fields =
         json[QStringLiteral("readings")].toObject()[QStringLiteral("fields")].toArray();
-    ASSERT_EQ(fields.size(), 20);
     EXPECT_EQ(fields[0].toObject()[QStringLiteral("caption")].toString(),
               QStringLiteral("AB相电压"));
     int marked = 0;
+    int measured = 0;
+    QStringList inputs;
     for (const QJsonValue& f : fields) {
+        const QString kind = f.toObject()[QStringLiteral("kind")].toString();
+        measured += kind == QLatin1String("measurement") ? 1 : 0;
+        if (kind == QLatin1String("input")) {
+            inputs << f.toObject()[QStringLiteral("caption")].toString();
+        }
         EXPECT_TRUE(f.toObject()[QStringLiteral("accepted")].toBool());
         marked += f.toObject()[QStringLiteral("passed")].isBool() ? 1 : 0;
     }
     EXPECT_GE(marked, 12);
+    EXPECT_EQ(measured, 20);
+    // The module's ranges are the inputs the readings were scaled with.
+    QStringList ranges;
+    for (const QJsonValue& range : module[QStringLiteral("ranges")].toArray()) {
+        ranges << range.toObject()[QStringLiteral("caption")].toString();
+    }
+    EXPECT_EQ(ranges, inputs);
 
     const QJsonArray commands = json[QStringLiteral("commands")].toArray();
     ASSERT_EQ(commands.size(), 2);

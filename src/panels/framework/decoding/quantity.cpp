@@ -34,6 +34,7 @@ QString unitOf(Quantity quantity) {
     case Quantity::PowerFactor:
     case Quantity::Count:
     case Quantity::InputUnits:
+    case Quantity::State:
         break;
     }
     return {};
@@ -41,7 +42,11 @@ QString unitOf(Quantity quantity) {
 
 bool isUnitless(Quantity quantity) {
     return quantity == Quantity::PowerFactor || quantity == Quantity::Count ||
-           quantity == Quantity::InputUnits;
+           quantity == Quantity::InputUnits || quantity == Quantity::State;
+}
+
+bool isState(Quantity quantity) {
+    return quantity == Quantity::State;
 }
 
 } // namespace quantity

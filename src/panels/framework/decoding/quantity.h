@@ -21,8 +21,9 @@ enum class Quantity {
     Time,           // µs
     Percent,        // %
     PowerFactor,    // a ratio
-    Count,          // a counter, a code, a state or a setting as the module keeps it
+    Count,          // a counter, or a number the module keeps without a unit
     InputUnits,     // a channel in its module's input unit, which the window does not name
+    State,          // a state, a code shown as a word or a setting the module reports: a status
 };
 
 namespace quantity {
@@ -30,5 +31,7 @@ namespace quantity {
 // "" for the kinds without a unit and for FromRange.
 QString unitOf(Quantity quantity);
 bool isUnitless(Quantity quantity);
+// A state is a status reading; every other quantity is measured.
+bool isState(Quantity quantity);
 
 } // namespace quantity

@@ -37,7 +37,7 @@ Place placeOf(const QWidget* box) {
 }
 
 // The label `step` places after (1) or before (-1) the box in its layout.
-QString labelBeside(const QWidget* box, int step) {
+const QLabel* labelBeside(const QWidget* box, int step) {
     const Place place = placeOf(box);
     QLayoutItem* neighbour = nullptr;
     if (auto* grid = qobject_cast<QGridLayout*>(place.layout)) {
@@ -53,11 +53,12 @@ QString labelBeside(const QWidget* box, int step) {
             neighbour = place.layout->itemAt(beside);
         }
     }
-    auto* label = neighbour ? qobject_cast<QLabel*>(neighbour->widget()) : nullptr;
-    return label ? label->text() : QString();
+    return neighbour ? qobject_cast<QLabel*>(neighbour->widget()) : nullptr;
 }
 
-QString withoutColon(QString text) {
+} // namespace
+
+QString bare(QString text) {
     text = text.trimmed();
     while (text.endsWith(u':') || text.endsWith(u'：')) {
         text.chop(1);
@@ -65,22 +66,28 @@ QString withoutColon(QString text) {
     return text.trimmed();
 }
 
-} // namespace
-
-QString captionOf(const QWidget* box) {
+const QLabel* captionLabel(const QWidget* box) {
     if (!box) {
-        return {};
+        return nullptr;
     }
     for (const QLabel* label : box->window()->findChildren<QLabel*>()) {
         if (label->buddy() == box) {
-            return withoutColon(label->text());
+            return label;
         }
     }
-    return withoutColon(labelBeside(box, -1));
+    return labelBeside(box, -1);
+}
+
+QString captionOf(const QWidget* box) {
+    const QLabel* label = captionLabel(box);
+    return label ? bare(label->text()) : QString();
 }
 
 QString labelAfter(const QWidget* box) {
-    return labelBeside(box, 1).trimmed();
+    const QLabel* label = labelBeside(box, 1);
+    const QString text = label ? label->text().trimmed() : QString();
+    // A label ending in a colon captions the next box; it is no unit of this one.
+    return bare(text) == text ? text : QString();
 }
 
 } // namespace box_caption

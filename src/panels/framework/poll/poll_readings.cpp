@@ -2,6 +2,18 @@
 
 #include <QRegularExpression>
 
+QString kindName(ReadingKind kind) {
+    switch (kind) {
+    case ReadingKind::Status:
+        return QStringLiteral("status");
+    case ReadingKind::Input:
+        return QStringLiteral("input");
+    case ReadingKind::Measurement:
+        break;
+    }
+    return QStringLiteral("measurement");
+}
+
 QString FieldReading::numberText() const {
     static const QRegularExpression kNumber(
         QStringLiteral(R"(^\s*([+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?))"));
@@ -34,4 +46,14 @@ const FieldReading* PollReadings::field(const QString& control) const {
         }
     }
     return nullptr;
+}
+
+std::vector<const FieldReading*> PollReadings::ofKind(ReadingKind kind) const {
+    std::vector<const FieldReading*> out;
+    for (const FieldReading& f : fields) {
+        if (f.kind == kind) {
+            out.push_back(&f);
+        }
+    }
+    return out;
 }

@@ -17,7 +17,6 @@ const QString ChannelPanel::kSecondRange = QStringLiteral("Text1(1)");
 namespace {
 
 const QString kDefaultRange = QStringLiteral("10000");
-const QString kUnit = QStringLiteral("V/A");
 
 // ComV1..ComV12 select channels 1 to 12, ComI1..ComI12 channels 13 to 24.
 std::vector<ChannelButton> channelButtons() {
@@ -92,16 +91,20 @@ ChannelPanel::ChannelPanel(Workbench& bench, PanelDefinition definition,
         widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), design.values, design.rows);
     auto* ranges = new QHBoxLayout;
     m_rangeRow = ranges;
-    const std::pair<QString, QString> rangeBoxes[] = {{design.firstRangeLabel, kFirstRange},
-                                                      {design.secondRangeLabel, kSecondRange}};
+    const struct {
+        QString caption;
+        QString name;
+        QString unit;
+    } rangeBoxes[] = {{design.firstRangeLabel, kFirstRange, design.firstRangeUnit},
+                      {design.secondRangeLabel, kSecondRange, design.secondRangeUnit}};
     int group = 0;
-    for (const auto& [caption, name] : rangeBoxes) {
+    for (const auto& [caption, name, unit] : rangeBoxes) {
         ranges->addWidget(
             widgets::label(this, widgets::indexed(QStringLiteral("Label3"), group++), caption));
         QLineEdit* box = widgets::lineEdit(this, name, kDefaultRange);
         box->setMinimumWidth(box->fontMetrics().horizontalAdvance(QStringLiteral("0000000")));
         ranges->addWidget(box);
-        ranges->addWidget(widgets::caption(this, kUnit));
+        ranges->addWidget(widgets::caption(this, unit));
     }
     ranges->addStretch();
     auto* left = new QVBoxLayout;

@@ -17,6 +17,9 @@ struct ChannelDesign {
     int rows = 12;                            // boxes per column
     QString firstRangeLabel;                  // for Text1(0)
     QString secondRangeLabel;                 // for Text1(1)
+    // The unit written after each range box, which the channels of its group are read in.
+    QString firstRangeUnit = QStringLiteral("V/A");
+    QString secondRangeUnit = QStringLiteral("V/A");
     QString note;
     QString hint;           // a hint shown in Text3(0) above the values; empty: none
     bool pointItems = true; // the linear-point lists hold their points

@@ -41,6 +41,15 @@ struct Field {
     Quantity quantity = Quantity::FromRange;
 };
 
+// A box the particular of a block fills, and what it shows: a quantity with its unit, or a state
+// (Quantity::State). The caption stands where the window puts none beside the box (a label that
+// says it all, "AD状态：正常").
+struct ShownBox {
+    QString box;
+    Quantity quantity = Quantity::FromRange;
+    QString caption = {};
+};
+
 // What a failed read leaves in the boxes of its fields.
 enum class FailMark {
     Keep,  // their last texts
@@ -90,8 +99,10 @@ struct ReadBlock {
     // that answers fewer registers than asked); 0: the awaited count.
     int acceptFrom = 0;
     // Boxes the particular (onAccepted) fills: readings of the block like the fields' boxes.
-    QStringList shows;
-    Quantity showsQuantity = Quantity::FromRange;
+    std::vector<ShownBox> shows;
+    // Boxes besides the fields' range boxes that the block's decoding reads (a coefficient, a
+    // resolution a combo box holds): readings of the kind input, as they stood at the tick.
+    QStringList inputs;
 
     int awaitedBytes() const { return awaited > 0 ? awaited : 5 + 2 * count; }
     int passingBytes() const { return acceptFrom > 0 ? acceptFrom : awaitedBytes(); }
@@ -164,4 +175,7 @@ struct PanelDefinition {
     QString voltageRangeBox;
     QString currentRangeBox;
     std::vector<ReadBlock> blocks;
+    // Boxes the panel fills outside its blocks and keeps (a setting read at opening or on
+    // request, and its status): readings of every tick as they stand.
+    std::vector<ShownBox> shows;
 };

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -54,6 +55,23 @@ QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
 
 QLabel* caption(QWidget* parent, const QString& text) {
     return new QLabel(text, parent);
+}
+
+void showUnit(QWidget* box, const QString& unit) {
+    auto* edit = qobject_cast<QLineEdit*>(box);
+    if (!edit || unit.isEmpty()) {
+        return;
+    }
+    auto* mark = new QLabel(unit, edit);
+    mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QPalette palette = mark->palette();
+    palette.setColor(QPalette::WindowText, palette.color(QPalette::Disabled, QPalette::Text));
+    mark->setPalette(palette);
+    auto* row = new QHBoxLayout(edit);
+    row->setContentsMargins(0, 0, 4, 0);
+    row->addStretch();
+    row->addWidget(mark);
+    edit->setTextMargins(0, 0, mark->sizeHint().width() + 2, 0);
 }
 
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption) {
@@ -165,6 +183,14 @@ QString shownText(const QWidget* widget) {
     }
     if (auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
+    }
+    if (auto* group = qobject_cast<const QGroupBox*>(widget)) {
+        // A setting read back as the option it checks.
+        for (const QRadioButton* option : group->findChildren<QRadioButton*>()) {
+            if (option->isChecked()) {
+                return option->text();
+            }
+        }
     }
     return {};
 }

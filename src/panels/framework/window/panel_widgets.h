@@ -33,6 +33,9 @@ QLabel* label(QWidget* parent, const QString& name, const QString& text);
 QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
                      const QString& widest);
 QLabel* caption(QWidget* parent, const QString& text); // a label nobody refers to
+// Writes `unit` in grey at the right end inside a value box, where the eye reading the value
+// finds it; the box's text stays the value alone. Boxes other than line edits are left alone.
+void showUnit(QWidget* box, const QString& unit);
 QPushButton* button(QWidget* parent, const QString& name, const QString& caption);
 QRadioButton* option(QWidget* parent, const QString& name, const QString& caption);
 QCheckBox* check(QWidget* parent, const QString& name, const QString& caption);
@@ -59,8 +62,8 @@ QGroupBox* boxGrid(QWidget* parent, const QString& frameName, const QString& tit
 
 // The colour of the text a box shows (black normally, red when a check marks it).
 void setTextColour(QWidget* widget, const QColor& colour);
-// The text a control shows: a box's text, a label's or button's caption, a combo's current text;
-// "" for none.
+// The text a control shows: a box's text, a label's or button's caption, a combo's current text,
+// the caption of the option checked in a frame; "" for none.
 QString shownText(const QWidget* widget);
 QColor textColour(const QWidget* widget);
 

@@ -576,6 +576,9 @@ void PanelWindow::buildModes() {
 
 void PanelWindow::open() {
     addBar();
+    for (const auto& [box, unit] : m_readings->measuredUnits()) {
+        widgets::showUnit(box, unit);
+    }
     trackCommandCaptions();
     // A line another panel closed is not left closed for this one.
     Link& link = *m_bench.link;
