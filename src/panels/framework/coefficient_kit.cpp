@@ -10,6 +10,7 @@
 #include "panels/framework/panel_texts.h"
 #include "panels/framework/panel_widgets.h"
 #include "panels/framework/panel_window.h"
+#include "panels/framework/selection_buttons.h"
 #include "workbench/prompter.h"
 
 namespace {
@@ -81,9 +82,11 @@ CoefficientKit::CoefficientKit(PanelWindow* panel, CoefficientKitDesign design)
 
 int CoefficientKit::addQuantityButtons(QWidget* parent, QGridLayout* grid, int columns, int row) {
     int i = 0;
+    auto* selection = new SelectionButtons(m_panel, m_design.commandBox);
     for (const CoefficientQuantity& q : m_design.quantities) {
         QPushButton* button = widgets::button(parent, q.button, q.caption);
         connect(button, &QPushButton::clicked, this, [this, q] { choose(q); });
+        selection->add(button, q.code);
         grid->addWidget(button, row + i / columns, i % columns);
         ++i;
     }
