@@ -49,6 +49,13 @@ const QString kParityDone = QStringLiteral("奇偶校验配置成功!");
 const QString kParityFailed = QStringLiteral("奇偶校验配置失败!");
 const QString kBroadcastSent = QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！");
 const QString kBroadcastTitle = QStringLiteral("提示!");
+// Every module on the line takes the broadcast, whatever its address: say so before it goes.
+const QString kBroadcastQuestion =
+    QStringLiteral("广播命令发给线上的每一个模块：线上所有模块的地址都将改为 %1，"
+                   "波特率都将改为 %2。\n线上有多个模块时，它们将同址而无法分别通讯，"
+                   "只能逐个接线重新设置。\n\n只给一个模块改地址，请在模块列表中选中它，"
+                   "用“支路命令”。\n\n确定要发送广播命令吗？");
+const QString kBroadcastQuestionTitle = QStringLiteral("广播命令");
 const QString kAddressFellBack = QStringLiteral("地址“%1”大于254，已改为1");
 const QString kBadAddress = QStringLiteral("地址应为0到254之间的整数！");
 const QString kNoSpeed = QStringLiteral("请选择波特率！");
@@ -291,6 +298,12 @@ void frmConfig::sendBroadcast() {
         numfmt::parseInteger(m_broadcastAddress->text(), 0, kHighestAddress);
     if (!address) {
         Prompter::instance().inform(kBadAddress, kNotice, Prompter::Icon::Warning);
+        return;
+    }
+    if (Prompter::instance().question(
+            kBroadcastQuestion.arg(*address).arg(m_broadcastSpeed->currentText()),
+            kBroadcastQuestionTitle, Prompter::Buttons::OkCancel, Prompter::Icon::Warning,
+            Prompter::Answer::Cancel) != Prompter::Answer::Ok) {
         return;
     }
     if (!m_bench.link->ensureOpen()) {

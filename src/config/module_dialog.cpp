@@ -8,8 +8,10 @@
 ModuleDialog::ModuleDialog(Workbench& bench, QWidget* parent)
     : QDialog(parent), m_bench(bench), m_status(new StatusLine(this)) {}
 
-void ModuleDialog::submit(const QString& caption, const ExchangeRequest& request,
+void ModuleDialog::submit(const QString& caption, const ExchangeRequest& command,
                           Exchange::Callback done) {
+    ExchangeRequest request = command;
+    request.source = caption;
     m_bench.link->exchange()->submit(
         request, this, [this, caption, request, done = std::move(done)](const ExchangeResult& r) {
             const CommandOutcome outcome = CommandOutcome::of(caption, request, r);

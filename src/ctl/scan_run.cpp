@@ -31,18 +31,28 @@ void ScanRun::start() {
 }
 
 void ScanRun::onModuleFound(const FoundModule& module) {
+    // A module that gave no model code has no panel and no ranges; only why is told. Nothing
+    // a module sends is printed as text, so no control character reaches the terminal.
     if (options().json) {
-        m_modules.append(QJsonObject{
+        QJsonObject entry{
             {QStringLiteral("address"), module.address},
-            {QStringLiteral("model"), module.model},
-            {QStringLiteral("voltage_range"), module.voltageRange},
-            {QStringLiteral("current_range"), module.currentRange},
-            {QStringLiteral("panel"), panelFor(module.model)},
-        });
+            {QStringLiteral("identified"), module.identified()},
+        };
+        if (module.identified()) {
+            entry.insert(QStringLiteral("model"), module.model);
+            entry.insert(QStringLiteral("voltage_range"), module.voltageRange);
+            entry.insert(QStringLiteral("current_range"), module.currentRange);
+            entry.insert(QStringLiteral("panel"), panelFor(module.model));
+        } else {
+            entry.insert(QStringLiteral("remark"), moduleRemark(module));
+        }
+        m_modules.append(entry);
         return;
     }
     // Printed as found: a whole range takes more than a minute.
-    printLine((moduleRowTexts(module) << panelFor(module.model)).join(QLatin1Char('\t')));
+    QStringList columns = moduleRowTexts(module);
+    columns << (module.identified() ? panelFor(module.model) : moduleRemark(module));
+    printLine(columns.join(QLatin1Char('\t')));
 }
 
 void ScanRun::onFinished() {

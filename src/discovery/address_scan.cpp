@@ -28,10 +28,11 @@ void AddressScan::stop() {
 void AddressScan::askCurrent() {
     // The read discards waiting input first: a late reply of the previous address must not be
     // taken for this one.
-    const ExchangeRequest request =
+    ExchangeRequest request =
         registerRead(static_cast<std::uint8_t>(m_current),
                      identificationStart(m_options.battery, m_options.upperBank),
                      kIdentificationRegisters, kIdentificationTimeoutMs);
+    request.source = kScanSource;
     m_exchange->submit(request, this, [this](const ExchangeResult& result) { onReply(result); });
     // Told once the request is on its way, so that whatever shows it costs no line time.
     emit asking(m_current);
@@ -52,9 +53,13 @@ void AddressScan::onReply(const ExchangeResult& result) {
         ++m_current;
         askCurrent();
     }
-    if (result.verdict == Verdict::Accepted) {
+    const std::uint16_t block = identificationStart(m_options.battery, m_options.upperBank);
+    // A module that refuses the read with an exception is there all the same.
+    const bool refused = result.verdict == Verdict::Exception;
+    if (result.verdict == Verdict::Accepted || refused) {
         m_anyFound = true;
-        emit moduleFound(identify(answered, result.reply, m_options.battery));
+        emit moduleFound(refused ? refusedIdentification(answered, result.exceptionCode, block)
+                                 : identify(answered, result.reply, m_options.battery, block));
         if (!m_running) {
             return; // stopped by whoever heard of the module; stop() withdrew the next request
         }

@@ -12,6 +12,9 @@ inline constexpr int kHighestScanAddress = 255;
 // What the scan says when no address of the range answered.
 inline const QString kNoModuleFound = QStringLiteral("没有找到模块,请查明原因!");
 
+// What the traffic log names the scan's requests by.
+inline const QString kScanSource = QStringLiteral("搜索");
+
 // Battery instruments sit from this address on; their option proposes it as the first.
 inline constexpr int kBatteryFirstAddress = 110;
 

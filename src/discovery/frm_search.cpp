@@ -37,6 +37,7 @@ const QString kTo = QStringLiteral("到");
 const QString kBadRange =
     QStringLiteral("搜索地址范围错误：起始地址不能大于结束地址，地址应在0到255之间！");
 
+const QString kBatteryFirst = QStringLiteral("电池巡检仪从地址110起：起始地址已由“%1”改为“%2”");
 const QString kNotAnAddress = QStringLiteral("搜索地址须为0到255之间的整数：“%1”");
 
 // Whole numbers of any size pass the first check; the range check names the bounds.
@@ -137,8 +138,11 @@ void frmSearch::setFirstAddress(int address) {
 
 void frmSearch::onBatteryToggled(bool checked) {
     m_bench.state->BatteryFlag = checked;
-    if (checked) {
-        m_first->setText(QString::number(kBatteryFirstAddress));
+    const QString proposed = QString::number(kBatteryFirstAddress);
+    if (checked && m_first->text().trimmed() != proposed) {
+        // The range typed changes: say so, and from what, so it can be put back.
+        m_status->say(kBatteryFirst.arg(m_first->text().trimmed(), proposed));
+        m_first->setText(proposed);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <algorithm>
 
 #include "discovery/address_scan.h"
 #include "link/clock.h"
@@ -109,9 +110,12 @@ void frmSearching::start() {
 }
 
 void frmSearching::onModuleFound(const FoundModule& module) {
-    AppState& state = *m_bench.state;
-    state.VoltageRange = module.voltageRange;
-    state.CurrentRange = module.currentRange;
+    // Ranges of a module that gave no model code are no ranges.
+    if (module.identified()) {
+        AppState& state = *m_bench.state;
+        state.VoltageRange = module.voltageRange;
+        state.CurrentRange = module.currentRange;
+    }
     ++m_foundCount;
     m_found->show();
     emit moduleFound(module);
@@ -120,13 +124,21 @@ void frmSearching::onModuleFound(const FoundModule& module) {
 void frmSearching::showProgress() {
     const int toGo = m_last - m_first + 1 - m_done;
     const qint64 spent = m_bench.link->clock()->nowMs() - m_startedMs;
-    // Addresses that answer are quicker than those that stay silent; the mean so far is the
-    // best guess, and before the first one the silent limit is.
-    const double perAddress = m_done > 0 ? static_cast<double>(spent) / m_done
-                                         : static_cast<double>(kIdentificationTimeoutMs);
+    // Modules sit at the low addresses and answer within milliseconds; most of the addresses
+    // still to go stay silent and each costs the request and the whole wait. The mean so far
+    // counts only where the line is slower than that.
+    const double mean = m_done > 0 ? static_cast<double>(spent) / m_done : 0.0;
+    const double perAddress = std::max(mean, silentAddressMs());
     m_progress->setValue(m_done);
     m_progressText->setText(
         kProgress.arg(m_done).arg(toGo).arg(qRound(perAddress * toGo / 1000.0)));
+}
+
+double frmSearching::silentAddressMs() const {
+    constexpr double kBitsPerByte = 10.0; // start, eight data bits, stop
+    constexpr double kRequestBytes = 8.0;
+    const int baud = std::max(1, m_bench.link->settings().baudRate);
+    return kIdentificationTimeoutMs + kRequestBytes * kBitsPerByte * 1000.0 / baud;
 }
 
 QString frmSearching::optionsNote() const {

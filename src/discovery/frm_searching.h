@@ -32,6 +32,8 @@ private:
     void finish();
     void stop();
     void showProgress();
+    // What an address that does not answer costs: the request on the line and the whole wait.
+    double silentAddressMs() const;
     // Why a scan may have found nothing: the options that hide modules.
     QString optionsNote() const;
 

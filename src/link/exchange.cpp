@@ -125,11 +125,11 @@ void Exchange::send() {
     m_failureTold = false;
     m_sentAtUs = m_clock->nowUs();
     if (!request.expectReply) {
-        record(true, request.frame, Verdict::NotSent);
+        record(true, request.frame, Verdict::NotSent, 0, request.source);
         m_alarm = m_clock->after(request.timeoutMs, this, [this] { finish(Verdict::NotSent); });
         return;
     }
-    record(true, request.frame, Verdict::Accepted);
+    record(true, request.frame, Verdict::Accepted, 0, request.source);
     m_alarm = m_clock->after(request.timeoutMs, this, [this] { endWait(false); });
     // Without a discard, bytes already waiting count towards the reply.
     if (m_port->bytesWaiting() > 0) {
@@ -215,7 +215,7 @@ void Exchange::finish(Verdict verdict, int exceptionCode) {
     Pending done = std::move(*m_current);
     m_current.reset();
     if (m_sent && done.request.expectReply) {
-        record(false, m_received, verdict, exceptionCode);
+        record(false, m_received, verdict, exceptionCode, done.request.source);
     }
     ExchangeResult result{m_received, verdict, exceptionCode,
                           (m_clock->nowUs() - m_sentAtUs) / kUsPerMs};
@@ -247,7 +247,8 @@ void Exchange::reportFailure(const QString& message) {
     emit portFailed(message);
 }
 
-void Exchange::record(bool sent, const QByteArray& bytes, Verdict verdict, int exceptionCode) {
+void Exchange::record(bool sent, const QByteArray& bytes, Verdict verdict, int exceptionCode,
+                      const QString& source) {
     if (!m_log) {
         return;
     }
@@ -257,6 +258,7 @@ void Exchange::record(bool sent, const QByteArray& bytes, Verdict verdict, int e
     entry.bytes = bytes;
     entry.verdict = verdict;
     entry.exceptionCode = exceptionCode;
+    entry.source = source;
     m_log->record(entry);
 }
 

@@ -23,6 +23,7 @@ struct ExchangeRequest {
     int passing = 0;
     bool discardFirst = true;
     bool expectReply = true; // false: broadcast; send, pause timeoutMs, read nothing
+    QString source = {};     // what sent it ("读数", a button's caption), for the traffic log
 };
 
 struct ExchangeResult {
@@ -89,7 +90,8 @@ private:
     void finish(Verdict verdict, int exceptionCode = 0);
     void onPortLost(const QString& reason);
     void reportFailure(const QString& message);
-    void record(bool sent, const QByteArray& bytes, Verdict verdict, int exceptionCode = 0);
+    void record(bool sent, const QByteArray& bytes, Verdict verdict, int exceptionCode = 0,
+                const QString& source = {});
     void cancelAlarm();
 
     Port* m_port = nullptr;

@@ -2,6 +2,9 @@
 
 #include <QStringList>
 
+#include "link/modbus_frame.h"
+#include "workbench/wall_clock.h"
+
 TrafficLog::TrafficLog(QObject* parent, int capacity)
     : QObject(parent), m_capacity(qMax(1, capacity)) {}
 
@@ -10,17 +13,17 @@ void TrafficLog::record(const TrafficEntry& entry) {
     // The bytes are kept at their own size: a reply read off a port may sit in a buffer of
     // many kilobytes, and the log holds thousands of them for the whole shift.
     m_entries.back().bytes = QByteArray(entry.bytes.constData(), entry.bytes.size());
-    m_clockTimes.push_back(QTime::currentTime());
+    m_wallTimes.push_back(QDateTime::currentDateTime());
     while (static_cast<int>(m_entries.size()) > m_capacity) {
         m_entries.pop_front();
-        m_clockTimes.pop_front();
+        m_wallTimes.pop_front();
     }
     emit appended(entry);
 }
 
 void TrafficLog::clear() {
     m_entries.clear();
-    m_clockTimes.clear();
+    m_wallTimes.clear();
     emit cleared();
 }
 
@@ -76,13 +79,84 @@ QString trafficHexText(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ').toUpper());
 }
 
-QString TrafficLog::toCsv() const {
-    QStringList lines{QStringLiteral("time_ms,direction,bytes,verdict")};
-    for (const TrafficEntry& e : m_entries) {
-        lines << QStringLiteral("%1,%2,%3,%4")
-                     .arg(e.timeMs)
-                     .arg(trafficDirectionText(e.direction), trafficHexText(e.bytes),
-                          trafficVerdictText(e));
+QString trafficFunctionText(const QByteArray& bytes) {
+    if (bytes.size() < 2) {
+        return {};
+    }
+    const auto code = static_cast<std::uint8_t>(bytes.at(1));
+    const QString hex = QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+    switch (code) {
+    case modbus::kReadHolding:
+        return hex + QStringLiteral(" 读寄存器");
+    case modbus::kWriteCoil:
+        return hex + QStringLiteral(" 写线圈");
+    case modbus::kWriteRegister:
+        return hex + QStringLiteral(" 写寄存器");
+    case modbus::kWriteCoils:
+        return hex + QStringLiteral(" 写多个线圈");
+    case modbus::kWriteRegisters:
+        return hex + QStringLiteral(" 写多个寄存器");
+    case modbus::kVendor:
+        return hex + QStringLiteral(" 校准命令");
+    default:
+        return code & 0x80 ? hex + QStringLiteral(" 异常应答") : hex;
+    }
+}
+
+bool trafficIsError(const TrafficEntry& entry) {
+    return entry.verdict != Verdict::Accepted && entry.verdict != Verdict::NotSent;
+}
+
+QStringList trafficHeaders() {
+    return {QStringLiteral("时间"),   QStringLiteral("方向"), QStringLiteral("地址"),
+            QStringLiteral("功能码"), QStringLiteral("报文"), QStringLiteral("结论"),
+            QStringLiteral("命令")};
+}
+
+QStringList trafficRow(const TrafficEntry& entry, const QDateTime& wallTime) {
+    const bool sent = entry.direction == TrafficEntry::Direction::Sent;
+    return {
+        wallClockText(wallTime),
+        sent ? QStringLiteral("发送") : QStringLiteral("接收"),
+        entry.bytes.isEmpty() ? QString()
+                              : QString::number(static_cast<std::uint8_t>(entry.bytes.at(0))),
+        trafficFunctionText(entry.bytes),
+        trafficHexText(entry.bytes),
+        trafficVerdictCaption(entry),
+        entry.source,
+    };
+}
+
+namespace {
+
+// A cell as a spreadsheet reads it back: quoted when it holds a separator, a quote or a line
+// break.
+QString csvCell(const QString& text) {
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n'))) {
+        return text;
+    }
+    QString quoted = text;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString csvLine(const QStringList& cells) {
+    QStringList out;
+    for (const QString& cell : cells) {
+        out << csvCell(cell);
+    }
+    return out.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QString TrafficLog::toCsv(const std::function<bool(const TrafficEntry&)>& keep) const {
+    QStringList lines{csvLine(trafficHeaders())};
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (!keep || keep(m_entries[i])) {
+            lines << csvLine(trafficRow(m_entries[i], m_wallTimes[i]));
+        }
     }
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }

@@ -1,5 +1,7 @@
 #include "link_windows/traffic_log_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -9,6 +11,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "link/modbus_frame.h"
 #include "workbench/named_widget.h"
@@ -16,32 +19,18 @@
 
 namespace {
 
-const QStringList kHeaders = {QStringLiteral("时间"), QStringLiteral("方向"),
-                              QStringLiteral("地址"), QStringLiteral("功能码"),
-                              QStringLiteral("报文"), QStringLiteral("结论")};
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
-QString functionText(const QByteArray& bytes) {
+// The functions the filter offers; exception replies go with the function they answer.
+const std::uint8_t kFunctions[] = {modbus::kReadHolding,    modbus::kWriteCoil,
+                                   modbus::kWriteRegister,  modbus::kWriteCoils,
+                                   modbus::kWriteRegisters, modbus::kVendor};
+
+std::optional<int> functionOf(const QByteArray& bytes) {
     if (bytes.size() < 2) {
-        return {};
+        return std::nullopt;
     }
-    const auto code = static_cast<std::uint8_t>(bytes.at(1));
-    const QString hex = QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
-    switch (code) {
-    case modbus::kReadHolding:
-        return hex + QStringLiteral(" 读寄存器");
-    case modbus::kWriteCoil:
-        return hex + QStringLiteral(" 写线圈");
-    case modbus::kWriteRegister:
-        return hex + QStringLiteral(" 写寄存器");
-    case modbus::kWriteCoils:
-        return hex + QStringLiteral(" 写多个线圈");
-    case modbus::kWriteRegisters:
-        return hex + QStringLiteral(" 写多个寄存器");
-    case modbus::kVendor:
-        return hex + QStringLiteral(" 校准命令");
-    default:
-        return code & 0x80 ? hex + QStringLiteral(" 异常应答") : hex;
-    }
+    return static_cast<std::uint8_t>(bytes.at(1)) & 0x7F;
 }
 
 QPushButton* button(const QString& name, const QString& text) {
@@ -60,28 +49,38 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
                                             QStringLiteral("CSV (*.csv)"));
     };
 
-    m_view = named(new QTableWidget(0, kColumnCount), QStringLiteral("trafficView"));
-    m_view->setHorizontalHeaderLabels(kHeaders);
+    m_view = named(new QTableWidget(0, kTrafficColumnCount), QStringLiteral("trafficView"));
+    m_view->setHorizontalHeaderLabels(trafficHeaders());
     m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_view->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_view->verticalHeader()->hide();
     m_view->verticalHeader()->setDefaultSectionSize(m_view->fontMetrics().height() + 6);
     m_view->horizontalHeader()->setStretchLastSection(true);
-    m_view->setColumnWidth(kTime, 110);
-    m_view->setColumnWidth(kDirection, 50);
-    m_view->setColumnWidth(kAddress, 50);
-    m_view->setColumnWidth(kFunction, 130);
-    m_view->setColumnWidth(kBytes, 420);
+    m_view->setColumnWidth(kTrafficTime, 180);
+    m_view->setColumnWidth(kTrafficDirection, 50);
+    m_view->setColumnWidth(kTrafficAddress, 50);
+    m_view->setColumnWidth(kTrafficFunction, 130);
+    m_view->setColumnWidth(kTrafficBytes, 360);
+    m_view->setColumnWidth(kTrafficVerdict, 110);
 
     m_filter = named(new QLineEdit, QStringLiteral("txtAddress"));
     m_filter->setPlaceholderText(QStringLiteral("全部"));
     m_filter->setMaximumWidth(80);
     connect(m_filter, &QLineEdit::textChanged, this, &TrafficLogWindow::applyFilter);
+    m_function = named(new QComboBox, QStringLiteral("cboFunction"));
+    m_function->addItem(QStringLiteral("全部"), -1);
+    for (std::uint8_t code : kFunctions) {
+        m_function->addItem(trafficFunctionText(QByteArray(1, '\0') + char(code)), code);
+    }
+    connect(m_function, &QComboBox::currentIndexChanged, this, &TrafficLogWindow::applyFilter);
+    m_errorsOnly = named(new QCheckBox(QStringLiteral("只看出错")), QStringLiteral("chkErrors"));
+    connect(m_errorsOnly, &QCheckBox::toggled, this, &TrafficLogWindow::applyFilter);
 
     m_pause = button(QStringLiteral("cmdPause"), QStringLiteral("暂停"));
     m_pause->setCheckable(true);
     QPushButton* clear = button(QStringLiteral("cmdClear"), QStringLiteral("清除"));
     QPushButton* save = button(QStringLiteral("cmdSave"), QStringLiteral("保存CSV"));
+    save->setToolTip(QStringLiteral("保存当前筛选出的全部记录，列与窗口相同"));
     connect(m_pause, &QPushButton::toggled, this, &TrafficLogWindow::setPaused);
     connect(clear, &QPushButton::clicked, this, [this] {
         if (m_log) {
@@ -93,6 +92,9 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(new QLabel(QStringLiteral("只看地址：")));
     buttons->addWidget(m_filter);
+    buttons->addWidget(new QLabel(QStringLiteral("功能码：")));
+    buttons->addWidget(m_function);
+    buttons->addWidget(m_errorsOnly);
     buttons->addWidget(m_pause);
     buttons->addWidget(clear);
     buttons->addStretch();
@@ -109,67 +111,82 @@ TrafficLogWindow::TrafficLogWindow(TrafficLog* log, QWidget* parent)
 }
 
 QSize TrafficLogWindow::sizeHint() const {
-    return {1000, 560};
+    return {1180, 560};
 }
 
 void TrafficLogWindow::append(const TrafficEntry& entry) {
-    if (m_paused) {
+    if (m_paused || !shown(entry)) {
         return;
     }
-    addRow(entry, m_log ? m_log->clockTimes().back() : QTime::currentTime());
+    addRow(entry, m_log ? m_log->wallTimes().back() : QDateTime::currentDateTime());
     if (m_view->rowCount() > kViewLines) {
         m_view->removeRow(0);
     }
     m_view->scrollToBottom();
 }
 
-void TrafficLogWindow::addRow(const TrafficEntry& entry, const QTime& clockTime) {
+void TrafficLogWindow::addRow(const TrafficEntry& entry, const QDateTime& wallTime) {
     const int row = m_view->rowCount();
     m_view->insertRow(row);
-    const bool sent = entry.direction == TrafficEntry::Direction::Sent;
-    const QString texts[kColumnCount] = {
-        clockTime.toString(QStringLiteral("HH:mm:ss.zzz")),
-        sent ? QStringLiteral("发送") : QStringLiteral("接收"),
-        entry.bytes.isEmpty() ? QString()
-                              : QString::number(static_cast<std::uint8_t>(entry.bytes.at(0))),
-        functionText(entry.bytes),
-        trafficHexText(entry.bytes),
-        trafficVerdictCaption(entry),
-    };
-    for (int column = 0; column < kColumnCount; ++column) {
-        m_view->setItem(row, column, new QTableWidgetItem(texts[column]));
+    const QStringList texts = trafficRow(entry, wallTime);
+    // The bytes column may cut a long frame short: the whole of it on hovering the row.
+    QString tip = texts.at(kTrafficBytes);
+    if (!texts.at(kTrafficVerdict).isEmpty()) {
+        tip += QLatin1Char('\n') + texts.at(kTrafficVerdict);
     }
-    if (entry.verdict != Verdict::Accepted && entry.verdict != Verdict::NotSent) {
-        m_view->item(row, kVerdict)->setForeground(Qt::red);
+    if (!entry.source.isEmpty()) {
+        tip += QLatin1Char('\n') + entry.source;
     }
-    m_view->setRowHidden(row, !shown(row));
+    for (int column = 0; column < kTrafficColumnCount; ++column) {
+        auto* item = new QTableWidgetItem(texts.at(column));
+        item->setToolTip(tip);
+        m_view->setItem(row, column, item);
+    }
+    if (trafficIsError(entry)) {
+        m_view->item(row, kTrafficVerdict)->setForeground(Qt::red);
+    }
 }
 
+// The view holds the newest rows that the filters let through.
 void TrafficLogWindow::reload() {
     m_view->setRowCount(0);
     if (!m_log) {
         return;
     }
     const auto& entries = m_log->entries();
-    const std::size_t first = entries.size() > kViewLines ? entries.size() - kViewLines : 0;
+    std::vector<std::size_t> rows;
+    for (std::size_t i = entries.size(); i-- > 0 && rows.size() < kViewLines;) {
+        if (shown(entries[i])) {
+            rows.push_back(i);
+        }
+    }
     m_view->setUpdatesEnabled(false);
-    for (std::size_t i = first; i < entries.size(); ++i) {
-        addRow(entries[i], m_log->clockTimes()[i]);
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        addRow(entries[*it], m_log->wallTimes()[*it]);
     }
     m_view->setUpdatesEnabled(true);
     m_view->scrollToBottom();
 }
 
-bool TrafficLogWindow::shown(int row) const {
-    return !m_address || m_view->item(row, kAddress)->text() == QString::number(*m_address);
+bool TrafficLogWindow::shown(const TrafficEntry& entry) const {
+    if (m_address &&
+        (entry.bytes.isEmpty() || static_cast<std::uint8_t>(entry.bytes.at(0)) != *m_address)) {
+        return false;
+    }
+    if (m_functionCode && functionOf(entry.bytes) != m_functionCode) {
+        return false;
+    }
+    return !m_errorsOnly->isChecked() || trafficIsError(entry);
 }
 
 void TrafficLogWindow::applyFilter() {
     bool ok = false;
     const int address = m_filter->text().trimmed().toInt(&ok);
     m_address = ok ? std::optional<int>(address) : std::nullopt;
-    for (int row = 0; row < m_view->rowCount(); ++row) {
-        m_view->setRowHidden(row, !shown(row));
+    const int function = m_function->currentData().toInt();
+    m_functionCode = function >= 0 ? std::optional<int>(function) : std::nullopt;
+    if (!m_paused) {
+        reload();
     }
 }
 
@@ -193,7 +210,11 @@ bool TrafficLogWindow::saveCsv(const QString& path) {
                               ? path
                               : path + QStringLiteral(".csv");
     QFile file(named);
-    const QByteArray csv = m_log ? m_log->toCsv().toUtf8() : QByteArray();
+    // The mark lets spreadsheet programs read the Chinese texts as UTF-8.
+    const QByteArray csv =
+        kByteOrderMark +
+        (m_log ? m_log->toCsv([this](const TrafficEntry& e) { return shown(e); }).toUtf8()
+               : QByteArray());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()) {
         Prompter::instance().inform(
             QStringLiteral("无法保存文件 %1：%2").arg(named, file.errorString()),

@@ -45,6 +45,9 @@ const QString kNoRowSelected = QStringLiteral("未选中模块：请先在列表
 constexpr int kReasonShownMs = 10'000;
 const QString kOtherModelsPanel =
     QStringLiteral("所选模块的型号是 %1，不在此面板的型号之中：\n%2\n仍要打开吗？");
+const QString kUnidentifiedPanel =
+    QStringLiteral("地址 %1 的模块没有给出型号（%2）。\n按型号才能选对面板；打开“%3”，"
+                   "读数和命令都可能与模块不符。\n仍要打开吗？");
 
 } // namespace
 
@@ -122,7 +125,7 @@ void frmComm::buildMenus() {
 
     QMenu* config = menuBar()->addMenu(QStringLiteral("配置操作(&C)"));
     entry(config, "mnuSerial", QStringLiteral("串口通讯设置(&C)"), &frmComm::showSerialSettings);
-    entry(config, "mnuAddress", QStringLiteral("地址设置(&A)"), &frmComm::showBroadcast);
+    entry(config, "mnuAddress", QStringLiteral("地址设置(&A)"), &frmComm::addressCommand);
     entry(config, "mnuSearch", QStringLiteral("搜索(&S)"), &frmComm::showSearch);
     entry(config, "mnuTest", QStringLiteral("测试(&D)"), [this] {
         if (m_bench.state->SelectedRow != 0) {
@@ -209,6 +212,8 @@ void frmComm::selectModule(int row, const FoundModule& module) {
     // A panel scales by the ranges of the module it talks to, not of the last one scanned.
     state.VoltageRange = module.voltageRange;
     state.CurrentRange = module.currentRange;
+    m_selectedIdentified = module.identified();
+    m_selectedRemark = moduleRemark(module);
 }
 
 void frmComm::searchCommand() {
@@ -234,7 +239,23 @@ void frmComm::testCommand() {
         Prompter::instance().inform(kSelectToTest, kNotice);
         return;
     }
-    openPanel(panelForModel(m_bench.state->CurrentModel));
+    const QString panel = panelForModel(m_bench.state->CurrentModel);
+    if (!confirmUnidentified(panel)) {
+        return;
+    }
+    openPanel(panel);
+}
+
+bool frmComm::confirmUnidentified(const QString& panel) {
+    if (m_selectedIdentified) {
+        return true;
+    }
+    const QString title = panelTitle(panel);
+    return Prompter::instance().question(
+               kUnidentifiedPanel.arg(m_bench.state->CurrentAddress, m_selectedRemark,
+                                      title.isEmpty() ? panel : title),
+               kNotice, Prompter::Buttons::OkCancel, Prompter::Icon::Warning,
+               Prompter::Answer::Cancel) == Prompter::Answer::Ok;
 }
 
 void frmComm::optionsCommand() {
@@ -254,10 +275,14 @@ void frmComm::openPanelFromMenu(const QString& panel) {
     }
     // A panel of another model reads registers the module may not have: ask first.
     const QString model = m_bench.state->CurrentModel;
-    if (panelForModel(model) != panel &&
-        Prompter::instance().question(
-            kOtherModelsPanel.arg(model, panelMenuText({panel, panelTitle(panel)})), kNotice,
-            Prompter::Buttons::OkCancel, Prompter::Icon::Question) != Prompter::Answer::Ok) {
+    if (!m_selectedIdentified) {
+        if (!confirmUnidentified(panel)) {
+            return;
+        }
+    } else if (panelForModel(model) != panel &&
+               Prompter::instance().question(
+                   kOtherModelsPanel.arg(model, panelMenuText({panel, panelTitle(panel)})), kNotice,
+                   Prompter::Buttons::OkCancel, Prompter::Icon::Question) != Prompter::Answer::Ok) {
         return;
     }
     openPanel(panel);
@@ -300,7 +325,13 @@ void frmComm::startScan() {
     scan->start();
 }
 
-void frmComm::showBroadcast() {
+void frmComm::addressCommand() {
+    // With a module chosen the menu means that module; the broadcast, which moves every module
+    // on the line, is only offered when none is.
+    if (m_bench.state->SelectedRow != 0) {
+        configureCommand();
+        return;
+    }
     m_windows->open(new frmConfig(m_bench, frmConfig::Mode::Broadcast),
                     ChildWindows::Blocking::Yes);
 }

@@ -50,12 +50,14 @@ private:
     void optionsCommand();
     void showSearch();
     void showSerialSettings();
-    void showBroadcast();
+    void addressCommand();
     void showTrafficLog();
     void showAbout();
     void showUsage();
     void openPanelFromMenu(const QString& panel);
     void openPanel(const QString& panel);
+    // A module that gave no model code opens a panel only when the user says so.
+    bool confirmUnidentified(const QString& panel);
     void startScan();
     void selectModule(int row, const FoundModule& module);
     // The next module command needs a fresh row click.
@@ -72,4 +74,7 @@ private:
     QPointer<QWidget> m_usage;
     // Set when a module was given a new address: the next search starts there.
     int m_nextScanStart = -1;
+    // Of the module last selected in the list.
+    bool m_selectedIdentified = true;
+    QString m_selectedRemark;
 };

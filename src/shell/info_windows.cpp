@@ -1,6 +1,9 @@
 #include "shell/info_windows.h"
 
+#include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -27,9 +30,27 @@ void addLines(QVBoxLayout* layout, const QStringList& lines, QWidget* parent) {
     }
 }
 
+void addCloseButton(QWidget* window, QVBoxLayout* layout) {
+    auto* close = new QPushButton(QStringLiteral("关闭"), window);
+    close->setObjectName(QStringLiteral("CmdClose"));
+    QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    row->addWidget(close);
+    layout->addLayout(row);
+}
+
 } // namespace
 
-frmabout::frmabout(QWidget* parent) : QWidget(parent) {
+void InfoWindow::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+frmabout::frmabout(QWidget* parent) : InfoWindow(parent) {
     setObjectName(QStringLiteral("frmabout"));
     setWindowTitle(kAboutCaption);
     setMinimumWidth(380);
@@ -44,12 +65,14 @@ frmabout::frmabout(QWidget* parent) : QWidget(parent) {
         font.setBold(true);
         series->setFont(font);
     }
+    addCloseButton(this, layout);
 }
 
-UsageWindow::UsageWindow(QWidget* parent) : QWidget(parent) {
+UsageWindow::UsageWindow(QWidget* parent) : InfoWindow(parent) {
     setObjectName(QStringLiteral("UsageWindow"));
     setWindowTitle(kUsageCaption);
     setMinimumWidth(420);
     auto* layout = new QVBoxLayout(this);
     addLines(layout, kUsageLines, this);
+    addCloseButton(this, layout);
 }

@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 
 namespace {
 
@@ -16,6 +17,8 @@ const ListColumn kColumns[] = {
     {QStringLiteral("版本"), 1.0 / 7},     {QStringLiteral("Alarm"), 1.0 / 7},
     {QStringLiteral("Remark"), 1.0 / 7},
 };
+constexpr int kModelColumn = 1;
+constexpr int kRemarkColumn = 6;
 
 } // namespace
 
@@ -51,7 +54,8 @@ ModuleList::ModuleList(QWidget* parent) : QTreeWidget(parent) {
 
 void ModuleList::addModule(const FoundModule& module) {
     m_modules.push_back(module);
-    auto* item = new QTreeWidgetItem(this, moduleRowTexts(module));
+    auto* item = new QTreeWidgetItem(this);
+    showRow(indexOfTopLevelItem(item));
     scrollToItem(item);
 }
 
@@ -83,10 +87,18 @@ int ModuleList::rowOf(int address) const {
 
 void ModuleList::showRow(int index) {
     QTreeWidgetItem* item = topLevelItem(index);
-    const QStringList texts = moduleRowTexts(m_modules[static_cast<std::size_t>(index)]);
+    const FoundModule& module = m_modules[static_cast<std::size_t>(index)];
+    const QStringList texts = moduleRowTexts(module);
     for (int column = 0; column < texts.size(); ++column) {
         item->setText(column, texts.at(column));
     }
+    const QString remark = moduleRemark(module);
+    item->setText(kRemarkColumn, remark);
+    // The remark column is narrow: the whole of it on hovering the row.
+    for (int column = 0; column < columnCount(); ++column) {
+        item->setToolTip(column, remark);
+    }
+    item->setForeground(kModelColumn, module.identified() ? palette().text() : QBrush(Qt::red));
 }
 
 void ModuleList::changeAddress(int oldAddress, int newAddress) {
@@ -103,7 +115,10 @@ void ModuleList::changeModel(int address, const QString& model) {
     if (index < 0) {
         return;
     }
-    m_modules[static_cast<std::size_t>(index)].model = model;
+    FoundModule& module = m_modules[static_cast<std::size_t>(index)];
+    module.model = model;
+    // A code written through the options dialog identifies the module.
+    module.identity = Identity::Identified;
     showRow(index);
 }
 
@@ -116,6 +131,17 @@ void ModuleList::changeRanges(int address, std::int16_t voltage, std::int16_t cu
     module.voltageRange = voltage;
     module.currentRange = current;
     showRow(index);
+}
+
+void ModuleList::keyPressEvent(QKeyEvent* event) {
+    // Enter on a row does what a double-click does.
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && currentItem() != nullptr) {
+        onItemSelected(currentItem());
+        emit moduleActivated();
+        return;
+    }
+    QTreeWidget::keyPressEvent(event);
 }
 
 bool ModuleList::viewportEvent(QEvent* event) {

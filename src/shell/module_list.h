@@ -25,10 +25,11 @@ public:
 signals:
     // `row` counts from 1.
     void moduleSelected(int row, const FoundModule& module);
-    // A double-click on a row.
+    // A double-click on a row, or Enter on it.
     void moduleActivated();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:

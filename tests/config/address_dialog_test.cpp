@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -179,17 +180,72 @@ TEST_F(AddressDialog, BroadcastGivesEveryListenerTheAddressAndClosesTheLine) {
     EXPECT_FALSE(control<QWidget>(dialog.get(), "Frame3")->isEnabled());
     EXPECT_EQ(control<QLineEdit>(dialog.get(), "Text2")->text(), QStringLiteral("1"));
     control<QLineEdit>(dialog.get(), "Text2")->setText(QStringLiteral("9"));
+    b.prompter.answerNext(Prompter::Answer::Ok);
     ASSERT_TRUE(clickButton(dialog.get(), "Command3"));
     EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("9"));
     settle();
 
     EXPECT_EQ(b.framesReceived(), QList<QByteArray>{framed("FA1000200001020904")});
     EXPECT_NE(b.bus.module(9), nullptr);
-    EXPECT_EQ(b.prompter.texts(),
-              QStringList{QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！")});
-    EXPECT_EQ(b.prompter.prompts().first().title, QStringLiteral("提示!"));
+    ASSERT_EQ(b.prompter.prompts().size(), 2);
+    EXPECT_EQ(b.prompter.prompts().at(1).text,
+              QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！"));
+    EXPECT_EQ(b.prompter.prompts().at(1).title, QStringLiteral("提示!"));
     EXPECT_FALSE(b.link.isOpen());
     EXPECT_FALSE(dialog->isVisible());
+}
+
+TEST_F(AddressDialog, BroadcastAsksFirstNamingWhatEveryModuleOnTheLineGets) {
+    b.addModule(4, QStringLiteral("generic"));
+    auto dialog = open(frmConfig::Mode::Broadcast);
+    control<QLineEdit>(dialog.get(), "Text2")->setText(QStringLiteral("6"));
+    control<QComboBox>(dialog.get(), "Cbospeed2")->setCurrentIndex(2);
+    b.prompter.answerNext(Prompter::Answer::Cancel);
+    ASSERT_TRUE(clickButton(dialog.get(), "Command3"));
+    settle();
+
+    // Cancel, the default answer, sends nothing.
+    ASSERT_EQ(b.prompter.prompts().size(), 1);
+    const Prompter::Prompt& question = b.prompter.prompts().first();
+    EXPECT_EQ(question.buttons, Prompter::Buttons::OkCancel);
+    EXPECT_EQ(question.icon, Prompter::Icon::Warning);
+    EXPECT_EQ(question.defaultButton, Prompter::Answer::Cancel);
+    EXPECT_TRUE(question.text.contains(QStringLiteral("所有模块的地址都将改为 6")));
+    EXPECT_TRUE(question.text.contains(QStringLiteral("波特率都将改为 19200")));
+    EXPECT_TRUE(b.framesReceived().isEmpty());
+    EXPECT_NE(b.bus.module(3), nullptr);
+    EXPECT_NE(b.bus.module(4), nullptr);
+    EXPECT_EQ(b.state.CurrentAddress, QStringLiteral("3"));
+    EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST(AddressDialogInMainWindow, TheMenuOpensOnTheSelectedModuleAndOnTheBroadcastWithoutOne) {
+    SimBench b;
+    b.addModule(3, QStringLiteral("generic"));
+    frmComm main(b.bench);
+    main.start();
+    openWindow(QStringLiteral("frmSearch"))->close();
+    flushClosedWindows();
+    auto* menuEntry = main.findChild<QAction*>(QStringLiteral("mnuAddress"));
+    ASSERT_NE(menuEntry, nullptr);
+
+    b.selectModule(3);
+    menuEntry->trigger();
+    QWidget* single = openWindow(QStringLiteral("frmConfig"));
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->findChild<QWidget*>(QStringLiteral("Frame2"))->isEnabled());
+    EXPECT_FALSE(single->findChild<QWidget*>(QStringLiteral("Frame1"))->isEnabled());
+    single->close();
+    flushClosedWindows();
+
+    ASSERT_EQ(b.state.SelectedRow, 0);
+    menuEntry->trigger();
+    QWidget* broadcast = openWindow(QStringLiteral("frmConfig"));
+    ASSERT_NE(broadcast, nullptr);
+    EXPECT_FALSE(broadcast->findChild<QWidget*>(QStringLiteral("Frame2"))->isEnabled());
+    EXPECT_TRUE(broadcast->findChild<QWidget*>(QStringLiteral("Frame1"))->isEnabled());
+    broadcast->close();
+    flushClosedWindows();
 }
 
 TEST(AddressDialogInMainWindow, TheNextSearchStartsAtTheNewAddress) {

@@ -1,8 +1,10 @@
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QStatusBar>
+#include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -150,8 +152,11 @@ TEST_F(Scan, UpperBankOptionReadsTheUpperBlock) {
     runToEnd();
 
     EXPECT_EQ(b.framesReceived().first(), modbus::closed(QByteArray::fromHex("010300F00008")));
-    ASSERT_EQ(list()->topLevelItemCount(), 1);
-    EXPECT_EQ(row(0), fullRow("2(02H)", "739388", "V 10", "A 20"));
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+    // The lower-bank module refuses the upper block: there, but not identified.
+    EXPECT_EQ(row(0).mid(0, 4), (QStringList{"1(01H)", QStringLiteral("未识别"), "", ""}));
+    EXPECT_TRUE(row(0)[6].contains(QStringLiteral("标识可能在低位区"))) << row(0)[6].toStdString();
+    EXPECT_EQ(row(1), fullRow("2(02H)", "739388", "V 10", "A 20"));
 }
 
 TEST_F(Scan, BatteryOptionNamesEveryAnsweringModuleABatteryInstrument) {
@@ -279,4 +284,139 @@ TEST_F(Scan, BoxesThatHoldNoWholeNumberAreRefusedOnTheStatusLine) {
               QStringLiteral("搜索地址须为0到255之间的整数：“abc”"));
     b.run(1'000);
     EXPECT_TRUE(b.framesReceived().isEmpty());
+}
+
+namespace {
+
+// The test panel that is open, or nullptr.
+QWidget* openPanelWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && !widget->property(kPanelProperty).toString().isEmpty()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// Whatever a module sends as its code, no character of it below 0x20 reaches a cell.
+bool printable(const QStringList& cells) {
+    for (const QString& cell : cells) {
+        for (QChar c : cell) {
+            if (c.unicode() < 0x20 || c.unicode() == 0x7F) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+TEST_F(Scan, ModulesThatAnswerWithoutAModelCodeAreListedAsUnrecognisedWithTheBankToTry) {
+    addModule(1, QStringLiteral("753798"), 250, 5); // will refuse the read with an exception
+    sim::Module& garbled = addModule(2, QStringLiteral("739388"), 10, 20);
+    // What a lower-bank read finds where another module keeps its live values.
+    garbled.writeIdentification(sim::IdBank::Lower,
+                                QString::fromLatin1("\x01\x1F"
+                                                    "AB\xC3X",
+                                                    6),
+                                -5576, 1234);
+    addModule(3, QStringLiteral("758138"), 7, 8);
+    b.bus.queueFault(sim::FaultKind::Exception);
+    scan(QStringLiteral("1"), QStringLiteral("3"));
+    runToEnd();
+
+    ASSERT_EQ(list()->topLevelItemCount(), 3);
+    const QString tryUpper = QStringLiteral("标识可能在高位区：勾选“7393*系列…”（0x00F0）"
+                                            "或“电池巡检仪”（0x0203）重新搜索");
+    const QStringList refused = row(0);
+    EXPECT_EQ(refused.mid(0, 4), (QStringList{"1(01H)", QStringLiteral("未识别"), "", ""}));
+    EXPECT_TRUE(refused[6].startsWith(QStringLiteral("应答异常 04"))) << refused[6].toStdString();
+    EXPECT_TRUE(refused[6].endsWith(tryUpper));
+    const QStringList unrecognised = row(1);
+    EXPECT_EQ(unrecognised.mid(0, 4), (QStringList{"2(02H)", QStringLiteral("未识别"), "", ""}));
+    EXPECT_EQ(unrecognised[6], QStringLiteral("型号字节 01 1F 41 42 C3 58 不是型号；") + tryUpper);
+    EXPECT_EQ(list()->topLevelItem(1)->toolTip(0), unrecognised[6]);
+    EXPECT_EQ(row(2), fullRow("3(03H)", "758138", "V 7", "A 8"));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(printable(row(i))) << i;
+    }
+    // Garbage ranges reach no panel; nor does the scan count the module as missing.
+    EXPECT_EQ(b.state.VoltageRange, 7);
+    EXPECT_EQ(main.statusBar()->currentMessage(),
+              QStringLiteral("搜索结束：地址 1 到 3，找到 3 个模块"));
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+}
+
+TEST_F(Scan, AnUnrecognisedModuleOpensAPanelOnlyWhenTheTechnicianSaysSo) {
+    sim::Module& garbled = addModule(2, QStringLiteral("739388"), 10, 20);
+    garbled.writeIdentification(sim::IdBank::Lower, QString::fromLatin1("\x02\x03\x04", 3), 1, 1);
+    addModule(3, QStringLiteral("753798"));
+    scan(QStringLiteral("2"), QStringLiteral("3"));
+    runToEnd();
+    ASSERT_EQ(list()->topLevelItemCount(), 2);
+
+    list()->setCurrentItem(list()->topLevelItem(0));
+    EXPECT_EQ(b.state.CurrentModel, QString()) << "no garbage model code in the shared state";
+    b.prompter.answerNext(Prompter::Answer::Cancel);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    ASSERT_EQ(b.prompter.prompts().size(), 1);
+    const Prompter::Prompt& question = b.prompter.prompts().first();
+    EXPECT_TRUE(question.text.startsWith(QStringLiteral("地址 2 的模块没有给出型号")))
+        << question.text.toStdString();
+    EXPECT_EQ(question.defaultButton, Prompter::Answer::Cancel);
+    EXPECT_EQ(openPanelWindow(), nullptr);
+    EXPECT_TRUE(main.isEnabled());
+
+    b.prompter.answerNext(Prompter::Answer::Ok);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    QWidget* panel = openPanelWindow();
+    ASSERT_NE(panel, nullptr);
+    panel->close();
+    flushClosedWindows();
+
+    // An identified module opens at once, by Enter as by a double-click.
+    b.prompter.clear();
+    list()->setFocus();
+    list()->setCurrentItem(list()->topLevelItem(1));
+    QTest::keyClick(list(), Qt::Key_Return);
+    panel = openPanelWindow();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->objectName(), QStringLiteral("Ac24Panel"));
+    EXPECT_TRUE(b.prompter.prompts().isEmpty());
+    panel->close();
+    flushClosedWindows();
+}
+
+TEST_F(Scan, TheBatteryOptionSaysHowItChangedTheFirstAddress) {
+    auto* first = search()->findChild<QLineEdit*>(QStringLiteral("Text2"));
+    first->setText(QStringLiteral("5"));
+    search()->findChild<QCheckBox*>(QStringLiteral("dianchi"))->click();
+    EXPECT_EQ(first->text(), QStringLiteral("110"));
+    EXPECT_EQ(search()->findChild<QLabel*>(QStringLiteral("LabStatus"))->text(),
+              QStringLiteral("电池巡检仪从地址110起：起始地址已由“5”改为“110”"));
+}
+
+TEST_F(Scan, TheTimeLeftCountsTheAddressesStillToGoAsSilent) {
+    // Quick answers first, as on a bench, then silence: the mean so far would promise far less.
+    for (int address = 1; address <= 5; ++address) {
+        addModule(address, QStringLiteral("753798"));
+    }
+    scan(QStringLiteral("1"), QStringLiteral("40"));
+    ASSERT_TRUE(b.runUntil(
+        [this] {
+            return scanWindow()
+                       ->findChild<QProgressBar*>(QStringLiteral("ProgressScan"))
+                       ->value() == 6;
+        },
+        10'000));
+    const qint64 askedAt = b.clock.nowMs();
+    const QString progress =
+        scanWindow()->findChild<QLabel*>(QStringLiteral("LabProgress"))->text();
+    runToEnd();
+    const qint64 took = (b.clock.nowMs() - askedAt) / 1000;
+    const QString estimate = QStringLiteral("已扫描 6 个地址，还剩 34 个，约 %1 秒").arg(took);
+    const QString nextSecond =
+        QStringLiteral("已扫描 6 个地址，还剩 34 个，约 %1 秒").arg(took + 1);
+    EXPECT_TRUE(progress == estimate || progress == nextSecond) << progress.toStdString();
 }

@@ -211,7 +211,7 @@ TEST_F(ExchangeTest, ExceptionReplyFailsFastWithItsCode) {
     ASSERT_TRUE(outcome->result);
     EXPECT_EQ(outcome->result->verdict, Verdict::Exception);
     EXPECT_EQ(outcome->result->exceptionCode, 2);
-    EXPECT_EQ(log.toCsv().split('\n').at(2).section(',', 3), "exception 02");
+    EXPECT_EQ(trafficVerdictText(log.entries().back()), "exception 02");
 }
 
 TEST_F(ExchangeTest, SilenceTimesOutAfterTheLimitOnly) {
@@ -377,10 +377,7 @@ TEST_F(ExchangeTest, TrafficLogHoldsEveryFrameWithItsVerdict) {
     EXPECT_EQ(received.direction, TrafficEntry::Direction::Received);
     EXPECT_EQ(received.verdict, Verdict::WrongAddress);
     EXPECT_EQ(received.timeMs, (10000 + exchange.gapUs()) / 1000);
-    const QStringList csv = log.toCsv().split('\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(csv.size(), 3);
-    EXPECT_EQ(csv[1], "0,sent,01 03 00 50 00 08 44 1D,");
-    EXPECT_TRUE(csv[2].endsWith(",received," + trafficHexText(readReply(3, 8)) + ",wrong address"));
+    EXPECT_EQ(trafficVerdictCaption(received), QStringLiteral("地址不符"));
 }
 
 TEST(ExchangeGap, ThreePointFiveOfThePortsOwnCharactersOrOnePointSevenFiveMilliseconds) {

@@ -434,6 +434,13 @@ TEST_F(MainWindow, HelpAndToolWindowsAndExit) {
     ASSERT_NE(usage, nullptr);
     EXPECT_EQ(usage->windowTitle(), QStringLiteral("软件使用说明"));
     EXPECT_EQ(usage->findChildren<QLabel*>().size(), 2);
+    // Help closes as a dialog does: by Escape, or by its button.
+    QTest::keyClick(usage, Qt::Key_Escape);
+    EXPECT_EQ(openWindow(QStringLiteral("UsageWindow")), nullptr);
+    flushClosedWindows();
+    trigger(QStringLiteral("mnuUsage"));
+    ASSERT_TRUE(clickButton(openWindow(QStringLiteral("UsageWindow")), QStringLiteral("CmdClose")));
+    EXPECT_EQ(openWindow(QStringLiteral("UsageWindow")), nullptr);
     trigger(QStringLiteral("mnuAbout"));
     ASSERT_NE(openWindow(QStringLiteral("frmabout")), nullptr);
     EXPECT_EQ(openWindow(QStringLiteral("frmabout"))->windowTitle(), QStringLiteral("关于我们!"));

@@ -74,6 +74,48 @@ TEST(Profiles, DemoModulesIdentifyAndLive) {
     EXPECT_NE(image(), before);
 }
 
+// Every demo module with energy counters clears them as the module does when its panel's
+// "电量清零" writes the clear register, and counts on from zero.
+TEST(Profiles, EnergyClearStartsTheCountersFromZero) {
+    const struct {
+        const char* profile;
+        std::uint16_t clearRegister;
+        std::uint16_t firstCounter;
+        int counters;
+    } cases[] = {
+        {"dcmeter", 0x0080, 0x0003, 2},   {"power7", 0x00E0, 36, 14},
+        {"meter3p-alarm", 0x0080, 16, 4}, {"power3p-loop", 0x00E0, 33, 16},
+        {"ac16", 0x00E0, 0x002B, 16},
+    };
+    constexpr std::uint8_t kAddress = 5;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.profile);
+        Bus bus;
+        Module* module = bus.add(kAddress, QString::fromLatin1(c.profile));
+        ASSERT_NE(module, nullptr);
+        const auto total = [&] {
+            quint64 sum = 0;
+            for (int i = 0; i < c.counters; ++i) {
+                const auto reg = static_cast<std::uint16_t>(c.firstCounter + 2 * i);
+                sum += ((static_cast<quint64>(module->reg(reg)) << 16) | module->reg(reg + 1)) &
+                       0x7FFFFFFF;
+            }
+            return sum;
+        };
+        bus.animate(0);
+        bus.animate(600'000);
+        const quint64 counted = total();
+        ASSERT_GT(counted, 0u);
+        const QByteArray reply =
+            bus.handle(modbus::writeRegisters(kAddress, c.clearRegister, {0})).bytes;
+        ASSERT_EQ(reply.size(), 8);
+        EXPECT_EQ(total(), 0u);
+        bus.animate(660'000);
+        EXPECT_GT(total(), 0u) << "the counters go on";
+        EXPECT_LT(total(), counted / 5) << "from zero, not from where they were";
+    }
+}
+
 TEST(ProfileKit, WanderStaysWithinItsSpread) {
     Profile p = baseProfile("w", "753798");
     p.blocks = {{0x0000, 8}};

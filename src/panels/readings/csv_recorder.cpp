@@ -2,6 +2,8 @@
 
 #include <QStringConverter>
 
+#include "workbench/wall_clock.h"
+
 namespace {
 
 const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
@@ -84,8 +86,7 @@ QStringList CsvRecorder::header() const {
 
 QStringList CsvRecorder::row(const PollReadings& readings) const {
     QStringList cells;
-    const QDateTime time = readings.time.toOffsetFromUtc(readings.time.offsetFromUtc());
-    cells << time.toString(Qt::ISODateWithMs);
+    cells << wallClockText(readings.time);
     for (const QString& control : m_controls) {
         const FieldReading* field = readings.field(control);
         cells << (field ? recordedValue(*field) : QString());

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 
 #include "panels/framework/decoding/number_format.h"
+#include "workbench/wall_clock.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ QString isoTime(const QDateTime& time) {
 }
 
 QString shownTime(const QDateTime& time) {
-    return time.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    return wallClockText(time);
 }
 
 QJsonArray itemsJson(const std::vector<ReportItem>& items) {
@@ -147,7 +148,7 @@ QString ReportData::toHtml() const {
                                "<tr><th>时间</th><th>命令</th><th>结果</th><th>发送帧</th></tr>");
         for (const CommandOutcome& c : commands) {
             html += QStringLiteral("<tr><td>%1</td><td>%2</td><td%3>%4</td><td>%5</td></tr>")
-                        .arg(c.time.toString(QStringLiteral("HH:mm:ss")), escaped(c.caption),
+                        .arg(wallClockText(c.time), escaped(c.caption),
                              c.succeeded() ? QString() : QStringLiteral(" style='color:red'"),
                              escaped(c.result()), hex(c.request));
         }

@@ -184,9 +184,14 @@ QGroupBox* TemperaturePanel::buildTypes() {
 void TemperaturePanel::openWithSettings() {
     suspendPolling();
     open();
+    // No button started these reads: their outcomes carry the captions of the buttons that
+    // read the same.
+    nameCommand(kReadSpeed);
     m_speed->read([this] {
-        clock()->after(m_design.openingPauseMs, this,
-                       [this] { readTypes([this] { resumePolling(); }); });
+        clock()->after(m_design.openingPauseMs, this, [this] {
+            nameCommand(m_design.readTypesCaption);
+            readTypes([this] { resumePolling(); });
+        });
     });
 }
 

@@ -130,6 +130,19 @@ Profile dcIso12D() {
 // relay state, and four relay coils.
 constexpr std::uint16_t kMeterAlarms = 0x012C;
 
+constexpr std::uint16_t kMeterEnergyClear = 0x0080;
+const QString kMeterForward = QStringLiteral("meterForward");
+const QString kMeterReverse = QStringLiteral("meterReverse");
+const QString kMeterLastMs = QStringLiteral("meterLastMs");
+
+// The counters count from the last clear: ten forward counts a second and one reverse count,
+// the reverse counter with bit 31 set.
+void showMeterEnergies(Module& m) {
+    auto& vars = m.vars();
+    m.setLong(0x0003, static_cast<std::uint32_t>(vars[kMeterForward]));
+    m.setLong(0x0005, static_cast<std::uint32_t>(vars[kMeterReverse]) | 0x80000000U);
+}
+
 Animation meterValues(bool signMagnitudeValues) {
     return [signMagnitudeValues](Module& m, qint64 nowMs) {
         const int volts = m.reg(0x0000) & 0x7FFF;
@@ -137,17 +150,31 @@ Animation meterValues(bool signMagnitudeValues) {
         const int watts = volts * amps / 10000;
         m.setReg(0x0002,
                  signMagnitudeValues ? signMagnitude(watts) : static_cast<std::uint16_t>(watts));
-        const auto energy = static_cast<std::uint32_t>(nowMs / 100);
-        m.setLong(0x0003, energy);
-        m.setLong(0x0005, (energy / 10) | 0x80000000U);
+        auto& vars = m.vars();
+        const double elapsedMs =
+            vars.contains(kMeterLastMs) ? std::max(0.0, nowMs - vars[kMeterLastMs]) : 0.0;
+        vars[kMeterLastMs] = static_cast<double>(nowMs);
+        vars[kMeterForward] += elapsedMs / 100;
+        vars[kMeterReverse] += elapsedMs / 1000;
+        showMeterEnergies(m);
     };
+}
+
+// A write of the clear register starts both counters again from zero, as the module does.
+void clearMeterEnergies(Module& m, std::uint16_t reg) {
+    if (reg != kMeterEnergyClear) {
+        return;
+    }
+    m.vars()[kMeterForward] = 0;
+    m.vars()[kMeterReverse] = 0;
+    showMeterEnergies(m);
 }
 
 Profile dcMeter(const QString& name, const QString& code, const QStringList& otherCodes,
                 std::int16_t voltageRange, bool signMagnitudeValues) {
     Profile p = baseProfile(name, code, IdBank::Lower, voltageRange, 20);
     p.otherCodes = otherCodes;
-    p.blocks = {{0x0000, 9}, {kMeterAlarms, 7}, {0x0080, 1}};
+    p.blocks = {{0x0000, 9}, {kMeterAlarms, 7}, {kMeterEnergyClear, 1}};
     p.init = [](Module& m) {
         const std::uint16_t alarms[] = {7, 10, 80, 1, 0, 20, 1};
         for (int i = 0; i < 7; ++i) {
@@ -158,6 +185,7 @@ Profile dcMeter(const QString& name, const QString& code, const QStringList& oth
         }
     };
     p.animate = together({wander(0x0000, 2, 5000, 30, 20000), meterValues(signMagnitudeValues)});
+    p.onWrite = [](Module& m, std::uint16_t reg, std::uint16_t) { clearMeterEnergies(m, reg); };
     p.vendorReplyLengths = {{{kZeroCalibration, 0x31}, 18},
                             {{kZeroCalibration, 0x30}, 18},
                             {{kZeroCalibration, 0x37}, 18}};

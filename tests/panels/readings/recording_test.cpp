@@ -78,8 +78,10 @@ TEST_F(RecordingTest, NTicksGiveNRowsAndAFailedBlockLeavesItsCellsEmpty) {
     for (int i = 1; i <= 5; ++i) {
         const QStringList cells = rows[i].split(u',');
         ASSERT_EQ(cells.size(), 6) << rows[i].toStdString();
-        EXPECT_TRUE(QDateTime::fromString(cells[0], Qt::ISODateWithMs).isValid());
-        EXPECT_TRUE(cells[0].contains(u'.')) << "milliseconds";
+        // The traffic log's form: local time to the millisecond.
+        EXPECT_TRUE(
+            QDateTime::fromString(cells[0], QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).isValid())
+            << cells[0].toStdString();
         if (i == 3) {
             EXPECT_EQ(cells.mid(1), (QStringList{{},
                                                  {},

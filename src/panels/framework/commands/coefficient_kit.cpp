@@ -7,6 +7,7 @@
 #include "link/modbus_frame.h"
 #include "panels/framework/commands/coefficient.h"
 #include "panels/framework/decoding/number_format.h"
+#include "panels/framework/selection_buttons.h"
 #include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
@@ -81,9 +82,11 @@ CoefficientKit::CoefficientKit(PanelWindow* panel, CoefficientKitDesign design)
 
 int CoefficientKit::addQuantityButtons(QWidget* parent, QGridLayout* grid, int columns, int row) {
     int i = 0;
+    auto* selection = new SelectionButtons(m_panel, m_design.commandBox);
     for (const CoefficientQuantity& q : m_design.quantities) {
         QPushButton* button = widgets::button(parent, q.button, q.caption);
         connect(button, &QPushButton::clicked, this, [this, q] { choose(q); });
+        selection->add(button, q.code);
         grid->addWidget(button, row + i / columns, i % columns);
         ++i;
     }

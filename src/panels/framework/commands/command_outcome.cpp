@@ -105,3 +105,34 @@ QString CommandOutcome::result() const {
 QString CommandOutcome::line() const {
     return caption + QStringLiteral(": ") + result();
 }
+
+QString requestCaption(const QByteArray& frame) {
+    const auto byte = [&frame](int at) { return static_cast<std::uint8_t>(frame.at(at)); };
+    const auto hex = [](int value, int digits) {
+        return QString::number(value, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+    };
+    if (frame.size() < 4) {
+        return QStringLiteral("命令");
+    }
+    const int function = byte(1);
+    if (function == modbus::kVendor) {
+        return QStringLiteral("校准命令 %1 %2").arg(hex(byte(2), 2), hex(byte(3), 2));
+    }
+    if (frame.size() < 6) {
+        return QStringLiteral("命令");
+    }
+    const QString reg = hex(byte(2) << 8 | byte(3), 4) + QLatin1Char('H');
+    const int count = byte(4) << 8 | byte(5);
+    switch (function) {
+    case modbus::kReadHolding:
+        return QStringLiteral("读寄存器 %1×%2").arg(reg).arg(count);
+    case modbus::kWriteRegister:
+    case modbus::kWriteRegisters:
+        return QStringLiteral("写寄存器 %1").arg(reg);
+    case modbus::kWriteCoil:
+    case modbus::kWriteCoils:
+        return QStringLiteral("写线圈 %1").arg(reg);
+    default:
+        return QStringLiteral("命令 %1").arg(hex(function, 2));
+    }
+}

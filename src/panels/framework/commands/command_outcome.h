@@ -38,5 +38,9 @@ struct CommandOutcome {
     QString line() const;
 };
 
+// A name for a command no button of the panel started, from its frame: "读寄存器 0200H×16",
+// "写寄存器 00E0H", "校准命令 0A 30".
+QString requestCaption(const QByteArray& frame);
+
 // The meaning of a Modbus exception code ("非法数据地址"), "" for a code without one.
 QString exceptionMeaning(int code);

@@ -1,5 +1,7 @@
 #include "panels/framework/commands/sequence_runner.h"
 
+#include <algorithm>
+
 #include "link/clock.h"
 
 QStringList SequenceReport::itemsWith(ItemOutcome outcome) const {
@@ -32,6 +34,41 @@ QString SequenceReport::summary() const {
     return parts.join(QStringLiteral("; "));
 }
 
+QString SequenceReport::stepText(int index) const {
+    QString text = QStringLiteral("第 %1/%2 步").arg(index + 1).arg(items.size());
+    if (!itemKind.isEmpty() && index >= 0 && index < items.size()) {
+        text += QStringLiteral("（%1 %2）").arg(itemKind, items.at(index));
+    }
+    return text;
+}
+
+QString SequenceReport::endLine(const QString& caption, const QString& lastFailure) const {
+    const QString head = caption + QStringLiteral(": ");
+    const auto firstFailed = std::find(outcomes.begin(), outcomes.end(), ItemOutcome::Failed);
+    if (firstFailed != outcomes.end()) {
+        const int index = static_cast<int>(firstFailed - outcomes.begin());
+        QString reason = notes.value(index);
+        if (reason.isEmpty()) {
+            reason = lastFailure;
+        }
+        QString line = head + QStringLiteral("失败于") + stepText(index);
+        if (!reason.isEmpty()) {
+            line += QStringLiteral("：") + reason;
+        }
+        return line + QStringLiteral("（") + summary() + QStringLiteral("）");
+    }
+    if (cancelled) {
+        return head + QStringLiteral("已停止于") + stepText(std::max(reached, 0)) +
+               QStringLiteral("（") + summary() + QStringLiteral("）");
+    }
+    QString line = head + QStringLiteral("完成 %1 步").arg(items.size());
+    const QStringList skipped = itemsWith(ItemOutcome::Skipped);
+    if (!skipped.isEmpty()) {
+        line += QStringLiteral("（跳过: ") + skipped.join(QLatin1Char(' ')) + QStringLiteral("）");
+    }
+    return line;
+}
+
 bool SequenceRunner::Step::live() const {
     return m_runner->m_running && m_runner->m_generation == m_generation;
 }
@@ -43,7 +80,11 @@ void SequenceRunner::Step::exchange(const ExchangeRequest& request,
     }
     SequenceRunner* runner = m_runner;
     const int generation = m_generation;
-    runner->m_exchange->submit(request, runner,
+    ExchangeRequest sent = request;
+    if (sent.source.isEmpty()) {
+        sent.source = runner->m_source;
+    }
+    runner->m_exchange->submit(sent, runner,
                                [runner, generation, request, done](const ExchangeResult& result) {
                                    emit runner->exchanged(request, result);
                                    if (runner->m_running && runner->m_generation == generation) {
@@ -109,7 +150,8 @@ SequenceRunner::~SequenceRunner() {
     m_exchange->dropRequestsOf(this);
 }
 
-void SequenceRunner::start(const QStringList& items, int maxTries, Body body, Finished finished) {
+void SequenceRunner::start(const QStringList& items, int maxTries, Body body, Finished finished,
+                           const QString& itemKind) {
     cancel();
     m_items = items;
     m_maxTries = std::max(1, maxTries);
@@ -119,8 +161,10 @@ void SequenceRunner::start(const QStringList& items, int maxTries, Body body, Fi
     m_report.items = items;
     m_report.outcomes.assign(static_cast<std::size_t>(items.size()), ItemOutcome::NotRun);
     m_report.notes = QStringList(items.size(), QString());
+    m_report.itemKind = itemKind;
     m_steps.clear();
     m_running = true;
+    emit started(items);
     runItem(0, 1);
 }
 
@@ -132,7 +176,9 @@ void SequenceRunner::cancel() {
 
 void SequenceRunner::abandon() {
     m_finished = nullptr;
+    m_abandoning = true;
     cancel();
+    m_abandoning = false;
 }
 
 void SequenceRunner::runItem(int index, int attempt) {
@@ -144,6 +190,7 @@ void SequenceRunner::runItem(int index, int attempt) {
     // Steps live as long as the sequence, so a body may still read its step after ending it.
     m_steps.emplace_back(new Step(this, m_generation, index, m_items.at(index), attempt));
     Step& step = *m_steps.back();
+    m_report.reached = index;
     emit itemStarted(index, step.item(), attempt);
     m_body(step);
 }
@@ -170,7 +217,11 @@ void SequenceRunner::finish(bool cancelled) {
     m_report.cancelled = cancelled;
     Finished finished = std::move(m_finished);
     m_finished = nullptr;
+    const SequenceReport report = m_report;
     if (finished) {
-        finished(m_report);
+        finished(report);
+    }
+    if (!m_abandoning) {
+        emit ended(report);
     }
 }

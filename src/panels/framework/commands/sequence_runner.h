@@ -19,10 +19,19 @@ struct SequenceReport {
     std::vector<ItemOutcome> outcomes;
     QStringList notes; // per item, why it failed or was skipped
     bool cancelled = false;
+    int reached = -1; // index of the last item started
+    QString itemKind; // what an item is ("通道"), empty when the step number says all
 
     QStringList itemsWith(ItemOutcome outcome) const;
     // One line for the technician: which items passed, failed, were skipped or not run.
     QString summary() const;
+    // "第 3/8 步（通道 3）": where the procedure is, or where it stopped or failed.
+    QString stepText(int index) const;
+    // How the procedure `caption` ended: "自动校准: 完成 8 步", "自动校准: 已停止于第 3/8 步
+    // （通道 3）", "自动校准: 失败于第 3/8 步（通道 3）：无应答". `lastFailure` is the reason
+    // given when the failed item left no note of its own.
+    QString endLine(const QString& caption, const QString& lastFailure = {}) const;
+    bool failed() const { return !itemsWith(ItemOutcome::Failed).isEmpty(); }
 };
 
 // Runs a multi-step automatic procedure item by item: the body of an item talks to the module
@@ -70,16 +79,25 @@ public:
     SequenceRunner(Exchange* exchange, Clock* clock, QObject* parent = nullptr);
     ~SequenceRunner() override;
 
-    // `finished` runs once at the end, also after cancel().
-    void start(const QStringList& items, int maxTries, Body body, Finished finished);
+    // `finished` runs once at the end, also after cancel(). `itemKind` names what an item is
+    // in the panel's status line.
+    void start(const QStringList& items, int maxTries, Body body, Finished finished,
+               const QString& itemKind = QStringLiteral("通道"));
     void cancel();
     // Stops without calling `finished`: for a window that is going away, whose report would
     // reach a handler that no longer has anything to show it in.
     void abandon();
     bool running() const { return m_running; }
+    // What the traffic log names the exchanges of the steps by, until set again.
+    void setSource(const QString& source) { m_source = source; }
+    // The report so far.
+    const SequenceReport& report() const { return m_report; }
 
 signals:
+    void started(const QStringList& items);
     void itemStarted(int index, const QString& item, int attempt);
+    // After `finished` has run; not when abandoned.
+    void ended(const SequenceReport& report);
     // Every exchange a step made, as it ended (also those of a sequence cancelled meanwhile).
     void exchanged(const ExchangeRequest& request, const ExchangeResult& result);
 
@@ -100,4 +118,6 @@ private:
     std::vector<int> m_alarms;
     int m_generation = 0;
     bool m_running = false;
+    bool m_abandoning = false;
+    QString m_source;
 };

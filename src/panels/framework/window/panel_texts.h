@@ -43,6 +43,11 @@ inline const QString kOpenPort = QStringLiteral("打开串口");
 
 inline const QString kNoCommandHere = QStringLiteral("此模块不接受该按钮的命令：未发送任何内容");
 inline const QString kTrafficLog = QStringLiteral("通讯记录");
+// An automatic procedure whose button has no caption, and the word for one under way.
+inline const QString kProcedure = QStringLiteral("自动过程");
+// What the traffic log names the poll's reads by.
+inline const QString kPollSource = QStringLiteral("读数");
+inline const QString kProcedureRunning = QStringLiteral("进行中，");
 inline const QString kReopenPort = QStringLiteral("重新打开串口");
 inline const QString kLineLost =
     QStringLiteral("串口 %1 已断开：读数已停止，设备接回后自动重新打开，或点击“重新打开串口”");

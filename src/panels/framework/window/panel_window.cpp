@@ -29,6 +29,7 @@
 #include "panels/framework/poll/panel_readings.h"
 #include "panels/framework/poll/poll_timer.h"
 #include "panels/framework/poll/send_period.h"
+#include "panels/framework/selection_buttons.h"
 #include "panels/framework/window/echo_box.h"
 #include "panels/framework/window/panel_page.h"
 #include "panels/framework/window/panel_widgets.h"
@@ -83,7 +84,10 @@ PanelWindow::PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* 
     m_sequences = new SequenceRunner(exchange(), clock(), this);
     m_calibration = new CalibrationRunner(this);
     m_readings = new PanelReadings(this);
-    connect(m_sequences, &SequenceRunner::exchanged, this, &PanelWindow::announce);
+    connect(m_sequences, &SequenceRunner::started, this, &PanelWindow::onProcedureStarted);
+    connect(m_sequences, &SequenceRunner::itemStarted, this, &PanelWindow::onProcedureStep);
+    connect(m_sequences, &SequenceRunner::exchanged, this, &PanelWindow::onProcedureExchange);
+    connect(m_sequences, &SequenceRunner::ended, this, &PanelWindow::onProcedureEnded);
     m_commands = new CommandGuard([this] { return commandControls(); }, this);
     m_status = new StatusLine(this);
     m_reopen = widgets::button(this, QStringLiteral("CmdReopen"), kReopenPort);
@@ -142,7 +146,12 @@ void PanelWindow::pollByHand() {
     runTick([this, hold = holdCommandControls()] { m_tickByHand = false; });
 }
 
-void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done) {
+void PanelWindow::submit(const ExchangeRequest& command, Exchange::Callback done) {
+    ExchangeRequest request = command;
+    if (request.source.isEmpty()) {
+        request.source =
+            m_commandCaption.isEmpty() ? requestCaption(request.frame) : m_commandCaption;
+    }
     exchange()->submit(request, this,
                        [this, request, hold = m_commands->hold(),
                         done = std::move(done)](const ExchangeResult& result) {
@@ -151,10 +160,13 @@ void PanelWindow::submit(const ExchangeRequest& request, Exchange::Callback done
                        });
 }
 
+void PanelWindow::nameCommand(const QString& caption) {
+    m_commandCaption = caption;
+}
+
 void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult& result) {
-    const QString caption = m_commandCaption.isEmpty()
-                                ? numfmt::hexBytes(request.frame, numfmt::HexSeparator::Between)
-                                : m_commandCaption;
+    const QString caption =
+        m_commandCaption.isEmpty() ? requestCaption(request.frame) : m_commandCaption;
     const CommandOutcome outcome = CommandOutcome::of(caption, request, result);
     m_tickShowsFailure = m_tickShowsFailure || !outcome.succeeded();
     m_status->say(outcome.line(),
@@ -162,11 +174,52 @@ void PanelWindow::announce(const ExchangeRequest& request, const ExchangeResult&
     emit commandDone(outcome);
 }
 
+void PanelWindow::onProcedureStarted() {
+    // A procedure runs under the caption of the button that started it, whatever is pressed
+    // while it runs.
+    m_procedureCaption = m_commandCaption.isEmpty() ? kProcedure : m_commandCaption;
+    m_procedureFailure.clear();
+    m_procedureStep.clear();
+}
+
+void PanelWindow::onProcedureStep(int index) {
+    m_procedureStep = m_sequences->report().stepText(index);
+    m_sequences->setSource(m_procedureCaption + QLatin1Char(' ') + m_procedureStep);
+    m_status->say(m_procedureCaption + QStringLiteral(": ") + kProcedureRunning + m_procedureStep);
+}
+
+void PanelWindow::onProcedureExchange(const ExchangeRequest& request,
+                                      const ExchangeResult& result) {
+    const QString caption = m_procedureStep.isEmpty()
+                                ? m_procedureCaption
+                                : m_procedureCaption + QLatin1Char(' ') + m_procedureStep;
+    const CommandOutcome outcome = CommandOutcome::of(caption, request, result);
+    emit commandDone(outcome);
+    // One exchange is one step's part: only a failure is worth a word before the end, and
+    // nothing overwrites what the end said.
+    if (!outcome.succeeded() && m_sequences->running()) {
+        m_procedureFailure = outcome.result();
+        m_status->say(m_procedureCaption + QStringLiteral(": ") + kProcedureRunning +
+                          m_procedureStep + QStringLiteral("，") + m_procedureFailure,
+                      StatusLine::Tone::Bad);
+    }
+}
+
+void PanelWindow::onProcedureEnded(const SequenceReport& report) {
+    const bool good = !report.cancelled && !report.failed();
+    m_status->say(report.endLine(m_procedureCaption, m_procedureFailure),
+                  good ? StatusLine::Tone::Good
+                       : (report.failed() ? StatusLine::Tone::Bad : StatusLine::Tone::Plain));
+}
+
 void PanelWindow::trackCommandCaptions() {
     // pressed comes before clicked, so the caption is known before the click sends anything.
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
-        if (m_bar && m_bar->isAncestorOf(button)) {
-            continue; // recording, plot and report send nothing to the module
+        // Recording, plot, report, the footer's buttons and the mode options send nothing to
+        // the module.
+        if ((m_bar && m_bar->isAncestorOf(button)) || (m_footer && m_footer->isAncestorOf(button)) ||
+            modeNamed(button->objectName()) != nullptr) {
+            continue;
         }
         connect(button, &QAbstractButton::pressed, this,
                 [this, button] { m_commandCaption = button->text(); });
@@ -175,6 +228,7 @@ void PanelWindow::trackCommandCaptions() {
 
 QWidget* PanelWindow::buildFooter() {
     auto* footer = new QWidget(this);
+    m_footer = footer;
     auto* row = new QHBoxLayout(footer);
     row->setContentsMargins(4, 0, 4, 4);
     row->addWidget(m_status, 1);
@@ -224,6 +278,23 @@ std::vector<QWidget*> PanelWindow::commandControls() const {
         }
     }
     return controls;
+}
+
+void PanelWindow::dockDebugFrame() {
+    // The commands stay in view however tall the readings grow: a debug box the panel put
+    // straight on its page leaves the scrolling page for the window's foot, and where the
+    // screen is short the readings scroll instead.
+    if (!m_debugFrame || !m_page) {
+        return;
+    }
+    QVBoxLayout* page = m_page->pageLayout();
+    auto* window = qobject_cast<QVBoxLayout*>(layout());
+    if (!window || page->indexOf(m_debugFrame) < 0) {
+        return;
+    }
+    page->removeWidget(m_debugFrame);
+    window->insertWidget(window->indexOf(m_page) + 1, m_debugFrame);
+    window->setContentsMargins(0, 0, 0, 0);
 }
 
 void PanelWindow::addBar() {
@@ -506,12 +577,12 @@ QGroupBox* PanelWindow::channelSelector(const std::vector<ChannelButton>& button
                                         const QString& target) {
     QGroupBox* frame = widgets::frame(this, QStringLiteral("FraOrder"), kChannelFrame);
     auto* grid = new QGridLayout(frame);
+    auto* selection = new SelectionButtons(this, target);
     for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
         const ChannelButton& b = buttons[static_cast<std::size_t>(i)];
         QPushButton* button = widgets::button(frame, b.name, b.caption);
         grid->addWidget(button, i / columns, i % columns);
-        connect(button, &QPushButton::clicked, this,
-                [this, target, value = b.value] { setTextOf(target, value); });
+        selection->add(button, b.value);
     }
     return frame;
 }
@@ -579,7 +650,11 @@ void PanelWindow::open() {
     for (const auto& [box, unit] : m_readings->measuredUnits()) {
         widgets::showUnit(box, unit);
     }
+    dockDebugFrame();
     trackCommandCaptions();
+    for (SelectionButtons* selection : findChildren<SelectionButtons*>()) {
+        selection->attach();
+    }
     // A line another panel closed is not left closed for this one.
     Link& link = *m_bench.link;
     if (!link.isOpen() && !link.isLost()) {

@@ -31,6 +31,7 @@ class QLineEdit;
 class QVBoxLayout;
 class SequenceRunner;
 class StatusLine;
+struct SequenceReport;
 struct CalCommand;
 struct Workbench;
 
@@ -99,6 +100,9 @@ public:
     // announced under the caption of the button last pressed in the panel. The poll's own
     // reads do not go through here.
     void submit(const ExchangeRequest& request, Exchange::Callback done);
+    // The caption the outcome of the next command carries, for a command that no button of
+    // the panel started (a read at opening).
+    void nameCommand(const QString& caption);
     // For a command of several exchanges, or one that waits before it sends: hold the command
     // controls for as long as a copy of the returned hold lives.
     CommandGuard::Hold holdCommandControls();
@@ -224,10 +228,16 @@ private:
     void stop();
     void trackCommandCaptions();
     void addBar();
+    void dockDebugFrame();
     QWidget* buildFooter();
     // A lost line stops the poll and says so; the line back, the poll goes on.
     void onLineChanged();
     void announce(const ExchangeRequest& request, const ExchangeResult& result);
+    // An automatic procedure on sequences(): running (step k of n), then how it ended.
+    void onProcedureStarted();
+    void onProcedureStep(int index);
+    void onProcedureExchange(const ExchangeRequest& request, const ExchangeResult& result);
+    void onProcedureEnded(const SequenceReport& report);
     // Failed polls stay in view (the error counter red, the reason beside it) until one
     // succeeds.
     void showPollState(const ReadBlock& block, const ExchangeResult& result);
@@ -260,6 +270,10 @@ private:
     QPushButton* m_reopen = nullptr;
     bool m_lineLost = false;
     QString m_commandCaption; // of the button last pressed
+    QString m_procedureCaption;
+    QString m_procedureStep;
+    QString m_procedureFailure; // the last failed exchange of the running procedure
+    QWidget* m_footer = nullptr;
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

@@ -9,7 +9,9 @@
 #include "link/link.h"
 #include "link/modbus_frame.h"
 #include "link/standard_requests.h"
+#include "link/traffic_log.h"
 #include "panels/framework/commands/command_outcome.h"
+#include "panels/framework/commands/sequence_runner.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
 #include "sim/bus.h"
@@ -32,14 +34,38 @@ public:
             submit(echoedWrite(modbus::writeRegisters(address(), 0x0010, {7}), 500),
                    [](const ExchangeResult&) {});
         });
+        // Three channels one after another, each one write; a second click stops the run.
+        QPushButton* automatic =
+            widgets::button(this, QStringLiteral("Command19"), QStringLiteral("自动校准"));
+        connect(automatic, &QPushButton::clicked, this, [this] {
+            if (sequences()->running()) {
+                sequences()->cancel();
+                return;
+            }
+            sequences()->start(
+                {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, 1,
+                [this](SequenceRunner::Step& step) {
+                    step.exchange(echoedWrite(modbus::writeRegisters(address(), 0x0010, {1}), 500),
+                                  [&step](const ExchangeResult& r) {
+                                      if (r.verdict == Verdict::Accepted) {
+                                          step.pause(1000, [&step] { step.pass(); });
+                                      } else {
+                                          step.fail();
+                                      }
+                                  });
+                },
+                [](const SequenceReport&) {});
+        });
         QVBoxLayout* page = pageLayout();
         page->addWidget(modeFrame());
         page->addWidget(clockFrame());
         page->addWidget(counterFrame());
         page->addWidget(debugFrame());
         page->addWidget(write);
+        page->addWidget(automatic);
         open();
     }
+    using PanelWindow::submit;
 
 private:
     static PanelDefinition definition() {
@@ -47,7 +73,7 @@ private:
         d.name = QStringLiteral("OutcomePanel");
         d.title = QStringLiteral("outcome");
         d.counters = CounterLayout::A;
-        d.debugControls = {QStringLiteral("Command8")};
+        d.debugControls = {QStringLiteral("Command8"), QStringLiteral("Command19")};
         ReadBlock block;
         block.start = 0x0000;
         block.count = 2;
@@ -91,6 +117,69 @@ TEST_F(OutcomeLine, EachCommandEndsInItsCaptionAndAPlainOutcome) {
         EXPECT_EQ(status(), QString::fromUtf8(c.shown));
         EXPECT_EQ(panel->statusLine()->tone(), c.tone) << c.shown;
     }
+}
+
+TEST_F(OutcomeLine, AnAutomaticRunSaysItsStepWhileItRunsAndHowItEnded) {
+    click(panel, QStringLiteral("Option1"));
+    const std::size_t before = bench.log().entries().size();
+    click(panel, QStringLiteral("Command19"));
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 进行中，第 1/3 步（通道 1）"));
+    bench.run(100);
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 进行中，第 1/3 步（通道 1）"))
+        << "a step's exchange is no end";
+    // The traffic log window opened meanwhile takes nothing over.
+    click(panel, QStringLiteral("CmdTraffic"));
+    bench.run(1000);
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 进行中，第 2/3 步（通道 2）"));
+    bench.run(3000);
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 完成 3 步"));
+    EXPECT_EQ(panel->statusLine()->tone(), StatusLine::Tone::Good);
+    QStringList sources;
+    for (std::size_t i = before; i < bench.log().entries().size(); ++i) {
+        sources << bench.log().entries()[i].source;
+    }
+    EXPECT_EQ(sources, (QStringList{QStringLiteral("自动校准 第 1/3 步（通道 1）"),
+                                    QStringLiteral("自动校准 第 1/3 步（通道 1）"),
+                                    QStringLiteral("自动校准 第 2/3 步（通道 2）"),
+                                    QStringLiteral("自动校准 第 2/3 步（通道 2）"),
+                                    QStringLiteral("自动校准 第 3/3 步（通道 3）"),
+                                    QStringLiteral("自动校准 第 3/3 步（通道 3）")}));
+
+    // A failed step: its reason, and where the run got to.
+    click(panel, QStringLiteral("Command19"));
+    bench.run(100);
+    bench.bus.queueFault(sim::FaultKind::Silence);
+    bench.run(4000);
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 失败于第 2/3 步（通道 2）：无应答"
+                                       "（通过: 1 3; 失败: 2）"));
+    EXPECT_EQ(panel->statusLine()->tone(), StatusLine::Tone::Bad);
+
+    // Stopped by a second click.
+    click(panel, QStringLiteral("Command19"));
+    bench.run(1100);
+    click(panel, QStringLiteral("Command19"));
+    EXPECT_EQ(status(), QStringLiteral("自动校准: 已停止于第 2/3 步（通道 2）"
+                                       "（已取消; 通过: 1; 未执行: 2 3）"));
+    bench.run(2000);
+    EXPECT_TRUE(status().startsWith(QStringLiteral("自动校准: 已停止于第 2/3 步")));
+}
+
+TEST_F(OutcomeLine, ACommandNoButtonStartedIsNamedByWhatItDoesNotByItsBytes) {
+    click(panel, QStringLiteral("Option1")); // no poll reads in the log after the command
+    bench.run(1000);
+    panel->submit(echoedWrite(modbus::writeRegisters(kAddress, 0x0010, {7}), 500),
+                  [](const ExchangeResult&) {});
+    bench.run(1000);
+    EXPECT_EQ(status(), QStringLiteral("写寄存器 0010H: 成功"));
+    panel->nameCommand(QStringLiteral("读取类型"));
+    panel->submit(registerRead(kAddress, 0x0000, 2, 500), [](const ExchangeResult&) {});
+    bench.run(1000);
+    EXPECT_EQ(status(), QStringLiteral("读取类型: 成功"));
+    EXPECT_EQ(bench.log().entries().back().source, QStringLiteral("读取类型"));
+    EXPECT_EQ(requestCaption(modbus::readRegisters(1, 0x0200, 16)),
+              QStringLiteral("读寄存器 0200H×16"));
+    EXPECT_EQ(requestCaption(modbus::vendor(1, 0x0A, 0x30, 0, 0)),
+              QStringLiteral("校准命令 0A 30"));
 }
 
 TEST_F(OutcomeLine, FailedPollsStayInViewUntilOneSucceeds) {
