@@ -123,10 +123,15 @@ QSqlQuery* SqlRecordStore::exec(const QString& sql, const QVariantList& values) 
     }
     QSqlQuery& query = *it;
     for (int i = 0; i < values.size(); ++i) {
-        // An empty text is stored as one, not as NULL.
+        // An empty text or byte string is stored as one, not as NULL.
         const QVariant& v = values[i];
-        const bool nullText = v.typeId() == QMetaType::QString && v.toString().isNull();
-        query.bindValue(i, nullText ? QVariant(QStringLiteral("")) : v);
+        if (v.typeId() == QMetaType::QString && v.toString().isNull()) {
+            query.bindValue(i, QStringLiteral(""));
+        } else if (v.typeId() == QMetaType::QByteArray && v.toByteArray().isNull()) {
+            query.bindValue(i, QByteArray(""));
+        } else {
+            query.bindValue(i, v);
+        }
     }
     if (!query.exec()) {
         fail(query);
