@@ -13,6 +13,7 @@
 #include "panels/framework/panel_window.h"
 #include "panels/framework/poll_readings.h"
 #include "panels/panel_catalog.h"
+#include "records_windows/panel_recording.h"
 #include "shell/model_table.h"
 
 namespace {
@@ -101,6 +102,9 @@ void ReadRun::openPanel(const FoundModule& module) {
         return;
     }
     m_panel = qobject_cast<PanelWindow*>(entry->make(m_bench));
+    if (recordWriter()) {
+        new PanelRecording(m_panel, recordWriter(), runContext());
+    }
     connect(m_panel, &PanelWindow::polled, this, &ReadRun::onPolled);
     if (!m_panel->isReading()) {
         for (const PanelMode& mode : m_panel->definition().modes) {

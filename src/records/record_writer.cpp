@@ -26,10 +26,6 @@ const QString kServerTrouble =
 const QString kQueueFull =
     QStringLiteral("记录库长时间不能写入，待写的测试记录已满，之后的记录未保存。");
 
-QString verdictKeyOf(const CheckRecord& check) {
-    return check.control + u'\n' + check.point;
-}
-
 } // namespace
 
 // How far the writer has got, shared between the caller's thread and the writer's.
@@ -257,7 +253,7 @@ void RecordWriter::appendSnapshot(const QUuid& run, SnapshotRecord snapshot) {
 
 void RecordWriter::appendCheck(const QUuid& run, CheckRecord check) {
     check.seq = nextSeq(run, &check.time);
-    m_runs[run].lastVerdicts.insert(verdictKeyOf(check), check.passed);
+    m_runs[run].verdicts.note(check.control, check.point, check.passed);
     post([run, check = std::move(check)](SqlRecordStore& store) {
         return store.appendCheck(run, check);
     });
@@ -279,15 +275,7 @@ void RecordWriter::appendStep(const QUuid& run, StepRecord step) {
 
 RunVerdict RecordWriter::judged(const QUuid& run) const {
     const auto it = m_runs.constFind(run);
-    if (it == m_runs.constEnd() || it->lastVerdicts.isEmpty()) {
-        return RunVerdict::None;
-    }
-    for (bool passed : it->lastVerdicts) {
-        if (!passed) {
-            return RunVerdict::Fail;
-        }
-    }
-    return RunVerdict::Pass;
+    return it == m_runs.constEnd() ? RunVerdict::None : it->verdicts.verdict();
 }
 
 void RecordWriter::closeRun(const QUuid& run, std::optional<RunVerdict> verdict) {

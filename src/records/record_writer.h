@@ -12,6 +12,7 @@
 
 #include "records/database_target.h"
 #include "records/run_record.h"
+#include "records/verdict_tally.h"
 
 // Writes test runs as they happen, on a thread of its own: the panel or command that calls it
 // never waits for a disk or a network. Events queue in order and one writer takes them to the
@@ -47,9 +48,7 @@ public:
     void appendCheck(const QUuid& run, CheckRecord check);
     void appendCommand(const QUuid& run, CommandRecord command);
     void appendStep(const QUuid& run, StepRecord step);
-    // Without a verdict, the run is judged from its checks: it fails when the last verdict on
-    // any box at any test point failed, passes when there were checks and none of those
-    // failed, and is None without a check.
+    // Without a verdict, the run is judged from its checks (see VerdictTally).
     void closeRun(const QUuid& run, std::optional<RunVerdict> verdict = {});
     // The verdict closeRun() would give now.
     RunVerdict judged(const QUuid& run) const;
@@ -68,7 +67,7 @@ private:
     friend class RecordWorker;
     struct OpenRun {
         int nextSeq = 1;
-        QHash<QString, bool> lastVerdicts; // per box and test point
+        VerdictTally verdicts;
     };
     int nextSeq(const QUuid& run, QDateTime* time);
     void post(std::function<bool(SqlRecordStore&)> event);

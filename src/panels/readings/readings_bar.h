@@ -5,14 +5,16 @@
 #include <optional>
 #include <vector>
 
+#include "panels/framework/check_verdict.h"
 #include "panels/framework/command_outcome.h"
 #include "panels/framework/poll_readings.h"
 #include "panels/readings/csv_recorder.h"
+#include "panels/readings/test_report.h"
+#include "records/verdict_tally.h"
 
 class PanelWindow;
 class QPushButton;
 class TrendPlotWindow;
-struct ReportData;
 
 // The row every panel shows above its page: 开始记录/停止记录, 趋势图 and 生成测试报告. It follows
 // the panel's readings and commands for the life of the window.
@@ -26,8 +28,11 @@ public:
     TrendPlotWindow* trendPlot() const;
     // What a report made now would hold; the operator as given.
     ReportData reportData(const QString& operatorName) const;
+    // The run the session is filed as, for the report's head.
+    void setRunInfo(const QString& serial, const QString& bench);
 
     static QString rememberedOperator();
+    static void rememberOperator(const QString& name);
 
 private:
     void onPolled(const PollReadings& readings);
@@ -45,5 +50,11 @@ private:
     QPointer<TrendPlotWindow> m_plot;
     std::optional<PollReadings> m_last;
     std::optional<PollReadings> m_lastAccepted;
-    std::vector<CommandOutcome> m_commands;
+    void onChecked(const CheckVerdict& verdict);
+
+    std::vector<ReportCommand> m_commands;
+    std::vector<ReportCheck> m_checks; // the last verdict per box, in the order first judged
+    records::VerdictTally m_verdicts;
+    QString m_serial;
+    QString m_bench;
 };
