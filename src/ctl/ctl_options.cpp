@@ -27,6 +27,15 @@ const QString kRegister = QStringLiteral("register");
 const QString kCrc = QStringLiteral("crc");
 const QString kAwait = QStringLiteral("await");
 const QString kTimeout = QStringLiteral("timeout");
+const QString kNoRecord = QStringLiteral("no-record");
+const QString kOperator = QStringLiteral("operator");
+const QString kSerial = QStringLiteral("serial");
+const QString kBench = QStringLiteral("bench");
+const QString kVerdict = QStringLiteral("verdict");
+const QString kFrom = QStringLiteral("from");
+const QString kTo = QStringLiteral("to");
+const QString kCsv = QStringLiteral("csv");
+const QString kLimit = QStringLiteral("limit");
 
 constexpr int kHighestAddress = 255;
 constexpr int kMostPolls = 1'000'000;
@@ -37,10 +46,9 @@ constexpr int kMostWriteValues = 123;
 constexpr int kLongestFrame = 256;
 
 const std::map<QString, CtlCommand> kCommands = {
-    {QStringLiteral("scan"), CtlCommand::Scan},
-    {QStringLiteral("read"), CtlCommand::Read},
-    {QStringLiteral("write"), CtlCommand::Write},
-    {QStringLiteral("raw"), CtlCommand::Raw},
+    {QStringLiteral("scan"), CtlCommand::Scan},       {QStringLiteral("read"), CtlCommand::Read},
+    {QStringLiteral("write"), CtlCommand::Write},     {QStringLiteral("raw"), CtlCommand::Raw},
+    {QStringLiteral("records"), CtlCommand::Records},
 };
 
 // The options each command takes beyond the line and --json.
@@ -49,11 +57,14 @@ QStringList ownOptions(CtlCommand command) {
     case CtlCommand::Scan:
         return {kFirst, kLast, kUpper, kBattery};
     case CtlCommand::Read:
-        return {kAddress, kModel, kCount, kInterval, kUpper, kBattery};
+        return {kAddress, kModel,    kCount,    kInterval, kUpper,
+                kBattery, kNoRecord, kOperator, kSerial};
     case CtlCommand::Write:
-        return {kAddress, kRegister, kTimeout};
+        return {kAddress, kRegister, kTimeout, kNoRecord, kOperator, kSerial};
     case CtlCommand::Raw:
         return {kCrc, kAwait, kTimeout};
+    case CtlCommand::Records:
+        return {kModel, kSerial, kAddress, kBench, kOperator, kVerdict, kFrom, kTo, kCsv, kLimit};
     }
     return {};
 }
@@ -65,14 +76,18 @@ const QString kDescription = QStringLiteral(
     "  read   poll a module as its test panel does (--address, --model, --count, --interval)\n"
     "  write  write registers: function 6 for one value, 16 for more\n"
     "         (--address, --register R VALUE...)\n"
-    "  raw    send a frame of hexadecimal bytes and show the reply (--crc, --await, --timeout)\n\n"
-    "Every command needs --port DEVICE or --demo. Numbers may be given as 0x1F.\n"
+    "  raw    send a frame of hexadecimal bytes and show the reply (--crc, --await, --timeout)\n"
+    "  records  list the test runs kept (--model, --serial, --address, --bench, --operator,\n"
+    "         --verdict, --from, --to, --limit; --json or --csv)\n\n"
+    "read and write keep a test run in the records store (--operator, --serial; --no-record\n"
+    "skips it). Every command but records needs --port DEVICE or --demo. Numbers may be given\n"
+    "as 0x1F.\n"
     "Exit status: 0 success, 1 a module did not answer or answered wrong, 2 usage error.");
 
 void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(kDescription);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("scan, read, write or raw."));
+                                 QStringLiteral("scan, read, write, raw or records."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -99,6 +114,21 @@ void describe(QCommandLineParser& parser) {
          QStringLiteral("N")},
         {kTimeout, QStringLiteral("raw, write: time limit in milliseconds (default 1000)."),
          QStringLiteral("MS")},
+        {kNoRecord, QStringLiteral("read, write: keep no test run in the records store.")},
+        {kOperator, QStringLiteral("read, write: the operator of the run; records: runs of."),
+         QStringLiteral("NAME")},
+        {kSerial,
+         QStringLiteral("read, write: the serial or batch label; records: labels starting so."),
+         QStringLiteral("LABEL")},
+        {kBench, QStringLiteral("records: runs of this bench."), QStringLiteral("NAME")},
+        {kVerdict, QStringLiteral("records: pass, fail, none or open."), QStringLiteral("V")},
+        {kFrom, QStringLiteral("records: runs started on or after this day (yyyy-MM-dd)."),
+         QStringLiteral("DAY")},
+        {kTo, QStringLiteral("records: runs started on or before this day (yyyy-MM-dd)."),
+         QStringLiteral("DAY")},
+        {kCsv, QStringLiteral("records: print the runs as CSV.")},
+        {kLimit, QStringLiteral("records: at most this many runs, newest first."),
+         QStringLiteral("N")},
     });
 }
 
@@ -230,6 +260,59 @@ void readRead(const QCommandLineParser& parser, Reader& reader, CtlOptions& opti
     options.intervalMs = static_cast<int>(reader.integer(kInterval, 1, kLongestIntervalMs, 0));
 }
 
+void readRunLabel(const QCommandLineParser& parser, CtlOptions& options) {
+    options.record = !parser.isSet(kNoRecord);
+    options.operatorName = parser.value(kOperator).trimmed();
+    options.serial = parser.value(kSerial).trimmed();
+}
+
+std::optional<QDate> day(const QCommandLineParser& parser, const QString& name, Reader& reader) {
+    if (!parser.isSet(name)) {
+        return std::nullopt;
+    }
+    const QDate date = QDate::fromString(parser.value(name).trimmed(), Qt::ISODate);
+    if (!date.isValid()) {
+        reader.fail(QStringLiteral("--%1 wants a day as yyyy-MM-dd, not \"%2\".")
+                        .arg(name, parser.value(name)));
+        return std::nullopt;
+    }
+    return date;
+}
+
+void readRecords(const QCommandLineParser& parser, Reader& reader, CtlOptions& options) {
+    records::RunFilter& f = options.filter;
+    f.model = parser.value(kModel).trimmed();
+    f.serial = parser.value(kSerial).trimmed();
+    f.bench = parser.value(kBench).trimmed();
+    f.operatorName = parser.value(kOperator).trimmed();
+    if (parser.isSet(kAddress)) {
+        f.address = static_cast<int>(reader.integer(kAddress, 0, kHighestAddress, 0));
+    }
+    if (parser.isSet(kVerdict)) {
+        f.verdict = records::verdictFromKey(parser.value(kVerdict).trimmed().toLower());
+        if (!f.verdict) {
+            reader.fail(QStringLiteral("--verdict wants pass, fail, none or open, not \"%1\".")
+                            .arg(parser.value(kVerdict)));
+        }
+    }
+    const std::optional<QDate> from = day(parser, kFrom, reader);
+    const std::optional<QDate> to = day(parser, kTo, reader);
+    if (from) {
+        f.from = from->startOfDay();
+    }
+    if (to) {
+        f.to = to->addDays(1).startOfDay();
+    }
+    if (from && to && *from > *to) {
+        reader.fail(QStringLiteral("--from lies after --to."));
+    }
+    options.csv = parser.isSet(kCsv);
+    if (options.csv && options.json) {
+        reader.fail(QStringLiteral("--csv and --json cannot be used together."));
+    }
+    options.limit = static_cast<int>(reader.integer(kLimit, 1, 1'000'000, 0));
+}
+
 void readWrite(const QStringList& values, Reader& reader, CtlOptions& options) {
     reader.require(kAddress);
     reader.require(kRegister);
@@ -303,12 +386,13 @@ CtlParse parseCtlArguments(const QStringList& arguments) {
     }
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        result.text = QStringLiteral("Give a command: scan, read, write or raw (see --help).");
+        result.text =
+            QStringLiteral("Give a command: scan, read, write, raw or records (see --help).");
         return result;
     }
     const auto command = kCommands.find(positional.takeFirst());
     if (command == kCommands.end()) {
-        result.text = QStringLiteral("Unknown command \"%1\": scan, read, write or raw.")
+        result.text = QStringLiteral("Unknown command \"%1\": scan, read, write, raw or records.")
                           .arg(parser.positionalArguments().first());
         return result;
     }
@@ -327,17 +411,26 @@ CtlParse parseCtlArguments(const QStringList& arguments) {
             reader.fail(QStringLiteral("--%1 does not go with %2.").arg(name, command->first));
         }
     }
-    readLine(parser, reader, options);
+    if (options.command != CtlCommand::Records) {
+        readLine(parser, reader, options);
+    } else if (parser.isSet(kPort) || parser.isSet(kDemo)) {
+        reader.fail(QStringLiteral("records reads the records store and needs no line."));
+    }
     switch (options.command) {
     case CtlCommand::Scan:
         readScan(parser, reader, options);
         break;
     case CtlCommand::Read:
         readRead(parser, reader, options);
+        readRunLabel(parser, options);
         break;
     case CtlCommand::Write:
         readWrite(positional, reader, options);
+        readRunLabel(parser, options);
         positional.clear();
+        break;
+    case CtlCommand::Records:
+        readRecords(parser, reader, options);
         break;
     case CtlCommand::Raw:
         readRaw(parser, positional, reader, options);

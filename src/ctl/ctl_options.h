@@ -7,8 +7,9 @@
 #include <cstdint>
 
 #include "discovery/address_scan.h"
+#include "records/run_filter.h"
 
-enum class CtlCommand { Scan, Read, Write, Raw };
+enum class CtlCommand { Scan, Read, Write, Raw, Records };
 
 // Everything a qxctl run was asked to do, checked.
 struct CtlOptions {
@@ -36,6 +37,16 @@ struct CtlOptions {
     QByteArray frame;
     int awaited = 0; // 0: the length the frame's function implies, if any
     int timeoutMs = 1000;
+
+    // read and write keep a test run in the records store unless told not to.
+    bool record = true;
+    QString operatorName;
+    QString serial;
+
+    // records
+    records::RunFilter filter;
+    bool csv = false;
+    int limit = 0; // 0: every run the filter takes
 };
 
 struct CtlParse {

@@ -2,8 +2,13 @@
 
 #include <QObject>
 
+#include "records_windows/panel_recording.h"
+
 struct CtlOptions;
 class Link;
+namespace records {
+class RecordWriter;
+}
 
 // One qxctl command on an open line. It ends once, through finished().
 class CtlRun : public QObject {
@@ -14,14 +19,24 @@ public:
 
     virtual void start() = 0;
 
+    // Where a command on a module keeps its test run; none: it keeps none.
+    void recordTo(records::RecordWriter* writer, const RunContext& context) {
+        m_writer = writer;
+        m_context = context;
+    }
+
 signals:
     void finished(int status);
 
 protected:
     const CtlOptions& options() const { return m_options; }
     Link& link() const { return m_link; }
+    records::RecordWriter* recordWriter() const { return m_writer; }
+    const RunContext& runContext() const { return m_context; }
 
 private:
     const CtlOptions& m_options;
     Link& m_link;
+    records::RecordWriter* m_writer = nullptr;
+    RunContext m_context;
 };

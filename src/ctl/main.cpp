@@ -9,10 +9,13 @@
 #include "ctl/ctl_output.h"
 #include "ctl/raw_run.h"
 #include "ctl/read_run.h"
+#include "ctl/records_run.h"
 #include "ctl/scan_run.h"
 #include "ctl/write_run.h"
 #include "link/clock.h"
 #include "link/link.h"
+#include "records/record_writer.h"
+#include "records/store_settings.h"
 #include "sim_line/demo_bus.h"
 #include "workbench/app_info.h"
 
@@ -45,8 +48,24 @@ std::unique_ptr<CtlRun> makeRun(const CtlOptions& options, Link& link) {
         return std::make_unique<WriteRun>(options, link);
     case CtlCommand::Raw:
         return std::make_unique<RawRun>(options, link);
+    case CtlCommand::Records:
+        return std::make_unique<RecordsRun>(options, link);
     }
     return nullptr;
+}
+
+bool keepsRun(const CtlOptions& options) {
+    return options.record &&
+           (options.command == CtlCommand::Read || options.command == CtlCommand::Write);
+}
+
+RunContext runContext(const CtlOptions& options, const records::StoreSettings& store) {
+    RunContext context;
+    context.bench = store.bench();
+    context.operatorName = options.operatorName;
+    context.serial = options.serial;
+    context.programVersion = QString::fromLatin1(kAppVersion);
+    return context;
 }
 
 } // namespace
@@ -73,6 +92,8 @@ int main(int argc, char** argv) {
     const CtlOptions& options = parse.options;
     qInstallMessageHandler(keepQtNotesQuiet);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options.command);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
     ConsolePrompter prompter;
     Prompter::install(&prompter);
 
@@ -80,10 +101,22 @@ int main(int argc, char** argv) {
     Link link(&clock);
     DemoBus::offerUnder(link);
     QObject::connect(&link, &Link::failure, &link, &printError);
-    if (const int status = openCtlLine(link, options); status != kExitSuccess) {
-        return status;
+    if (options.command != CtlCommand::Records) {
+        if (const int status = openCtlLine(link, options); status != kExitSuccess) {
+            return status;
+        }
+    }
+    // Made before the run, so that it outlives the run's panel and writes what the run left.
+    std::unique_ptr<records::RecordWriter> writer;
+    const records::StoreSettings store = records::StoreSettings::load();
+    if (keepsRun(options)) {
+        writer = std::make_unique<records::RecordWriter>(records::setupForStart(store));
+        QObject::connect(writer.get(), &records::RecordWriter::trouble, &printError);
     }
     const std::unique_ptr<CtlRun> run = makeRun(options, link);
+    if (writer) {
+        run->recordTo(writer.get(), runContext(options, store));
+    }
     QObject::connect(run.get(), &CtlRun::finished, app.get(), &QCoreApplication::exit,
                      Qt::QueuedConnection);
     // Started from the event loop, so that a run that ends at once still ends it.

@@ -13,6 +13,7 @@
 #include "panels/framework/poll/poll_readings.h"
 #include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
+#include "records_windows/panel_recording.h"
 #include "shell/model_table.h"
 #include "workbench/printable_text.h"
 
@@ -113,6 +114,9 @@ void ReadRun::openPanel(const FoundModule& module) {
         return;
     }
     m_panel = qobject_cast<PanelWindow*>(entry->make(m_bench));
+    if (recordWriter()) {
+        new PanelRecording(m_panel, recordWriter(), runContext());
+    }
     connect(m_panel, &PanelWindow::polled, this, &ReadRun::onPolled);
     if (!options().json) {
         printLine(QStringLiteral("address %1  model %2  %3 (%4)")

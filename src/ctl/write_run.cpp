@@ -6,6 +6,8 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/standard_requests.h"
+#include "panels/framework/command_outcome.h"
+#include "records/record_writer.h"
 
 namespace {
 
@@ -21,6 +23,25 @@ QByteArray writeFrame(const CtlOptions& options) {
 }
 
 } // namespace
+
+void WriteRun::keepRun(const CommandOutcome& outcome) {
+    records::RecordWriter* writer = recordWriter();
+    if (!writer) {
+        return;
+    }
+    records::RunHeader header;
+    header.bench = runContext().bench;
+    header.programVersion = runContext().programVersion;
+    header.operatorName = runContext().operatorName;
+    header.serial = runContext().serial;
+    header.address = options().address;
+    header.panel = QStringLiteral("qxctl write");
+    header.started = outcome.time;
+    const QUuid run = writer->openRun(header);
+    writer->appendCommand(run, commandRecordOf(outcome));
+    // A write judges nothing: its outcome is the command's.
+    writer->closeRun(run, records::RunVerdict::None);
+}
 
 void WriteRun::start() {
     const ExchangeRequest request = echoedWrite(writeFrame(options()), options().timeoutMs);
@@ -43,6 +64,8 @@ void WriteRun::start() {
         if (!failure.isEmpty()) {
             printError(failure);
         }
+        keepRun(
+            CommandOutcome::of(QStringLiteral("写寄存器 %1").arg(options().reg), request, result));
         emit finished(echoed ? kExitSuccess : kExitModuleFailure);
     });
 }

@@ -20,6 +20,7 @@
 #include "link_windows/traffic_log_window.h"
 #include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
+#include "shell/bench_records.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"
 #include "shell/line_status.h"
@@ -52,13 +53,16 @@ const QString kUnidentifiedPanel =
 } // namespace
 
 frmComm::frmComm(Workbench bench, QWidget* parent)
-    : QMainWindow(parent), m_bench(bench), m_windows(new ChildWindows(this)) {
+    : QMainWindow(parent), m_bench(bench), m_windows(new ChildWindows(this)),
+      m_records(new BenchRecords(this)) {
     setObjectName(QStringLiteral("frmComm"));
     if (!m_bench.notices) {
         m_bench.notices = new ModuleNotices(this);
     }
     setWindowTitle(kCaption);
     addToolBar(buildToolbar());
+    addToolBarBreak();
+    addToolBar(m_records->contextBar());
     buildMenus();
     buildList();
     buildStatusBar();
@@ -137,6 +141,9 @@ void frmComm::buildMenus() {
     config->addSeparator();
     config->addMenu(buildPanelMenu());
     entry(config, "mnuTraffic", QStringLiteral("通讯记录(&L)"), &frmComm::showTrafficLog);
+    config->addSeparator();
+    entry(config, "mnuHistory", QStringLiteral("测试记录(&R)"), &frmComm::showHistory);
+    entry(config, "mnuStore", QStringLiteral("记录库设置(&B)"), &frmComm::showStoreSettings);
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
     entry(help, "mnuUsage", QStringLiteral("使用说明(C)"), &frmComm::showUsage);
@@ -164,6 +171,7 @@ QMenu* frmComm::buildPanelMenu() {
 void frmComm::buildStatusBar() {
     m_lineStatus = new QLabel(this);
     m_lineStatus->setObjectName(QStringLiteral("LabLine"));
+    statusBar()->addPermanentWidget(m_records->statusLabel());
     statusBar()->addPermanentWidget(m_lineStatus);
     connect(m_bench.link, &Link::stateChanged, this, &frmComm::showLineState);
     showLineState();
@@ -295,8 +303,23 @@ void frmComm::openPanel(const QString& panel) {
     window->setProperty(kPanelProperty, panel);
     if (auto* testPanel = qobject_cast<PanelWindow*>(window)) {
         connect(testPanel, &PanelWindow::trafficLogRequested, this, &frmComm::showTrafficLog);
+        m_records->attach(testPanel);
     }
     m_windows->open(window, ChildWindows::Blocking::Yes);
+}
+
+void frmComm::showHistory() {
+    if (m_history) {
+        m_history->raise();
+        m_history->activateWindow();
+        return;
+    }
+    m_history = m_records->makeHistory();
+    m_windows->open(m_history, ChildWindows::Blocking::No);
+}
+
+void frmComm::showStoreSettings() {
+    m_windows->open(m_records->makeSettings(), ChildWindows::Blocking::Yes);
 }
 
 void frmComm::showSearch() {

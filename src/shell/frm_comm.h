@@ -5,6 +5,7 @@
 
 #include "workbench/workbench.h"
 
+class BenchRecords;
 class ChildWindows;
 class QLabel;
 class QMenu;
@@ -54,6 +55,8 @@ private:
     void showTrafficLog();
     void showAbout();
     void showUsage();
+    void showHistory();
+    void showStoreSettings();
     void openPanelFromMenu(const QString& panel);
     void openPanel(const QString& panel);
     // A module that gave no model code opens a panel only when the user says so.
@@ -65,6 +68,7 @@ private:
 
     Workbench m_bench;
     ChildWindows* m_windows;
+    BenchRecords* m_records;
     ModuleList* m_list = nullptr;
     QLabel* m_lineStatus = nullptr;
     QPointer<frmSearch> m_search;
@@ -72,6 +76,7 @@ private:
     QPointer<QWidget> m_trafficLog;
     QPointer<QWidget> m_about;
     QPointer<QWidget> m_usage;
+    QPointer<QWidget> m_history;
     // Set when a module was given a new address: the next search starts there.
     int m_nextScanStart = -1;
     // Of the module last selected in the list.

@@ -3,6 +3,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -22,8 +23,14 @@ QStringList CtlRunResult::outLines() const {
 }
 
 CtlRunResult runQxctl(const QStringList& arguments) {
+    // Every qxctl of the test run keeps its settings and test records here, never with the user.
+    static const QTemporaryDir home;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
     CtlRunResult result;
     QProcess process;
+    process.setProcessEnvironment(environment);
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(QXCTL_PATH), arguments);

@@ -1,6 +1,7 @@
 // qxctl as a production line runs it: a real process on a qxsim pseudo-terminal.
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QJsonArray>
 
 #include "ctl_process.h"
@@ -238,3 +239,40 @@ TEST(Qxctl, BadArgumentsEndWithStatusTwoBeforeAnythingIsSent) {
         expectOneErrorLine(run);
     }
 }
+
+namespace {
+
+// A read keeps a test run that `records` lists with the same filters as the history window;
+// --no-record keeps none.
+TEST(Qxctl, ReadKeepsATestRunThatRecordsLists) {
+    SimProcess sim({"--still", "--module", "5:ac24"});
+    ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
+    const QString serial = QStringLiteral("E2E-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    CtlRunResult read = runQxctl(on(
+        sim, {"read", "--address", "5", "--count", "2", "--serial", serial, "--operator", "赵工"}));
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+    read = runQxctl(on(sim, {"read", "--address", "5", "--serial", serial + "-x", "--no-record"}));
+    ASSERT_EQ(read.status, 0) << read.err.toStdString();
+
+    const CtlRunResult listed = runQxctl({"records", "--serial", serial, "--json"});
+    ASSERT_EQ(listed.status, 0) << listed.err.toStdString();
+    const QJsonArray runs = listed.json().value(QStringLiteral("runs")).toArray();
+    ASSERT_EQ(runs.size(), 1);
+    const QJsonObject run = runs[0].toObject();
+    EXPECT_EQ(run.value(QStringLiteral("serial")).toString(), serial);
+    EXPECT_EQ(run.value(QStringLiteral("operator")).toString(), QStringLiteral("赵工"));
+    EXPECT_EQ(run.value(QStringLiteral("address")).toInt(), 5);
+    EXPECT_FALSE(run.value(QStringLiteral("model")).toString().isEmpty());
+    EXPECT_EQ(run.value(QStringLiteral("verdict")).toString(), QStringLiteral("none"));
+    EXPECT_FALSE(run.value(QStringLiteral("ended")).toString().isEmpty());
+
+    const CtlRunResult csv = runQxctl({"records", "--serial", serial, "--csv"});
+    ASSERT_EQ(csv.status, 0) << csv.err.toStdString();
+    EXPECT_EQ(csv.outLines().size(), 2) << "a heading and the run";
+    const CtlRunResult bad = runQxctl({"records", "--verdict", "maybe"});
+    EXPECT_EQ(bad.status, kUsage);
+    EXPECT_TRUE(bad.err.contains(QStringLiteral("--verdict"))) << bad.err.toStdString();
+    EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
+}
+
+} // namespace

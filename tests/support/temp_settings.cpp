@@ -5,6 +5,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include "records/store_settings.h"
+
 namespace {
 
 // The folders of the TempSettings alive, innermost last: the test process keeps one for its
@@ -28,6 +30,10 @@ TempSettings::TempSettings() {
     QCoreApplication::setApplicationName(QStringLiteral("QX Bench test"));
     folders().push_back(m_dir.path());
     pointSettingsAt(m_dir.path());
+    // Test runs are kept in this folder too.
+    records::StoreSettings store;
+    store.localPath = m_dir.filePath(QStringLiteral("records.sqlite"));
+    store.save();
 }
 
 TempSettings::~TempSettings() {

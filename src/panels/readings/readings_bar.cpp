@@ -13,6 +13,7 @@
 #include "panels/framework/window/panel_window.h"
 #include "panels/readings/test_report.h"
 #include "panels/readings/trend_plot_window.h"
+#include "workbench/app_info.h"
 #include "workbench/app_state.h"
 #include "workbench/file_dialogs.h"
 #include "workbench/printable_text.h"
@@ -63,8 +64,28 @@ ReadingsBar::ReadingsBar(PanelWindow* panel) : QWidget(panel), m_panel(panel) {
     connect(trend, &QPushButton::clicked, this, &ReadingsBar::showTrend);
     connect(report, &QPushButton::clicked, this, &ReadingsBar::makeReport);
     connect(panel, &PanelWindow::polled, this, &ReadingsBar::onPolled);
-    connect(panel, &PanelWindow::commandDone, this,
-            [this](const CommandOutcome& outcome) { m_commands.push_back(outcome); });
+    connect(panel, &PanelWindow::commandDone, this, [this](const CommandOutcome& outcome) {
+        m_commands.push_back(ReportCommand::of(outcome));
+    });
+    connect(panel, &PanelWindow::checked, this, &ReadingsBar::onChecked);
+}
+
+void ReadingsBar::onChecked(const CheckVerdict& verdict) {
+    m_verdicts.note(verdict.box, verdict.point, verdict.passed);
+    const ReportCheck check{verdict.box,       verdict.point, verdict.expected,
+                            verdict.deviation, verdict.shown, verdict.passed};
+    for (ReportCheck& known : m_checks) {
+        if (known.control == verdict.box) {
+            known = check;
+            return;
+        }
+    }
+    m_checks.push_back(check);
+}
+
+void ReadingsBar::setRunInfo(const QString& serial, const QString& bench) {
+    m_serial = serial;
+    m_bench = bench;
 }
 
 void ReadingsBar::addToEveryPanel() {
@@ -179,6 +200,10 @@ QString ReadingsBar::rememberedOperator() {
     return QSettings().value(QLatin1String(kOperatorKey)).toString();
 }
 
+void ReadingsBar::rememberOperator(const QString& name) {
+    QSettings().setValue(QLatin1String(kOperatorKey), name);
+}
+
 ReportData ReadingsBar::reportData(const QString& operatorName) const {
     ReportData data;
     data.panelTitle = m_panel->definition().title;
@@ -195,6 +220,11 @@ ReportData ReadingsBar::reportData(const QString& operatorName) const {
     }
     data.time = QDateTime::currentDateTime();
     data.operatorName = operatorName;
+    data.serial = m_serial;
+    data.bench = m_bench;
+    data.programVersion = QString::fromLatin1(kAppVersion);
+    data.checks = m_checks;
+    data.verdict = records::verdictText(m_verdicts.verdict());
     auto* autoCheck = m_panel->control<QAbstractButton>(QStringLiteral("CheAutodata"));
     if (autoCheck && autoCheck->isChecked()) {
         const std::pair<const char*, QString> points[] = {
@@ -234,7 +264,7 @@ void ReadingsBar::makeReport() {
         return;
     }
     operatorName = operatorName.trimmed();
-    QSettings().setValue(QLatin1String(kOperatorKey), operatorName);
+    rememberOperator(operatorName);
 
     QString path = FileDialogs::instance().saveFileName(
         {QStringLiteral("保存测试报告"), proposedPath(QStringLiteral("_测试报告.pdf")),

@@ -4,6 +4,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -121,6 +123,77 @@ TEST_F(ReportTest, ASessionsReportHoldsReadingsMarksAndCommands) {
 
     // The operator is remembered for the next report.
     EXPECT_EQ(ReadingsBar::rememberedOperator(), QStringLiteral("王工"));
+}
+
+// What a poppler tool prints about the PDF.
+QString pdfTool(const char* tool, const QStringList& arguments) {
+    QProcess process;
+    process.start(QLatin1String(tool), arguments);
+    if (!process.waitForFinished(60'000)) {
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+TEST_F(ReportTest, TheReportJudgesEachCheckedValueAndIsSignedOnNumberedPages) {
+    // Full scale on every phase at 0° but phase B's voltage (399.2 V, outside its tolerance).
+    sim::Module* module = bench.bus.module(kAddress);
+    for (std::uint16_t reg = 0; reg < 12; ++reg) {
+        module->setReg(reg, 10000);
+    }
+    module->setReg(1, 9980);
+    for (const auto& [reg, value] : {std::pair{12, 10000}, {13, 0}, {14, 10000}, {15, 5000}}) {
+        module->setReg(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(value));
+    }
+    panel->readingsBar()->setRunInfo(QStringLiteral("SN-7788"), QStringLiteral("三号台"));
+    click(panel, QStringLiteral("CheAutodata"));
+    runTicks(2);
+
+    const QString pdf = dir.filePath(QStringLiteral("signed.pdf"));
+    bench.prompter.inputNext(QStringLiteral("王工"));
+    bench.prompter.answerNext(Prompter::Answer::No);
+    files.chooseNext(pdf);
+    click(panel, QStringLiteral("ComReport"));
+
+    const QJsonObject json = readJson(dir.filePath(QStringLiteral("signed.json")));
+    EXPECT_EQ(json[QStringLiteral("verdict")].toString(), QStringLiteral("不合格"));
+    EXPECT_EQ(json[QStringLiteral("bench")].toString(), QStringLiteral("三号台"));
+    EXPECT_FALSE(json[QStringLiteral("program_version")].toString().isEmpty());
+    EXPECT_EQ(json[QStringLiteral("module")].toObject()[QStringLiteral("serial")].toString(),
+              QStringLiteral("SN-7788"));
+    QJsonObject phaseB;
+    for (const QJsonValue& c : json[QStringLiteral("checks")].toArray()) {
+        if (c.toObject()[QStringLiteral("control")].toString() == QStringLiteral("Text3(1)")) {
+            phaseB = c.toObject();
+        }
+    }
+    EXPECT_EQ(phaseB[QStringLiteral("point")].toString(), QStringLiteral("电压 100%"));
+    EXPECT_EQ(phaseB[QStringLiteral("expected")].toDouble(), 400.0);
+    EXPECT_GT(phaseB[QStringLiteral("tolerance")].toDouble(), 0.0);
+    EXPECT_NEAR(phaseB[QStringLiteral("error")].toDouble(), -0.8, 1e-9);
+    EXPECT_FALSE(phaseB[QStringLiteral("passed")].toBool());
+
+    // The text as a reader's search finds it: pdftotext gives some characters as their radicals
+    // (⻚ for 页) and leaves the digits of a Latin run such as "SN-7788" out, so the label is
+    // read from the JSON above and the PDF is searched for what extracts alike everywhere.
+    QString text = pdfTool("pdftotext", {pdf, QStringLiteral("-")})
+                       .normalized(QString::NormalizationForm_KC)
+                       .remove(QRegularExpression(QStringLiteral("\\s")))
+                       .replace(QChar(0x2EDA), QChar(0x9875));
+    for (const char* shown :
+         {"总判定:不合格", "三号台", "操作员签字", "质检员签字", "-0.8", "电压100%", "±0.64"}) {
+        EXPECT_TRUE(text.contains(QString::fromUtf8(shown))) << shown;
+    }
+    const QRegularExpression pages(QStringLiteral("第1页共(\\d+)页"));
+    const QRegularExpressionMatch first = pages.match(text);
+    ASSERT_TRUE(first.hasMatch()) << text.toStdString();
+    const int count = first.captured(1).toInt();
+    EXPECT_GE(count, 2) << "the readings and the signature run onto a second page";
+    EXPECT_TRUE(text.contains(QStringLiteral("第%1页共%1页").arg(count)));
+    // The Simplified Chinese forms, never another region's.
+    const QString fonts = pdfTool("pdffonts", {pdf});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("CJKsc"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QStringLiteral("CJKjp"))) << fonts.toStdString();
 }
 
 TEST_F(ReportTest, CancellingTheOperatorOrTheFileWritesNothing) {

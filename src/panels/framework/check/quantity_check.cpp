@@ -106,9 +106,39 @@ void QuantityCheck::summarise(const QString& text, bool reveal) {
     m_panel->setTextOf(kSummary, m_panel->textOf(kSummary) + text);
 }
 
-bool QuantityCheck::judge(const QString& box, bool passes) {
-    m_panel->recordCheck(box, passes);
+bool QuantityCheck::judge(const QString& box, const QString& point,
+                          const std::optional<Tolerance>& tolerance, bool passes) {
+    CheckVerdict verdict;
+    verdict.box = box;
+    verdict.point = point;
+    if (tolerance) {
+        verdict.expected = tolerance->expected;
+        verdict.deviation = tolerance->deviation;
+    }
+    verdict.shown = m_panel->textOf(box);
+    verdict.passed = passes;
+    m_panel->recordCheck(verdict);
     return passes;
+}
+
+bool QuantityCheck::judge(const QString& box, const QString& point, const Tolerance& tolerance) {
+    return judge(box, point, tolerance, tolerance.passes(m_panel->numberIn(box)));
+}
+
+QString QuantityCheck::voltagePointText() const {
+    return QStringLiteral("电压 %1%").arg(m_panel->textOf(kVoltageList).trimmed());
+}
+
+QString QuantityCheck::currentPointText() const {
+    return QStringLiteral("电流 %1%").arg(m_panel->textOf(kCurrentList).trimmed());
+}
+
+QString QuantityCheck::powerPointText(const PhasePoint& phase) const {
+    QString text = voltagePointText() + u' ' + currentPointText();
+    if (phase.index >= 0) {
+        text += QStringLiteral(" 相位 %1°").arg(kPhasePoints[phase.index].trimmed());
+    }
+    return text;
 }
 
 void QuantityCheck::runIfTicked() {
@@ -146,7 +176,8 @@ void QuantityCheck::checkVoltages(double uRange) {
         m_panel->setTextOf(
             kVoltageList,
             kVoltagePoints[dcMeter ? dcMeterVoltagePoint(ratio) : voltagePoint(ratio)]);
-        if (!judge(v.box, phaseVoltage(uRange, m_panel->numberIn(kVoltageList)).passes(value))) {
+        const Tolerance t = phaseVoltage(uRange, m_panel->numberIn(kVoltageList));
+        if (!judge(v.box, voltagePointText(), t, t.passes(value))) {
             summarise(v.name); // the summary was emptied when the tick began
             fail(v.box);
             failed = true;
@@ -166,7 +197,7 @@ void QuantityCheck::checkCurrents(double iRange) {
         m_panel->setTextOf(kCurrentList, kCurrentPoints[point]);
         const double ip = m_panel->numberIn(kCurrentList);
         const Tolerance t = dcMeter ? dcMeterCurrent(iRange, ip, point) : phaseCurrent(iRange, ip);
-        if (!judge(c.box, t.passes(value))) {
+        if (!judge(c.box, currentPointText(), t, t.passes(value))) {
             failures += c.name;
             fail(c.box);
         }
@@ -198,8 +229,9 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
     // The powers are judged at the points the last readings chose.
     const double vp = m_panel->numberIn(kVoltageList);
     const double ip = m_panel->numberIn(kCurrentList);
+    const QString powerPoint = powerPointText(point);
     for (const QString& box : l.dcPowers) {
-        if (!judge(box, dcMeterPower(uRange, iRange, vp, ip).passes(m_panel->numberIn(box)))) {
+        if (!judge(box, powerPoint, dcMeterPower(uRange, iRange, vp, ip))) {
             fail(box);
         }
     }
@@ -208,8 +240,8 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         if (box.isEmpty()) {
             return;
         }
-        if (!judge(box, withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k)
-                            .passes(m_panel->numberIn(box)))) {
+        if (!judge(box, powerPoint,
+                   withExpectedScaled(totalPower(uRange, iRange, vp, ip, factor), k))) {
             summarise(failure, true);
             fail(box);
         }
@@ -221,15 +253,18 @@ void QuantityCheck::checkPowers(double uRange, double iRange) {
         const bool negative = m_panel->textOf(l.powerFactor).startsWith(u'-');
         const double magnitude = std::abs(m_panel->numberIn(l.powerFactor));
         m_panel->setTextOf(l.powerFactor, numfmt::signedPlain(negative, magnitude));
-        if (!judge(l.powerFactor, powerFactorPasses(negative ? -magnitude : magnitude, point))) {
+        const QString phase =
+            point.index >= 0 ? QStringLiteral("相位 %1°").arg(kPhasePoints[point.index].trimmed())
+                             : QString();
+        if (!judge(l.powerFactor, phase, std::nullopt,
+                   powerFactorPasses(negative ? -magnitude : magnitude, point))) {
             summarise(QStringLiteral(" 功率因数超标"), true);
             fail(l.powerFactor);
         }
     }
 
     for (const CheckedBox& p : l.phaseActive) {
-        const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
-        if (!judge(p.box, t.passes(m_panel->numberIn(p.box)))) {
+        if (!judge(p.box, powerPoint, phasePower(uRange, iRange, vp, ip, point.cosFactor))) {
             summarise(p.name, true);
             fail(p.box);
         }
@@ -268,7 +303,8 @@ void QuantityCheck::checkFrequency() {
     if (!l.voltages.empty() && m_panel->textOf(l.voltages.front().box) == QStringLiteral("0")) {
         return;
     }
-    if (!judge(l.frequency, frequencyNormal(m_panel->numberIn(l.frequency)))) {
+    if (!judge(l.frequency, QString(), std::nullopt,
+               frequencyNormal(m_panel->numberIn(l.frequency)))) {
         fail(l.frequency, QStringLiteral("不正常"));
     }
 }

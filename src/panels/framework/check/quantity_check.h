@@ -5,8 +5,10 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 #include <vector>
 
+#include "panels/framework/check/auto_check_rules.h"
 #include "panels/framework/window/panel_definition.h"
 
 class PanelWindow;
@@ -81,8 +83,15 @@ public:
 
 private:
     double range(const QString& box);
-    // Notes the verdict with the panel's readings and passes it on.
-    bool judge(const QString& box, bool passes);
+    // Notes the verdict with the panel's readings and passes it on: at `point`, within
+    // `tolerance` where the rule is one.
+    bool judge(const QString& box, const QString& point,
+               const std::optional<autocheck::Tolerance>& tolerance, bool passes);
+    bool judge(const QString& box, const QString& point, const autocheck::Tolerance& tolerance);
+    // "电压 100%", "电压 100% 电流 50%" ... as the point lists now show them.
+    QString voltagePointText() const;
+    QString currentPointText() const;
+    QString powerPointText(const autocheck::PhasePoint& phase) const;
     void fail(const QString& box, const QString& suffix = QStringLiteral("超标"));
     void summarise(const QString& text, bool reveal = false);
     void checkVoltages(double uRange);

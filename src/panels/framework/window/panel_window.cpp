@@ -307,8 +307,9 @@ void PanelWindow::addBar() {
     }
 }
 
-void PanelWindow::recordCheck(const QString& box, bool passed) {
-    m_readings->judge(box, passed);
+void PanelWindow::recordCheck(const CheckVerdict& verdict) {
+    m_readings->judge(verdict.box, verdict.passed);
+    emit checked(verdict);
 }
 
 QObject* PanelWindow::namedChild(const QString& name) const {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "link/exchange.h"
+#include "panels/framework/check_verdict.h"
 #include "panels/framework/commands/command_guard.h"
 #include "panels/framework/commands/command_outcome.h"
 #include "panels/framework/poll/poll_readings.h"
@@ -109,7 +110,7 @@ public:
     bool commandUnderWay() const;
 
     // The automatic check's verdict on a box, for the readings of the running tick.
-    void recordCheck(const QString& box, bool passed);
+    void recordCheck(const CheckVerdict& verdict);
     // The line at the panel's foot: the last command's outcome, or why a click did nothing.
     StatusLine* statusLine() const { return m_status; }
     void sayWhyNot(const QString& reason);
@@ -169,6 +170,8 @@ signals:
     void polled(const PollReadings& readings);
     // A command (anything but the poll's reads) has ended.
     void commandDone(const CommandOutcome& outcome);
+    // The automatic check has judged a box.
+    void checked(const CheckVerdict& verdict);
     // The technician asked for the traffic log while the panel holds the main window disabled.
     void trafficLogRequested();
 

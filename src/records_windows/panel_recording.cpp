@@ -1,0 +1,140 @@
+#include "records_windows/panel_recording.h"
+
+#include "panels/framework/box_caption.h"
+#include "panels/framework/check_verdict.h"
+#include "panels/framework/command_outcome.h"
+#include "panels/framework/panel_window.h"
+#include "panels/framework/poll_readings.h"
+#include "panels/readings/readings_bar.h"
+#include "panels/readings/test_report.h"
+#include "workbench/app_state.h"
+#include "workbench/workbench.h"
+
+using namespace records;
+
+namespace {
+
+QStringList textsOf(const SnapshotRecord& snapshot) {
+    QStringList texts;
+    for (const ReadingRecord& r : snapshot.readings) {
+        texts << r.control + u'=' + r.text + (r.accepted ? u'+' : u'-');
+    }
+    return texts;
+}
+
+} // namespace
+
+RunHeader panelRunHeader(const PanelWindow& panel, const RunContext& context) {
+    RunHeader h;
+    h.bench = context.bench;
+    h.programVersion = context.programVersion;
+    h.operatorName = context.operatorName;
+    h.serial = context.serial;
+    h.address = panel.address();
+    h.model = panel.bench().state->CurrentModel;
+    h.bank = panel.bench().state->UpperBank ? QStringLiteral("0x00F0") : QStringLiteral("0x0050");
+    h.panel = panel.definition().title;
+    if (ReadingsBar* bar = panel.readingsBar()) {
+        QStringList ranges;
+        for (const ReportItem& item : bar->reportData(QString()).ranges) {
+            ranges << item.caption + u'=' + item.value;
+        }
+        h.ranges = ranges.join(QStringLiteral("; "));
+    }
+    return h;
+}
+
+SnapshotRecord snapshotOf(const PollReadings& readings) {
+    SnapshotRecord s;
+    s.time = readings.time;
+    for (const FieldReading& f : readings.fields) {
+        ReadingRecord r;
+        r.control = f.control;
+        r.caption = f.caption;
+        r.unit = f.unit;
+        r.text = f.text;
+        r.number = f.value();
+        r.accepted = f.accepted;
+        r.passed = f.passed;
+        s.readings.push_back(std::move(r));
+    }
+    return s;
+}
+
+CommandRecord commandRecordOf(const CommandOutcome& outcome) {
+    CommandRecord c;
+    c.time = outcome.time;
+    c.caption = outcome.caption;
+    c.request = outcome.request;
+    c.reply = outcome.reply;
+    c.outcome = outcome.result();
+    c.succeeded = outcome.succeeded();
+    return c;
+}
+
+PanelRecording::PanelRecording(PanelWindow* panel, RecordWriter* writer, const RunContext& context)
+    : QObject(panel), m_panel(panel), m_writer(writer) {
+    m_run = writer->openRun(panelRunHeader(*panel, context));
+    if (ReadingsBar* bar = panel->readingsBar()) {
+        bar->setRunInfo(context.serial, context.bench);
+    }
+    connect(panel, &PanelWindow::polled, this, &PanelRecording::onPolled);
+    connect(panel, &PanelWindow::checked, this, &PanelRecording::onChecked);
+    connect(panel, &PanelWindow::commandDone, this, &PanelRecording::onCommand);
+}
+
+PanelRecording::~PanelRecording() {
+    if (!m_writer) {
+        return;
+    }
+    if (m_unsaved) {
+        m_writer->appendSnapshot(m_run, *m_unsaved);
+    }
+    m_writer->closeRun(m_run);
+}
+
+void PanelRecording::onPolled(const PollReadings& readings) {
+    if (!m_writer) {
+        return;
+    }
+    SnapshotRecord snapshot = snapshotOf(readings);
+    const QStringList texts = textsOf(snapshot);
+    if (texts == m_storedTexts) {
+        m_unsaved.reset();
+        return;
+    }
+    const bool due =
+        !m_storedAt.isValid() || m_storedAt.msecsTo(readings.time) >= kSnapshotSpacingMs;
+    if (!due) {
+        m_unsaved = std::move(snapshot);
+        return;
+    }
+    m_writer->appendSnapshot(m_run, std::move(snapshot));
+    m_storedTexts = texts;
+    m_storedAt = readings.time;
+    m_unsaved.reset();
+}
+
+void PanelRecording::onChecked(const CheckVerdict& verdict) {
+    const QString key = verdict.box + u'\n' + verdict.point;
+    const auto known = m_verdicts.constFind(key);
+    if (!m_writer || (known != m_verdicts.constEnd() && *known == verdict.passed)) {
+        return;
+    }
+    m_verdicts.insert(key, verdict.passed);
+    CheckRecord c;
+    c.control = verdict.box;
+    c.caption = box_caption::captionOf(m_panel->control(verdict.box));
+    c.point = verdict.point;
+    c.expected = verdict.expected;
+    c.tolerance = verdict.deviation;
+    c.shown = verdict.shown;
+    c.passed = verdict.passed;
+    m_writer->appendCheck(m_run, std::move(c));
+}
+
+void PanelRecording::onCommand(const CommandOutcome& outcome) {
+    if (m_writer) {
+        m_writer->appendCommand(m_run, commandRecordOf(outcome));
+    }
+}
