@@ -7,6 +7,7 @@
 #include "ctl/ctl_line.h"
 #include "ctl/ctl_options.h"
 #include "ctl/ctl_output.h"
+#include "ctl/plan_run.h"
 #include "ctl/raw_run.h"
 #include "ctl/read_run.h"
 #include "ctl/scan_run.h"
@@ -25,9 +26,9 @@ void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext&, const QString& 
     }
 }
 
-// Only a read builds a panel, and a panel needs widgets; they are drawn nowhere.
+// Only a read and a run build a panel, and a panel needs widgets; they are drawn nowhere.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, CtlCommand command) {
-    if (command != CtlCommand::Read) {
+    if (command != CtlCommand::Read && command != CtlCommand::Run) {
         return std::make_unique<QCoreApplication>(argc, argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -44,6 +45,8 @@ std::unique_ptr<CtlRun> makeRun(const CtlOptions& options, Link& link) {
         return std::make_unique<WriteRun>(options, link);
     case CtlCommand::Raw:
         return std::make_unique<RawRun>(options, link);
+    case CtlCommand::Run:
+        return std::make_unique<PlanRun>(options, link);
     }
     return nullptr;
 }
@@ -72,7 +75,9 @@ int main(int argc, char** argv) {
     const CtlOptions& options = parse.options;
     qInstallMessageHandler(keepQtNotesQuiet);
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options.command);
-    ConsolePrompter prompter;
+    // A production run has an operator at the terminal; every other command runs unattended.
+    ConsolePrompter prompter(options.command == CtlCommand::Run ? ConsolePrompter::Mode::Ask
+                                                                : ConsolePrompter::Mode::Decline);
     Prompter::install(&prompter);
 
     SystemClock clock;
