@@ -36,6 +36,8 @@ const QString kFrom = QStringLiteral("from");
 const QString kTo = QStringLiteral("to");
 const QString kCsv = QStringLiteral("csv");
 const QString kLimit = QStringLiteral("limit");
+const QString kScanRange = QStringLiteral("scan");
+const QString kRecords = QStringLiteral("records");
 
 constexpr int kHighestAddress = 255;
 constexpr int kMostPolls = 1'000'000;
@@ -49,6 +51,7 @@ const std::map<QString, CtlCommand> kCommands = {
     {QStringLiteral("scan"), CtlCommand::Scan},       {QStringLiteral("read"), CtlCommand::Read},
     {QStringLiteral("write"), CtlCommand::Write},     {QStringLiteral("raw"), CtlCommand::Raw},
     {QStringLiteral("records"), CtlCommand::Records},
+    {QStringLiteral("run"), CtlCommand::Run},
 };
 
 // The options each command takes beyond the line and --json.
@@ -65,6 +68,8 @@ QStringList ownOptions(CtlCommand command) {
         return {kCrc, kAwait, kTimeout};
     case CtlCommand::Records:
         return {kModel, kSerial, kAddress, kBench, kOperator, kVerdict, kFrom, kTo, kCsv, kLimit};
+    case CtlCommand::Run:
+        return {kAddress, kScanRange, kUpper, kBattery, kSerial, kRecords};
     }
     return {};
 }
@@ -78,16 +83,20 @@ const QString kDescription = QStringLiteral(
     "         (--address, --register R VALUE...)\n"
     "  raw    send a frame of hexadecimal bytes and show the reply (--crc, --await, --timeout)\n"
     "  records  list the test runs kept (--model, --serial, --address, --bench, --operator,\n"
-    "         --verdict, --from, --to, --limit; --json or --csv)\n\n"
+    "         --verdict, --from, --to, --limit; --json or --csv)\n"
+    "  run    run a production test plan on a module (run PLAN --address A) or on every module\n"
+    "         of a range whose model the plan covers (run PLAN --scan FIRST-LAST); prompts on\n"
+    "         the terminal, records each module's run (--records FILE, --serial LABEL)\n\n"
     "read and write keep a test run in the records store (--operator, --serial; --no-record\n"
-    "skips it). Every command but records needs --port DEVICE or --demo. Numbers may be given\n"
-    "as 0x1F.\n"
-    "Exit status: 0 success, 1 a module did not answer or answered wrong, 2 usage error.");
+    "skips it). Every command but records needs --port DEVICE or --demo. Numbers may be\n"
+    "given as 0x1F.\n"
+    "Exit status: 0 success (run: every module passed), 1 a module did not answer, answered\n"
+    "wrong or failed its plan, 2 usage error or a bad plan.");
 
 void describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(kDescription);
     parser.addPositionalArgument(QStringLiteral("command"),
-                                 QStringLiteral("scan, read, write, raw or records."));
+                                 QStringLiteral("scan, read, write, raw, records or run."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
@@ -100,9 +109,15 @@ void describe(QCommandLineParser& parser) {
         {kFirst, QStringLiteral("scan: first address (default 0, with --battery 110)."),
          QStringLiteral("A")},
         {kLast, QStringLiteral("scan: last address (default 250)."), QStringLiteral("B")},
-        {kUpper, QStringLiteral("scan, read: identification in the upper register bank.")},
-        {kBattery, QStringLiteral("scan, read: battery inspection instruments.")},
-        {kAddress, QStringLiteral("read, write: module address."), QStringLiteral("A")},
+        {kUpper, QStringLiteral("scan, read, run: identification in the upper register bank.")},
+        {kBattery, QStringLiteral("scan, read, run: battery inspection instruments.")},
+        {kAddress, QStringLiteral("read, write, run: module address."), QStringLiteral("A")},
+        {kScanRange, QStringLiteral("run: every module of the address range FIRST-LAST."),
+         QStringLiteral("FIRST-LAST")},
+        {kRecords, QStringLiteral("run: SQLite file of the records (default: the bench's store)."),
+         QStringLiteral("FILE")},
+        {kSerial, QStringLiteral("run: the module's serial label (with --address)."),
+         QStringLiteral("LABEL")},
         {kModel, QStringLiteral("read: poll as the panel of this model code."),
          QStringLiteral("CODE")},
         {kCount, QStringLiteral("read: number of polls (default 1)."), QStringLiteral("N")},
@@ -363,6 +378,49 @@ void readRaw(const QCommandLineParser& parser, const QStringList& words, Reader&
     }
 }
 
+void readRun(const QCommandLineParser& parser, QStringList& positional, Reader& reader,
+             CtlOptions& options) {
+    if (positional.isEmpty()) {
+        reader.fail(QStringLiteral("run wants the plan file: run PLAN --address A."));
+        return;
+    }
+    options.plan = positional.takeFirst();
+    options.scan.battery = parser.isSet(kBattery);
+    options.scan.upperBank = parser.isSet(kUpper);
+    options.records = parser.value(kRecords);
+    options.serial = parser.value(kSerial);
+    if (parser.isSet(kAddress) == parser.isSet(kScanRange)) {
+        reader.fail(QStringLiteral("run wants either --address A or --scan FIRST-LAST."));
+        return;
+    }
+    if (parser.isSet(kAddress)) {
+        options.address = static_cast<int>(reader.integer(kAddress, 0, kHighestAddress, 0));
+        return;
+    }
+    if (parser.isSet(kSerial)) {
+        reader.fail(QStringLiteral("--serial labels one module: it goes with --address."));
+        return;
+    }
+    options.scanRange = true;
+    const QStringList ends = parser.value(kScanRange).split(QLatin1Char('-'));
+    const auto first = ends.size() == 2 ? number(ends[0], 0, kHighestScanAddress) : std::nullopt;
+    const auto last = ends.size() == 2 ? number(ends[1], 0, kHighestScanAddress) : std::nullopt;
+    if (!first || !last) {
+        reader.fail(QStringLiteral("--scan wants FIRST-LAST, two addresses from 0 to %1, not "
+                                   "\"%2\".")
+                        .arg(kHighestScanAddress)
+                        .arg(parser.value(kScanRange)));
+        return;
+    }
+    options.scan.first = static_cast<int>(*first);
+    options.scan.last = static_cast<int>(*last);
+    if (!options.scan.rangeValid()) {
+        reader.fail(QStringLiteral("The first address %1 lies above the last %2.")
+                        .arg(options.scan.first)
+                        .arg(options.scan.last));
+    }
+}
+
 } // namespace
 
 CtlParse parseCtlArguments(const QStringList& arguments) {
@@ -386,13 +444,14 @@ CtlParse parseCtlArguments(const QStringList& arguments) {
     }
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        result.text =
-            QStringLiteral("Give a command: scan, read, write, raw or records (see --help).");
+        result.text = QStringLiteral(
+            "Give a command: scan, read, write, raw, records or run (see --help).");
         return result;
     }
     const auto command = kCommands.find(positional.takeFirst());
     if (command == kCommands.end()) {
-        result.text = QStringLiteral("Unknown command \"%1\": scan, read, write, raw or records.")
+        result.text =
+            QStringLiteral("Unknown command \"%1\": scan, read, write, raw, records or run.")
                           .arg(parser.positionalArguments().first());
         return result;
     }
@@ -435,6 +494,9 @@ CtlParse parseCtlArguments(const QStringList& arguments) {
     case CtlCommand::Raw:
         readRaw(parser, positional, reader, options);
         positional.clear();
+        break;
+    case CtlCommand::Run:
+        readRun(parser, positional, reader, options);
         break;
     }
     if (!positional.isEmpty()) {

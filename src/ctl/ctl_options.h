@@ -9,7 +9,7 @@
 #include "discovery/address_scan.h"
 #include "records/run_filter.h"
 
-enum class CtlCommand { Scan, Read, Write, Raw, Records };
+enum class CtlCommand { Scan, Read, Write, Raw, Records, Run };
 
 // Everything a qxctl run was asked to do, checked.
 struct CtlOptions {
@@ -32,6 +32,13 @@ struct CtlOptions {
     int intervalMs = 0; // read: between polls; 0 takes the panel's own interval
     std::uint16_t reg = 0;
     QList<std::uint16_t> values;
+
+    // run: the plan file, and --address or --scan (into `scan`); where the records go ("": the
+    // bench's own store) and the module's label
+    QString plan;
+    bool scanRange = false;
+    QString records;
+    QString serial;
 
     // raw (the write uses the time limit too)
     QByteArray frame;

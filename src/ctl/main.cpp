@@ -7,6 +7,7 @@
 #include "ctl/ctl_line.h"
 #include "ctl/ctl_options.h"
 #include "ctl/ctl_output.h"
+#include "ctl/plan_run.h"
 #include "ctl/raw_run.h"
 #include "ctl/read_run.h"
 #include "ctl/records_run.h"
@@ -29,9 +30,9 @@ void keepQtNotesQuiet(QtMsgType type, const QMessageLogContext&, const QString& 
     }
 }
 
-// Only a read builds a panel, and a panel needs widgets; they are drawn nowhere.
+// Only a read and a run build a panel, and a panel needs widgets; they are drawn nowhere.
 std::unique_ptr<QCoreApplication> makeApplication(int& argc, char** argv, CtlCommand command) {
-    if (command != CtlCommand::Read) {
+    if (command != CtlCommand::Read && command != CtlCommand::Run) {
         return std::make_unique<QCoreApplication>(argc, argv);
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -50,6 +51,8 @@ std::unique_ptr<CtlRun> makeRun(const CtlOptions& options, Link& link) {
         return std::make_unique<RawRun>(options, link);
     case CtlCommand::Records:
         return std::make_unique<RecordsRun>(options, link);
+    case CtlCommand::Run:
+        return std::make_unique<PlanRun>(options, link);
     }
     return nullptr;
 }
@@ -94,7 +97,9 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, options.command);
     QCoreApplication::setOrganizationName(QString::fromLatin1(kOrganisationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(kAppName));
-    ConsolePrompter prompter;
+    // A production run has an operator at the terminal; every other command runs unattended.
+    ConsolePrompter prompter(options.command == CtlCommand::Run ? ConsolePrompter::Mode::Ask
+                                                                : ConsolePrompter::Mode::Decline);
     Prompter::install(&prompter);
 
     SystemClock clock;

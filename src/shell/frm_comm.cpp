@@ -20,6 +20,7 @@
 #include "link_windows/traffic_log_window.h"
 #include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
+#include "runs/station_window.h"
 #include "shell/bench_records.h"
 #include "shell/child_windows.h"
 #include "shell/info_windows.h"
@@ -140,6 +141,10 @@ void frmComm::buildMenus() {
     });
     config->addSeparator();
     config->addMenu(buildPanelMenu());
+    entry(config, "mnuStation", QStringLiteral("生产测试(&R)"), [this] {
+        m_windows->open(new runs::StationWindow(m_bench, &panelForModel),
+                        ChildWindows::Blocking::Yes);
+    });
     entry(config, "mnuTraffic", QStringLiteral("通讯记录(&L)"), &frmComm::showTrafficLog);
     config->addSeparator();
     entry(config, "mnuHistory", QStringLiteral("测试记录(&R)"), &frmComm::showHistory);

@@ -457,3 +457,14 @@ TEST_F(MainWindow, HelpAndToolWindowsAndExit) {
     ASSERT_TRUE(clickButton(&main, QStringLiteral("CommandExit")));
     EXPECT_EQ(exits.size(), 2);
 }
+
+TEST_F(MainWindow, TheProductionStationOpensFromTheMenuAndHoldsTheMainWindowUntilItCloses) {
+    trigger(QStringLiteral("mnuStation"));
+    QWidget* station = openWindow(QStringLiteral("frmStation"));
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->windowTitle(), QStringLiteral("生产测试"));
+    EXPECT_FALSE(main.isEnabled());
+    station->close();
+    flushClosedWindows();
+    EXPECT_TRUE(main.isEnabled());
+}
