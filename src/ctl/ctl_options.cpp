@@ -50,8 +50,7 @@ constexpr int kLongestFrame = 256;
 const std::map<QString, CtlCommand> kCommands = {
     {QStringLiteral("scan"), CtlCommand::Scan},       {QStringLiteral("read"), CtlCommand::Read},
     {QStringLiteral("write"), CtlCommand::Write},     {QStringLiteral("raw"), CtlCommand::Raw},
-    {QStringLiteral("records"), CtlCommand::Records},
-    {QStringLiteral("run"), CtlCommand::Run},
+    {QStringLiteral("records"), CtlCommand::Records}, {QStringLiteral("run"), CtlCommand::Run},
 };
 
 // The options each command takes beyond the line and --json.
@@ -116,8 +115,6 @@ void describe(QCommandLineParser& parser) {
          QStringLiteral("FIRST-LAST")},
         {kRecords, QStringLiteral("run: SQLite file of the records (default: the bench's store)."),
          QStringLiteral("FILE")},
-        {kSerial, QStringLiteral("run: the module's serial label (with --address)."),
-         QStringLiteral("LABEL")},
         {kModel, QStringLiteral("read: poll as the panel of this model code."),
          QStringLiteral("CODE")},
         {kCount, QStringLiteral("read: number of polls (default 1)."), QStringLiteral("N")},
@@ -133,7 +130,8 @@ void describe(QCommandLineParser& parser) {
         {kOperator, QStringLiteral("read, write: the operator of the run; records: runs of."),
          QStringLiteral("NAME")},
         {kSerial,
-         QStringLiteral("read, write: the serial or batch label; records: labels starting so."),
+         QStringLiteral("read, write, run: the serial or batch label (run: with --address); "
+                        "records: labels starting so."),
          QStringLiteral("LABEL")},
         {kBench, QStringLiteral("records: runs of this bench."), QStringLiteral("NAME")},
         {kVerdict, QStringLiteral("records: pass, fail, none or open."), QStringLiteral("V")},
@@ -444,15 +442,15 @@ CtlParse parseCtlArguments(const QStringList& arguments) {
     }
     QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        result.text = QStringLiteral(
-            "Give a command: scan, read, write, raw, records or run (see --help).");
+        result.text =
+            QStringLiteral("Give a command: scan, read, write, raw, records or run (see --help).");
         return result;
     }
     const auto command = kCommands.find(positional.takeFirst());
     if (command == kCommands.end()) {
         result.text =
             QStringLiteral("Unknown command \"%1\": scan, read, write, raw, records or run.")
-                          .arg(parser.positionalArguments().first());
+                .arg(parser.positionalArguments().first());
         return result;
     }
     CtlOptions& options = result.options;

@@ -34,11 +34,10 @@ struct CtlOptions {
     QList<std::uint16_t> values;
 
     // run: the plan file, and --address or --scan (into `scan`); where the records go ("": the
-    // bench's own store) and the module's label
+    // bench's own store); the module's label is `serial` below
     QString plan;
     bool scanRange = false;
     QString records;
-    QString serial;
 
     // raw (the write uses the time limit too)
     QByteArray frame;

@@ -12,7 +12,7 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/standard_requests.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "records/store_settings.h"
 #include "runs/plan_check.h"
 #include "runs/plan_runner.h"

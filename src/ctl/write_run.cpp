@@ -6,7 +6,7 @@
 #include "link/exchange.h"
 #include "link/link.h"
 #include "link/standard_requests.h"
-#include "panels/framework/command_outcome.h"
+#include "panels/framework/commands/command_outcome.h"
 #include "records/record_writer.h"
 
 namespace {

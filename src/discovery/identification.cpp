@@ -1,6 +1,6 @@
 #include "discovery/identification.h"
 
-#include "panels/framework/command_outcome.h"
+#include "panels/framework/commands/command_outcome.h"
 #include "workbench/register_bank.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "records/run_export.h"
 #include "records/sql_record_store.h"
 #include "records_windows/run_list_model.h"

@@ -1,10 +1,10 @@
 #include "records_windows/panel_recording.h"
 
-#include "panels/framework/box_caption.h"
-#include "panels/framework/check_verdict.h"
-#include "panels/framework/command_outcome.h"
-#include "panels/framework/panel_window.h"
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/check/check_verdict.h"
+#include "panels/framework/commands/command_outcome.h"
+#include "panels/framework/poll/box_caption.h"
+#include "panels/framework/poll/poll_readings.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/readings/readings_bar.h"
 #include "panels/readings/test_report.h"
 #include "workbench/app_state.h"
@@ -34,13 +34,20 @@ RunHeader panelRunHeader(const PanelWindow& panel, const RunContext& context) {
     h.model = panel.bench().state->CurrentModel;
     h.bank = panel.bench().state->UpperBank ? QStringLiteral("0x00F0") : QStringLiteral("0x0050");
     h.panel = panel.definition().title;
-    if (ReadingsBar* bar = panel.readingsBar()) {
-        QStringList ranges;
-        for (const ReportItem& item : bar->reportData(QString()).ranges) {
-            ranges << item.caption + u'=' + item.value;
+    // The range boxes the panel opens with; each snapshot carries the inputs in force at its tick.
+    QStringList boxes{panel.definition().voltageRangeBox, panel.definition().currentRangeBox};
+    for (const ReadBlock& block : panel.definition().blocks) {
+        for (const Field& field : block.fields) {
+            boxes << field.range << field.secondRange;
         }
-        h.ranges = ranges.join(QStringLiteral("; "));
     }
+    boxes.removeAll(QString());
+    boxes.removeDuplicates();
+    QStringList ranges;
+    for (const QString& box : std::as_const(boxes)) {
+        ranges << box + u'=' + panel.textOf(box);
+    }
+    h.ranges = ranges.join(QStringLiteral("; "));
     return h;
 }
 
@@ -50,6 +57,7 @@ SnapshotRecord snapshotOf(const PollReadings& readings) {
     for (const FieldReading& f : readings.fields) {
         ReadingRecord r;
         r.control = f.control;
+        r.kind = kindName(f.kind);
         r.caption = f.caption;
         r.unit = f.unit;
         r.text = f.text;
@@ -75,7 +83,7 @@ CommandRecord commandRecordOf(const CommandOutcome& outcome) {
 PanelRecording::PanelRecording(PanelWindow* panel, RecordWriter* writer, const RunContext& context)
     : QObject(panel), m_panel(panel), m_writer(writer) {
     m_run = writer->openRun(panelRunHeader(*panel, context));
-    if (ReadingsBar* bar = panel->readingsBar()) {
+    if (auto* bar = qobject_cast<ReadingsBar*>(panel->bar())) {
         bar->setRunInfo(context.serial, context.bench);
     }
     connect(panel, &PanelWindow::polled, this, &PanelRecording::onPolled);

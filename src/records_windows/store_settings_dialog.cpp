@@ -10,7 +10,7 @@
 #include <QSysInfo>
 #include <QVBoxLayout>
 
-#include "panels/framework/number_format.h"
+#include "panels/framework/decoding/number_format.h"
 #include "records/sql_record_store.h"
 #include "workbench/prompter.h"
 

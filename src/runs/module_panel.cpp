@@ -1,6 +1,6 @@
 #include "runs/module_panel.h"
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "runs/run_texts.h"
 #include "workbench/app_info.h"

@@ -6,7 +6,7 @@
 
 #include "link/clock.h"
 #include "link/link.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "workbench/app_state.h"
 #include "workbench/workbench.h"

@@ -7,8 +7,8 @@
 
 #include "link/clock.h"
 #include "link/standard_requests.h"
-#include "panels/framework/held_requests.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/poll/held_requests.h"
+#include "panels/framework/window/panel_window.h"
 #include "records/record_writer.h"
 #include "runs/plan_answers.h"
 #include "runs/run_texts.h"

@@ -10,8 +10,8 @@
 #include <optional>
 #include <vector>
 
-#include "panels/framework/command_outcome.h"
-#include "panels/framework/poll_readings.h"
+#include "panels/framework/commands/command_outcome.h"
+#include "panels/framework/poll/poll_readings.h"
 #include "records/run_record.h"
 #include "runs/plan.h"
 

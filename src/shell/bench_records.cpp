@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/readings/readings_bar.h"
 #include "records/record_writer.h"
 #include "records/store_settings.h"

@@ -12,13 +12,13 @@
 
 #include "records/record_writer.h"
 #include "records/sql_record_store.h"
+#include "records/test_server.h"
 #include "records_windows/history_window.h"
 #include "records_windows/run_list_model.h"
 #include "records_windows/run_view.h"
 #include "support/panel_bench.h"
 #include "support/scripted_file_dialogs.h"
 #include "support/scripted_prompter.h"
-#include "test_server.h"
 
 using namespace records;
 

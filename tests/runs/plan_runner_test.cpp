@@ -5,7 +5,7 @@
 #include <QCheckBox>
 
 #include "link/modbus_frame.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "run_bench.h"
 #include "sim/module.h"
 #include "sim/profiles.h"

@@ -2,7 +2,7 @@
 
 #include <QFile>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "records/sql_record_store.h"
 #include "runs/module_panel.h"
 #include "runs/plan_check.h"
@@ -45,8 +45,10 @@ PanelWindow* RunBench::start(const runs::Plan& plan, std::uint8_t address, const
         return nullptr;
     }
     runs::ModuleUnderTest under;
-    under.found = {address, module->modelCode(), module->profile().voltageRange,
-                   module->profile().currentRange};
+    under.found.address = address;
+    under.found.model = module->modelCode();
+    under.found.voltageRange = module->profile().voltageRange;
+    under.found.currentRange = module->profile().currentRange;
     under.serial = serial;
     QString error;
     m_panel = runs::openModulePanel(bench, under, &panelForModel, &error);

@@ -11,7 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "records/record_writer.h"
 #include "records/sql_record_store.h"
 #include "runs/plan_runner.h"

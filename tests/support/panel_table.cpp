@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 
-#include "panels/framework/calibration_guard.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/panel_catalog.h"
 #include "sim/bus.h"
 #include "sim/profile_kit.h"

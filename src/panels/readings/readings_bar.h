@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "panels/framework/check_verdict.h"
+#include "panels/framework/check/check_verdict.h"
 #include "panels/framework/commands/command_outcome.h"
 #include "panels/framework/poll/poll_readings.h"
 #include "panels/readings/csv_recorder.h"

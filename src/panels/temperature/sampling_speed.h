@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "panels/framework/panel_definition.h"
+#include "panels/framework/window/panel_definition.h"
 
 class PanelWindow;
 class QByteArray;

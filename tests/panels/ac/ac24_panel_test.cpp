@@ -121,6 +121,7 @@ TEST_F(Ac24PanelTest, TheEchoBoxShowsTheLastFailureAndIsClearedEachTick) {
 }
 
 TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotWhatLiesBehindThem) {
+    panel->resize(1366, 768); // a laptop's screen: the commands at the foot, the boxes above
     panel->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(panel));
     pollOnce();
@@ -139,6 +140,7 @@ TEST_F(Ac24PanelTest, APollRepaintsTheBoxesThatChangedNotWhatLiesBehindThem) {
     }
     counter.watch(changed);
     counter.watch(unchanged);
+    ASSERT_FALSE(changed->visibleRegion().isEmpty()) << "the box is in view";
     module->setReg(6, 1234);
     pollOnce();
     QCoreApplication::processEvents();

@@ -6,15 +6,15 @@
 #include <map>
 
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
-using table::CommandCase;
-using table::Names;
-using table::Pairs;
-using table::Regs;
-using table::Spacing;
+using cases::CommandCase;
+using cases::Names;
+using cases::Pairs;
+using cases::Regs;
+using cases::Spacing;
 
 struct AcModule {
     const char* model;
@@ -337,9 +337,9 @@ INSTANTIATE_TEST_SUITE_P(
 // ---------------------------------------------------------------------------------------------
 // Commands: request bytes, question, echo and dump.
 
-const table::Marks kGroupMarks{
+const cases::Marks kGroupMarks{
     {25, QStringLiteral(" 2路=>")}, {49, QStringLiteral(" 3路=>")}, {73, QStringLiteral(" 4路=>")}};
-const table::Marks kTwelves{
+const cases::Marks kTwelves{
     {12, QStringLiteral("   ")}, {24, QStringLiteral("   ")}, {36, QStringLiteral("   ")}};
 constexpr const char* kRated = "你确定要校准额定值吗？按ENTER确认";
 
@@ -942,8 +942,8 @@ TEST_F(AcTable, HarmonicSixChannelRatedValueEchoesTheSubFunction) {
     setVendorLength(60);
     const QList<QByteArray> frames = press(QStringLiteral("comzbzj"));
     EXPECT_EQ(prompts(), QStringList{QString::fromUtf8(kRated)});
-    EXPECT_EQ(frames, QList<QByteArray>{table::frame(
-                          table::withGuard(QStringLiteral("01 CE 1A 31 g1 g2"), guard))});
+    EXPECT_EQ(frames, QList<QByteArray>{cases::frame(
+                          cases::withGuard(QStringLiteral("01 CE 1A 31 g1 g2"), guard))});
     EXPECT_TRUE(text(QStringLiteral("Text4")).startsWith(QStringLiteral(" 26 1A 31 =>")))
         << text(QStringLiteral("Text4")).toStdString();
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("60"));
@@ -990,7 +990,7 @@ TEST_P(AcRangeWrite, WritesBothRangesOrRefuses) {
     bench.prompter.clear();
     const QList<QByteArray> frames = press(QStringLiteral("Command5"));
     if (c.sent) {
-        EXPECT_EQ(frames, QList<QByteArray>{table::frame(QLatin1String(c.sent))});
+        EXPECT_EQ(frames, QList<QByteArray>{cases::frame(QLatin1String(c.sent))});
         EXPECT_EQ(bench.state.VoltageRange, QString::fromLatin1(c.voltage).toInt());
         EXPECT_EQ(bench.state.CurrentRange, QString::fromLatin1(c.current).toInt());
     } else {
@@ -1150,7 +1150,7 @@ TEST_F(AcTable, QuickPanelCopiesTheFirstRangeAndShowsFourDecimals) {
     setRegs(0, {0x2710});
     setRegs(23, {0x2710});
     bench.clearFrames();
-    const QByteArray poll = table::frame(QStringLiteral("01 03 00 00 00 18"));
+    const QByteArray poll = cases::frame(QStringLiteral("01 03 00 00 00 18"));
     ASSERT_TRUE(bench.runUntil([&] { return bench.framesReceived().count(poll) >= 2; }, 2000));
     EXPECT_EQ(text(QStringLiteral("Text3(0)")), QStringLiteral("5.0000"));
     EXPECT_EQ(text(QStringLiteral("Text3(23)")), QStringLiteral("5.0000"));
@@ -1173,7 +1173,7 @@ TEST_P(AcPoll, ReadsItsBlocks) {
     openAc(QLatin1String(c.panel));
     QList<QByteArray> expected;
     for (const char* hex : c.requests) {
-        expected.push_back(table::frame(QLatin1String(hex)));
+        expected.push_back(cases::frame(QLatin1String(hex)));
     }
     EXPECT_EQ(tick(), expected);
     EXPECT_EQ(window()->pollInterval(), 200);

@@ -4,7 +4,7 @@
 #include <QComboBox>
 
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     }
     QComboBox* types() const { return child<QComboBox>(panel, QStringLiteral("Combo1")); }
     QByteArray request(const QString& tail) const {
-        return table::frame(QStringLiteral("01 ") + tail);
+        return cases::frame(QStringLiteral("01 ") + tail);
     }
     // Command9 offers the unlock, Command11 writes it, the next tick reads it back.
     void unlockCalibration() {
@@ -141,10 +141,10 @@ TEST_F(AnalogOutTable, UnlockIsAskedQueuedAndReadBack) {
     const QList<QByteArray> frames = tick();
     ASSERT_EQ(frames.size(), 3);
     const QByteArray unlock = frames.at(2);
-    EXPECT_TRUE(unlock.startsWith(table::bytes(QStringLiteral("01 10 00 27 00 01 02"))));
-    EXPECT_EQ(unlock, table::frame(QString::fromLatin1(unlock.left(9).toHex())));
-    const QByteArray reply = table::frame(QStringLiteral("01 10 00 27 00 01"));
-    EXPECT_EQ(text(QStringLiteral("Text4")), table::dumpOf(reply, 8, table::Spacing::Before));
+    EXPECT_TRUE(unlock.startsWith(cases::bytes(QStringLiteral("01 10 00 27 00 01 02"))));
+    EXPECT_EQ(unlock, cases::frame(QString::fromLatin1(unlock.left(9).toHex())));
+    const QByteArray reply = cases::frame(QStringLiteral("01 10 00 27 00 01"));
+    EXPECT_EQ(text(QStringLiteral("Text4")), cases::dumpOf(reply, 8, cases::Spacing::Before));
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
 
     tick();
@@ -171,9 +171,9 @@ TEST_F(AnalogOutTable, TypeWriteIsFollowedByTheTypeReadInTheSameTick) {
                                          request(QStringLiteral("03 00 27 00 0B")),
                                          request(QStringLiteral("10 00 57 00 01 02 30 31")),
                                          request(QStringLiteral("03 00 57 00 01"))}));
-    const QByteArray reply = table::frame(QStringLiteral("01 10 00 57 00 01"));
+    const QByteArray reply = cases::frame(QStringLiteral("01 10 00 57 00 01"));
     EXPECT_EQ(text(QStringLiteral("Text4")),
-              table::dumpOf(reply, 8, table::Spacing::None) + QStringLiteral("修改成功"));
+              cases::dumpOf(reply, 8, cases::Spacing::None) + QStringLiteral("修改成功"));
     EXPECT_EQ(types()->currentIndex(), 2);
     EXPECT_EQ(text(QStringLiteral("Text2")), QStringLiteral("10000"));
 }
@@ -214,8 +214,8 @@ TEST_F(AnalogOutTable, AllOutputsWriteTheValueOfText2) {
     EXPECT_EQ(frames.back(),
               request(QStringLiteral("10 00 00 00 0A 14") + QStringLiteral(" 13 88").repeated(10)));
     EXPECT_EQ(text(QStringLiteral("Text4")),
-              table::dumpOf(table::frame(QStringLiteral("01 10 00 00 00 0A")), 8,
-                            table::Spacing::Before));
+              cases::dumpOf(cases::frame(QStringLiteral("01 10 00 00 00 0A")), 8,
+                            cases::Spacing::Before));
 }
 
 TEST_F(AnalogOutTable, AllCalibrationValuesWriteTheValueOfText1) {

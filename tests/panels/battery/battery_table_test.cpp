@@ -1,12 +1,12 @@
 // The battery inspection panel against tables written from its module description: both
 // measurement layouts, the range and baud requests the poll serves, their questions and echoes.
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
-using table::Pairs;
-using table::Regs;
+using cases::Pairs;
+using cases::Regs;
 
 const std::vector<sim::RegisterBlock> kBatteryBlocks{
     {0x01FF, 59}, {0x5006, 1}, {0x17F9, 1}, {0x1016, 1}, {0x14F9, 1}};
@@ -18,7 +18,7 @@ protected:
                   250, 20);
     }
     QByteArray request(const QString& tail) const {
-        return table::frame(QStringLiteral("01 ") + tail);
+        return cases::frame(QStringLiteral("01 ") + tail);
     }
 };
 
@@ -152,7 +152,7 @@ TEST_P(BatteryWrite, AskedThenServedAfterThePoll) {
     EXPECT_EQ(frames.mid(1), QList<QByteArray>{write});
     if (c.echo) {
         EXPECT_EQ(text(QStringLiteral("Text4")),
-                  QString::fromUtf8(c.echo) + table::dumpOf(write, 8, table::Spacing::Before));
+                  QString::fromUtf8(c.echo) + cases::dumpOf(write, 8, cases::Spacing::Before));
     }
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
 }

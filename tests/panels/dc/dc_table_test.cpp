@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "link/traffic_log.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "sim/bus.h"
 #include "support/panel_table.h"
 #include "support/qt_print.h"

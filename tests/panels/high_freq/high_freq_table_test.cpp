@@ -4,14 +4,14 @@
 #include <QComboBox>
 
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
-using table::CommandCase;
-using table::Pairs;
-using table::Regs;
-using table::Spacing;
+using cases::CommandCase;
+using cases::Pairs;
+using cases::Regs;
+using cases::Spacing;
 
 const std::vector<sim::RegisterBlock> kHighFreqBlocks{
     {0x0000, 56}, {0x0040, 8}, {0x0068, 16}, {0x00E8, 8}, {0x0108, 24}};
@@ -23,7 +23,7 @@ protected:
                   5);
     }
     QByteArray request(const QString& tail) const {
-        return table::frame(QStringLiteral("01 ") + tail);
+        return cases::frame(QStringLiteral("01 ") + tail);
     }
 };
 
@@ -216,7 +216,7 @@ TEST_P(HighFreqSettings, WriteTheShownEntryAndReturnToReading) {
     const QByteArray write = request(QLatin1String(c.sent));
     EXPECT_EQ(frames.front(), write);
     EXPECT_EQ(text(QStringLiteral("Text4")),
-              QString::fromUtf8(c.echo) + table::dumpOf(write, 8, Spacing::Before));
+              QString::fromUtf8(c.echo) + cases::dumpOf(write, 8, Spacing::Before));
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
     EXPECT_TRUE(isChecked(QStringLiteral("Option2")));
     EXPECT_FALSE(isChecked(QStringLiteral("Option3")));

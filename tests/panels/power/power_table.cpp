@@ -2,7 +2,7 @@
 
 #include <QCheckBox>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "sim/bus.h"
 #include "sim/module.h"

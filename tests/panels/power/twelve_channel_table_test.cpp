@@ -2,7 +2,7 @@
 // voltage input), command by command and box by box, and the automatic check of the latter.
 #include <QCheckBox>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "power_table.h"
 
 namespace power_table {

@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <gtest/gtest.h>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "panels/readings/readings_bar.h"
 #include "support/panel_bench.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr std::uint8_t kAddress = 7;
+constexpr std::uint8_t kPanelReadingsAddress = 7;
 
 // Opens a catalog panel on a still module of `profile` and keeps its readings.
 class PanelReadingsTest : public ::testing::Test {
@@ -27,7 +27,7 @@ protected:
     }
     // `model` as the scan would have handed it over; empty: the profile's own code.
     void open(const char* panelName, const char* profile, const QString& model = {}) {
-        bench.addStillModule(kAddress, QLatin1String(profile));
+        bench.addStillModule(kPanelReadingsAddress, QLatin1String(profile));
         if (!model.isEmpty()) {
             bench.state.CurrentModel = model;
         }

@@ -137,7 +137,7 @@ QString pdfTool(const char* tool, const QStringList& arguments) {
 
 TEST_F(ReportTest, TheReportJudgesEachCheckedValueAndIsSignedOnNumberedPages) {
     // Full scale on every phase at 0° but phase B's voltage (399.2 V, outside its tolerance).
-    sim::Module* module = bench.bus.module(kAddress);
+    sim::Module* module = bench.bus.module(kReportAddress);
     for (std::uint16_t reg = 0; reg < 12; ++reg) {
         module->setReg(reg, 10000);
     }
@@ -145,7 +145,8 @@ TEST_F(ReportTest, TheReportJudgesEachCheckedValueAndIsSignedOnNumberedPages) {
     for (const auto& [reg, value] : {std::pair{12, 10000}, {13, 0}, {14, 10000}, {15, 5000}}) {
         module->setReg(static_cast<std::uint16_t>(reg), static_cast<std::uint16_t>(value));
     }
-    panel->readingsBar()->setRunInfo(QStringLiteral("SN-7788"), QStringLiteral("三号台"));
+    qobject_cast<ReadingsBar*>(panel->bar())
+        ->setRunInfo(QStringLiteral("SN-7788"), QStringLiteral("三号台"));
     click(panel, QStringLiteral("CheAutodata"));
     runTicks(2);
 

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
-using table::Pairs;
-using table::Regs;
+using cases::Pairs;
+using cases::Regs;
 
 constexpr std::uint8_t kResistanceAddress = 0x11;
 
@@ -31,7 +31,7 @@ protected:
                   250, 5, kResistanceAddress);
     }
     QByteArray request(const QString& tail) const {
-        return table::frame(QStringLiteral("%1 ").arg(address, 2, 16, QChar('0')) + tail);
+        return cases::frame(QStringLiteral("%1 ").arg(address, 2, 16, QChar('0')) + tail);
     }
 };
 
@@ -111,7 +111,7 @@ TEST_F(ResistanceTable, ResistancePollEchoesItsRequestAndReply) {
     }
     EXPECT_EQ(text(QStringLiteral("Text4")),
               QStringLiteral(" >>读电阻:11  3  0  0  0 20 46 82 返回数据：") +
-                  table::dumpOf(table::readAnswer(address, values), 69, table::Spacing::After));
+                  cases::dumpOf(cases::readAnswer(address, values), 69, cases::Spacing::After));
 }
 
 TEST_F(ResistanceTable, NewSeriesPollReadsItsSixBlocks) {
@@ -186,11 +186,11 @@ TEST_F(ResistanceTable, ResistanceSingleChannelCalibration) {
     setVendorLength(5);
     const QList<QByteArray> frames = press(QStringLiteral("Comfzjz"), 15000);
     const QByteArray sent =
-        table::frame(table::withGuard(QStringLiteral("11 CE 1A 10 g1 g2"), guard));
+        cases::frame(cases::withGuard(QStringLiteral("11 CE 1A 10 g1 g2"), guard));
     ASSERT_EQ(frames, QList<QByteArray>{sent});
     EXPECT_EQ(text(QStringLiteral("Text4")),
               QStringLiteral(" 17 1A  =>16") +
-                  table::dumpOf(table::vendorAnswer(sent, 5), 5, table::Spacing::Before));
+                  cases::dumpOf(cases::vendorAnswer(sent, 5), 5, cases::Spacing::Before));
     for (const char* button : {"comi", "comzbzj", "Command10"}) {
         EXPECT_TRUE(press(QLatin1String(button), 2000).isEmpty()) << button;
     }
@@ -324,8 +324,8 @@ TEST_P(Compensation, UnlockedWriteSendsTheTwosComplement) {
     EXPECT_FALSE(enabled(panel, QStringLiteral("Command8")));
     const QList<QByteArray> unlock = press(QStringLiteral("Command17"));
     ASSERT_EQ(unlock.size(), 1);
-    EXPECT_TRUE(unlock.front().startsWith(table::bytes(QStringLiteral("11 06 80 00 00"))));
-    EXPECT_EQ(unlock.front(), table::frame(QString::fromLatin1(unlock.front().left(6).toHex())));
+    EXPECT_TRUE(unlock.front().startsWith(cases::bytes(QStringLiteral("11 06 80 00 00"))));
+    EXPECT_EQ(unlock.front(), cases::frame(QString::fromLatin1(unlock.front().left(6).toHex())));
     EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("解锁成功"));
     ASSERT_TRUE(enabled(panel, QStringLiteral("Command8")));
 
@@ -345,7 +345,7 @@ TEST_P(Compensation, UnlockedWriteSendsTheTwosComplement) {
 
     const QList<QByteArray> lock = press(QStringLiteral("Command18"));
     ASSERT_EQ(lock.size(), 1);
-    EXPECT_TRUE(lock.front().startsWith(table::bytes(QStringLiteral("11 06 80 00 00"))));
+    EXPECT_TRUE(lock.front().startsWith(cases::bytes(QStringLiteral("11 06 80 00 00"))));
     EXPECT_NE(lock.front(), unlock.front());
     EXPECT_EQ(text(QStringLiteral("Label6")), QStringLiteral("加锁成功"));
     EXPECT_FALSE(enabled(panel, QStringLiteral("Command8")));

@@ -5,12 +5,12 @@
 #include <map>
 
 #include "sim/module.h"
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 namespace {
 
-using table::Pairs;
-using table::Regs;
+using cases::Pairs;
+using cases::Regs;
 
 constexpr std::uint8_t kTemperatureAddress = 0x11;
 
@@ -44,7 +44,7 @@ protected:
                        kTemperatureAddress);
     }
     QByteArray read(std::uint16_t start, std::uint16_t count) const {
-        return table::frame(QStringLiteral("%1 03 %2 %3")
+        return cases::frame(QStringLiteral("%1 03 %2 %3")
                                 .arg(address, 2, 16, QChar('0'))
                                 .arg(start, 4, 16, QChar('0'))
                                 .arg(count, 4, 16, QChar('0')));
@@ -119,9 +119,9 @@ TEST_F(TemperatureTable, ThermocouplePollEchoesRequestAndBothReplies) {
     const QList<QByteArray> frames = tick();
     EXPECT_EQ(frames, (QList<QByteArray>{read(0, 16), read(0x40, 1)}));
     const QString channels =
-        table::dumpOf(table::readAnswer(address, regs(0, 16)), 37, table::Spacing::After);
+        cases::dumpOf(cases::readAnswer(address, regs(0, 16)), 37, cases::Spacing::After);
     const QString cold =
-        table::dumpOf(table::readAnswer(address, regs(0x40, 1)), 7, table::Spacing::After);
+        cases::dumpOf(cases::readAnswer(address, regs(0x40, 1)), 7, cases::Spacing::After);
     EXPECT_EQ(text(QStringLiteral("Text4")),
               QStringLiteral(" >>读温度:11  3  0  0  0 10 46 96 返回数据：") + channels +
                   QStringLiteral("冷端返回： ") + cold);
@@ -135,7 +135,7 @@ TEST_F(TemperatureTable, RtdPollReadsTheChannelsOnly) {
     EXPECT_EQ(
         text(QStringLiteral("Text4")),
         QStringLiteral(" >>读温度:11  3  0  0  0 10 46 96 返回数据：") +
-            table::dumpOf(table::readAnswer(address, regs(0, 16)), 37, table::Spacing::After));
+            cases::dumpOf(cases::readAnswer(address, regs(0, 16)), 37, cases::Spacing::After));
 }
 
 TEST_F(TemperatureTable, ThermocoupleIReadsItsColdJunctionAt2120) {
@@ -245,7 +245,7 @@ TEST_P(TypeWrite, TypeTextsBecomeCodes) {
         hex += QStringLiteral(" 00 %1").arg(code, 2, 16, QChar('0'));
     }
     ASSERT_FALSE(frames.isEmpty());
-    EXPECT_EQ(frames.back(), table::frame(hex));
+    EXPECT_EQ(frames.back(), cases::frame(hex));
     EXPECT_EQ(text(QStringLiteral("Label4")), QStringLiteral("修改成功"));
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("8"));
 }
@@ -333,7 +333,7 @@ TEST_F(TemperatureTable, SpeedWrittenInSettingModeWaitsForReading) {
     click(panel, QStringLiteral("Option2"));
     const QList<QByteArray> frames = tick();
     const QByteArray write =
-        table::frame(QStringLiteral("%1 06 00 81 00 03").arg(address, 2, 16, QChar('0')));
+        cases::frame(QStringLiteral("%1 06 00 81 00 03").arg(address, 2, 16, QChar('0')));
     EXPECT_EQ(frames, (QList<QByteArray>{read(0, 16), read(0x40, 1), write}));
     EXPECT_EQ(text(QStringLiteral("Lab_speed")), QStringLiteral("速度修改成功"));
 }
@@ -400,14 +400,14 @@ TEST_P(TemperatureCalibration, SingleChannelCalibration) {
     EXPECT_EQ(text(QStringLiteral("checkoutsendtxt")), QLatin1String(GetParam().channel));
     setVendorLength(5);
     const QList<QByteArray> frames = press(QStringLiteral("Comfzjz"), 15000);
-    const QByteArray request = table::frame(table::withGuard(
+    const QByteArray request = cases::frame(cases::withGuard(
         QStringLiteral("11 CE 1A %1 g1 g2")
             .arg(QString::fromLatin1(GetParam().channel).toInt(), 2, 16, QChar('0')),
         guard));
     ASSERT_EQ(frames, QList<QByteArray>{request});
     EXPECT_EQ(text(QStringLiteral("Text4")),
               QStringLiteral(" 17 1A  =>") + QLatin1String(GetParam().channel) +
-                  table::dumpOf(table::vendorAnswer(request, 5), 5, table::Spacing::Before));
+                  cases::dumpOf(cases::vendorAnswer(request, 5), 5, cases::Spacing::Before));
     EXPECT_EQ(text(QStringLiteral("Labfhzj")), QStringLiteral("5"));
 }
 

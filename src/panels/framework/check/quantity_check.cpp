@@ -282,12 +282,16 @@ void QuantityCheck::checkChannelPowers(double uRange, double iRange) {
         if (point.index >= 0) {
             m_panel->setTextOf(kPhaseList, kPhasePoints[point.index]);
         }
-        if (!judge(c.factor, powerFactorPasses(m_panel->numberIn(c.factor), point))) {
+        const QString phase =
+            point.index >= 0 ? QStringLiteral("相位 %1°").arg(kPhasePoints[point.index].trimmed())
+                             : QString();
+        if (!judge(c.factor, phase, std::nullopt,
+                   powerFactorPasses(m_panel->numberIn(c.factor), point))) {
             summarise(c.name + QStringLiteral("功率因数超标"), true);
             fail(c.factor);
         }
-        const Tolerance t = phasePower(uRange, iRange, vp, ip, point.cosFactor);
-        if (!judge(c.power, t.passes(m_panel->numberIn(c.power)))) {
+        if (!judge(c.power, powerPointText(point),
+                   phasePower(uRange, iRange, vp, ip, point.cosFactor))) {
             summarise(c.name + QStringLiteral("有功功率超标"), true);
             fail(c.power);
         }

@@ -7,10 +7,10 @@
 #include "link/modbus_frame.h"
 #include "panels/framework/commands/coefficient.h"
 #include "panels/framework/decoding/number_format.h"
-#include "panels/framework/selection_buttons.h"
 #include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
+#include "panels/framework/window/selection_buttons.h"
 #include "workbench/prompter.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "link/exchange.h"
 #include "link/modbus_frame.h"
 #include "link/reply_check.h"
-#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/decoding/register_decoding.h"
 #include "panels/framework/poll/held_requests.h"
+#include "panels/framework/window/panel_texts.h"
 
 PollTick::PollTick(const std::vector<ReadBlock>& blocks, Exchange* exchange, Clock* clock,
                    HeldRequests* held, TickView& view, QObject* owner)
@@ -55,7 +55,7 @@ void PollTick::sendBlock(std::size_t index, std::function<void()> done) {
     request.timeoutMs = block.timeoutMs;
     request.test = block.test;
     request.passing = block.acceptFrom;
-    request.source = kPollSource;
+    request.source = panel_text::kPollSource;
     m_exchange->submit(request, m_owner,
                        [this, index, frame = request.frame,
                         done = std::move(done)](const ExchangeResult& result) mutable {

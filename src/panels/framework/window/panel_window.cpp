@@ -29,10 +29,10 @@
 #include "panels/framework/poll/panel_readings.h"
 #include "panels/framework/poll/poll_timer.h"
 #include "panels/framework/poll/send_period.h"
-#include "panels/framework/selection_buttons.h"
 #include "panels/framework/window/echo_box.h"
 #include "panels/framework/window/panel_page.h"
 #include "panels/framework/window/panel_widgets.h"
+#include "panels/framework/window/selection_buttons.h"
 #include "workbench/app_state.h"
 #include "workbench/prompter.h"
 #include "workbench/status_line.h"
@@ -217,7 +217,8 @@ void PanelWindow::trackCommandCaptions() {
     for (QAbstractButton* button : findChildren<QAbstractButton*>()) {
         // Recording, plot, report, the footer's buttons and the mode options send nothing to
         // the module.
-        if ((m_bar && m_bar->isAncestorOf(button)) || (m_footer && m_footer->isAncestorOf(button)) ||
+        if ((m_bar && m_bar->isAncestorOf(button)) ||
+            (m_footer && m_footer->isAncestorOf(button)) ||
             modeNamed(button->objectName()) != nullptr) {
             continue;
         }

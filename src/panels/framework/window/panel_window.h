@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "link/exchange.h"
-#include "panels/framework/check_verdict.h"
+#include "panels/framework/check/check_verdict.h"
 #include "panels/framework/commands/command_guard.h"
 #include "panels/framework/commands/command_outcome.h"
 #include "panels/framework/poll/poll_readings.h"

@@ -167,12 +167,12 @@ TEST_F(OutcomeLine, AnAutomaticRunSaysItsStepWhileItRunsAndHowItEnded) {
 TEST_F(OutcomeLine, ACommandNoButtonStartedIsNamedByWhatItDoesNotByItsBytes) {
     click(panel, QStringLiteral("Option1")); // no poll reads in the log after the command
     bench.run(1000);
-    panel->submit(echoedWrite(modbus::writeRegisters(kAddress, 0x0010, {7}), 500),
+    panel->submit(echoedWrite(modbus::writeRegisters(kOutcomeAddress, 0x0010, {7}), 500),
                   [](const ExchangeResult&) {});
     bench.run(1000);
     EXPECT_EQ(status(), QStringLiteral("写寄存器 0010H: 成功"));
     panel->nameCommand(QStringLiteral("读取类型"));
-    panel->submit(registerRead(kAddress, 0x0000, 2, 500), [](const ExchangeResult&) {});
+    panel->submit(registerRead(kOutcomeAddress, 0x0000, 2, 500), [](const ExchangeResult&) {});
     bench.run(1000);
     EXPECT_EQ(status(), QStringLiteral("读取类型: 成功"));
     EXPECT_EQ(bench.log().entries().back().source, QStringLiteral("读取类型"));

@@ -1,10 +1,10 @@
-#include "panels/framework/selection_buttons.h"
+#include "panels/framework/window/selection_buttons.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QLineEdit>
 
-#include "panels/framework/panel_window.h"
+#include "panels/framework/window/panel_window.h"
 #include "workbench/status_line.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "panels/framework/calibration_guard.h"
-#include "panels/framework/panel_window.h"
+#include "panels/framework/commands/calibration_guard.h"
+#include "panels/framework/window/panel_window.h"
 #include "sim/profile.h"
 #include "support/panel_bench.h"
 #include "support/qt_print.h"
@@ -20,7 +20,7 @@
 // Table tests written from the module descriptions alone: frames closed with a CRC reckoned
 // here (not by the program), dumps rendered here, and a module whose registers the table lays
 // out, answering vendor commands with as many bytes as the table says.
-namespace table {
+namespace cases {
 
 // A module's complete reply to a read of `values`: address, 3, byte count, the registers, CRC.
 QByteArray readAnswer(std::uint8_t address, const std::vector<std::uint16_t>& values);
@@ -74,7 +74,7 @@ struct CommandCase {
 };
 std::ostream& operator<<(std::ostream& out, const CommandCase& c);
 
-} // namespace table
+} // namespace cases
 
 // A panel of the catalog, opened by its name on a table module (at address 1 unless told).
 class TablePanelTest : public ::testing::Test {
@@ -99,12 +99,12 @@ protected:
     QList<QByteArray> press(const QString& button, qint64 ms = 3000);
 
     void setRegs(std::uint16_t first, std::initializer_list<std::uint16_t> values);
-    void setAll(const table::Regs& regs);
-    void type(const table::Pairs& typed);
-    void clickAll(const table::Names& names);
+    void setAll(const cases::Regs& regs);
+    void type(const cases::Pairs& typed);
+    void clickAll(const cases::Names& names);
     // Runs a command case on the open panel: its registers shown by a read tick, then debug
     // mode (`debugOption`), the clicks and typing, the command; checks question, frame, echo.
-    void checkCommand(const table::CommandCase& c,
+    void checkCommand(const cases::CommandCase& c,
                       const QString& debugOption = QStringLiteral("Option1"));
     // How many bytes the module answers a vendor command with (0: silence).
     void setVendorLength(int length);

@@ -1,4 +1,4 @@
-#include "support/part_table.h"
+#include "support/case_table.h"
 
 #include <QAbstractButton>
 
@@ -6,7 +6,7 @@
 #include "sim/module.h"
 #include "sim/profile_kit.h"
 
-namespace table {
+namespace cases {
 
 std::uint16_t crc16(const QByteArray& bytes) {
     std::uint16_t crc = 0xFFFF;
@@ -62,7 +62,7 @@ sim::Profile profile(const QString& modelCode, const std::vector<sim::RegisterBl
     return p;
 }
 
-} // namespace table
+} // namespace cases
 
 void TablePanelTest::TearDown() {
     if (panel) {
@@ -83,7 +83,7 @@ void TablePanelTest::addTableModule(const QString& modelCode,
                                     std::int16_t voltageRange, std::int16_t currentRange,
                                     std::uint8_t at) {
     address = at;
-    module = &bench.bus.add(address, table::profile(modelCode, blocks, voltageRange, currentRange));
+    module = &bench.bus.add(address, cases::profile(modelCode, blocks, voltageRange, currentRange));
     bench.selectModule(address);
 }
 
@@ -139,7 +139,7 @@ bool TablePanelTest::isChecked(const QString& name) const {
     return button && button->isChecked();
 }
 
-namespace table {
+namespace cases {
 
 QString dumpOf(const QByteArray& reply, int count, Spacing spacing, const Marks& marks) {
     QString out;
@@ -191,27 +191,27 @@ QString withGuard(QString text, const GuardPair& guard) {
         .replace(QStringLiteral("g2"), hex(guard.second));
 }
 
-} // namespace table
+} // namespace cases
 
-void TablePanelTest::setAll(const table::Regs& regs) {
+void TablePanelTest::setAll(const cases::Regs& regs) {
     for (const auto& [reg, value] : regs) {
         module->setReg(reg, value);
     }
 }
 
-void TablePanelTest::type(const table::Pairs& typed) {
+void TablePanelTest::type(const cases::Pairs& typed) {
     for (const auto& [box, value] : typed) {
         setText(panel, QLatin1String(box), QString::fromUtf8(value));
     }
 }
 
-void TablePanelTest::clickAll(const table::Names& names) {
+void TablePanelTest::clickAll(const cases::Names& names) {
     for (const char* name : names) {
         click(panel, QLatin1String(name));
     }
 }
 
-void TablePanelTest::checkCommand(const table::CommandCase& c, const QString& debugOption) {
+void TablePanelTest::checkCommand(const cases::CommandCase& c, const QString& debugOption) {
     setAll(c.regs);
     tick();
     choose(debugOption);
@@ -236,16 +236,16 @@ void TablePanelTest::checkCommand(const table::CommandCase& c, const QString& de
         EXPECT_EQ(text(QStringLiteral("Text4")), QString::fromUtf8(c.echo));
         return;
     }
-    const QByteArray request = table::frame(table::withGuard(QLatin1String(c.sent), guard));
+    const QByteArray request = cases::frame(cases::withGuard(QLatin1String(c.sent), guard));
     ASSERT_EQ(frames, QList<QByteArray>{request});
     const QByteArray reply = static_cast<std::uint8_t>(request.at(1)) == 0xCE
-                                 ? table::vendorAnswer(request, c.replyLength)
-                                 : table::frame(QString::fromLatin1(request.left(6).toHex()));
-    const QString dump = table::dumpOf(reply, c.dumped, c.spacing, c.marks);
-    const QString echo = table::withGuard(QString::fromUtf8(c.echo), guard);
+                                 ? cases::vendorAnswer(request, c.replyLength)
+                                 : cases::frame(QString::fromLatin1(request.left(6).toHex()));
+    const QString dump = cases::dumpOf(reply, c.dumped, c.spacing, c.marks);
+    const QString echo = cases::withGuard(QString::fromUtf8(c.echo), guard);
     EXPECT_EQ(text(QStringLiteral("Text4")).toStdString(),
               ((c.replaces ? dump : echo + dump) + QString::fromUtf8(c.afterDump)).toStdString());
-    if (c.dumped > 0 && c.spacing != table::Spacing::None) {
+    if (c.dumped > 0 && c.spacing != cases::Spacing::None) {
         EXPECT_EQ(text(QStringLiteral("Labfhzj")), QString::number(reply.size()));
     }
 }
