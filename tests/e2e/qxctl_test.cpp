@@ -61,6 +61,31 @@ TEST(Qxctl, ScanListsEachModuleWithItsRangesAndTheWindowThatOpensIt) {
     EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
 }
 
+// A module that answers without a model code is listed as answering, with why and where its
+// code may be, never with what it sent in place of one.
+TEST(Qxctl, ScanTellsAModuleWithoutAModelCodeAndTheBankToTry) {
+    SimProcess sim({"--still", "--module", "3:dc32-upper"});
+    ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
+
+    const CtlRunResult json = runQxctl(on(sim, {"scan", "--first", "3", "--last", "3", "--json"}));
+    ASSERT_EQ(json.status, 0) << json.err.toStdString();
+    const QJsonArray modules = json.json().value(QStringLiteral("modules")).toArray();
+    ASSERT_EQ(modules.size(), 1);
+    const QJsonObject module = modules.at(0).toObject();
+    EXPECT_EQ(module.value(QStringLiteral("address")).toInt(), 3);
+    EXPECT_FALSE(module.value(QStringLiteral("identified")).toBool());
+    EXPECT_FALSE(module.contains(QStringLiteral("model")));
+    const QString remark = module.value(QStringLiteral("remark")).toString();
+    EXPECT_TRUE(remark.startsWith(QStringLiteral("应答异常 02"))) << remark.toStdString();
+    EXPECT_TRUE(remark.contains(QStringLiteral("0x00F0"))) << remark.toStdString();
+
+    const CtlRunResult plain = runQxctl(on(sim, {"scan", "--first", "3", "--last", "3"}));
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    EXPECT_EQ(plain.outLines(),
+              QStringList{QStringLiteral("3(03H)\t未识别\t\t\t") + remark});
+    EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
+}
+
 // qxctl reads what the panel of the same module kind shows for the same registers: both modules
 // hold their registers still, one in qxsim behind the real serial stack, one in process.
 TEST(Qxctl, ReadPrintsEveryBoxAsThePanelShowsItForTheSameRegisters) {

@@ -149,7 +149,7 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
     page->addLayout(top);
     page->addLayout(buildTables());
     page->addLayout(writes);
-    page->addLayout(lower);
+    commandDock()->addLayout(lower); // the relays and calibrations stay in view
     open();
 }
 

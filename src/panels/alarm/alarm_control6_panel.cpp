@@ -231,7 +231,7 @@ AlarmControl6Panel::AlarmControl6Panel(Workbench& bench) : PanelWindow(bench, al
     page->addLayout(buildValues());
     page->addLayout(writes);
     page->addWidget(widgets::caption(this, kFunctionCodes6));
-    page->addLayout(lower);
+    commandDock()->addLayout(lower); // the relays and calibrations stay in view
     page->addWidget(debugFrame());
     setTextOf(kAutoRangeBox, QString::number(bench.state->VoltageRange));
     open();

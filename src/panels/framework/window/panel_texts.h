@@ -43,6 +43,11 @@ inline const QString kOpenPort = QStringLiteral("打开串口");
 
 inline const QString kNoCommandHere = QStringLiteral("此模块不接受该按钮的命令：未发送任何内容");
 inline const QString kTrafficLog = QStringLiteral("通讯记录");
+inline const QString kCountsAnswers = QStringLiteral("应答完整的读数次数（不是发出的请求数）");
+inline const QString kCountsTicks = QStringLiteral("读数次数，无论应答成败");
+inline const QString kCountsFailures = QStringLiteral("读数失败的次数，最近的原因见计数下方");
+inline const QString kNotThisModulesRegisters =
+    QStringLiteral("：模块没有此面板读取的寄存器，可能不是此面板的型号");
 // An automatic procedure whose button has no caption, and the word for one under way.
 inline const QString kProcedure = QStringLiteral("自动过程");
 // What the traffic log names the poll's reads by.

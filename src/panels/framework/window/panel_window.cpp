@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <utility>
@@ -51,6 +52,16 @@ const QString kReadOption = QStringLiteral("Option2");
 const QString kDebugOption = QStringLiteral("Option1");
 const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 constexpr int kPortSettleMs = 50;
+// The readings give way first: the command dock keeps the height of all its commands, up to a
+// share of the screen that leaves the readings room.
+void keepCommandDockWhole(PanelPage* dock) {
+    const int whole = dock->widget()->sizeHint().height() + 2 * dock->frameWidth();
+    const QScreen* shown = dock->screen();
+    const int share = shown ? shown->availableGeometry().height() * 3 / 5 : whole;
+    dock->setMinimumHeight(std::min(whole, share));
+}
+
+constexpr int kIllegalAddress = 2; // the Modbus exception for registers a module lacks
 
 PanelWindow::BarMaker& barMaker() {
     static PanelWindow::BarMaker make;
@@ -281,21 +292,36 @@ std::vector<QWidget*> PanelWindow::commandControls() const {
     return controls;
 }
 
+QVBoxLayout* PanelWindow::commandDock() {
+    if (!m_dock) {
+        pageLayout();
+        // A page of its own: on a screen narrower than the commands they scroll sideways
+        // rather than widen the window past the screen.
+        auto* dock = new PanelPage(this);
+        dock->setObjectName(QStringLiteral("CommandDock"));
+        dock->pageLayout()->setContentsMargins(0, 0, 0, 0);
+        m_dock = dock;
+        auto* window = qobject_cast<QVBoxLayout*>(layout());
+        window->insertWidget(window->indexOf(m_page) + 1, m_dock);
+        window->setStretchFactor(m_page, 1);
+    }
+    return static_cast<PanelPage*>(m_dock)->pageLayout();
+}
+
 void PanelWindow::dockDebugFrame() {
     // The commands stay in view however tall the readings grow: a debug box the panel put
-    // straight on its page leaves the scrolling page for the window's foot, and where the
-    // screen is short the readings scroll instead.
-    if (!m_debugFrame || !m_page) {
+    // straight on its page goes to the window's foot, with the channel buttons beside it, and
+    // where the screen is short the readings scroll instead.
+    if (!m_debugFrame || !m_page || m_page->pageLayout()->indexOf(m_debugFrame) < 0) {
         return;
     }
-    QVBoxLayout* page = m_page->pageLayout();
-    auto* window = qobject_cast<QVBoxLayout*>(layout());
-    if (!window || page->indexOf(m_debugFrame) < 0) {
-        return;
+    auto* row = new QHBoxLayout;
+    row->addWidget(m_debugFrame, 1);
+    auto* channels = control<QGroupBox>(QStringLiteral("FraOrder"));
+    if (channels && !m_debugFrame->isAncestorOf(channels) && !m_dock) {
+        row->addWidget(channels, 0, Qt::AlignTop);
     }
-    page->removeWidget(m_debugFrame);
-    window->insertWidget(window->indexOf(m_page) + 1, m_debugFrame);
-    window->setContentsMargins(0, 0, 0, 0);
+    commandDock()->addLayout(row);
 }
 
 void PanelWindow::addBar() {
@@ -462,23 +488,30 @@ QGroupBox* PanelWindow::counterFrame() {
     m_counterFrame = widgets::frame(this, QStringLiteral("Frame5"), kCounterFrame);
     auto* grid = new QGridLayout(m_counterFrame);
     int row = 0;
-    auto addRow = [&](QLabel* caption, const QString& name) {
+    // "发送" counts the reads answered in full, not the requests sent: the tooltips say what
+    // each counter counts, so 发送 0 beside a growing error count reads as what it is.
+    auto addRow = [&](QLabel* caption, const QString& name, const QString& counts) {
         grid->addWidget(caption, row, 0);
-        grid->addWidget(counterLabel(m_counterFrame, name), row, 1);
+        QLabel* counter = counterLabel(m_counterFrame, name);
+        grid->addWidget(counter, row, 1);
+        caption->setToolTip(counts);
+        counter->setToolTip(counts);
         ++row;
     };
     if (m_definition.counters == CounterLayout::B) {
         addRow(widgets::label(m_counterFrame, QStringLiteral("Label17"), kExchangedB),
-               QStringLiteral("Label16"));
-        addRow(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"));
+               QStringLiteral("Label16"), kCountsTicks);
+        addRow(widgets::caption(m_counterFrame, kErrorsB), QStringLiteral("LabErr"),
+               kCountsFailures);
     } else {
-        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"));
+        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("LabTX"), kCountsAnswers);
         if (m_definition.counters == CounterLayout::A) {
-            addRow(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"));
+            addRow(widgets::caption(m_counterFrame, kErrorsA), QStringLiteral("LabErr"),
+                   kCountsFailures);
         }
     }
     if (m_definition.secondCounter) {
-        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"));
+        addRow(widgets::caption(m_counterFrame, kSentA), QStringLiteral("Labtx1"), kCountsAnswers);
     }
     QPushButton* reset =
         widgets::button(m_counterFrame, QStringLiteral("Command9"), kResetCounters);
@@ -653,6 +686,9 @@ void PanelWindow::open() {
         widgets::showUnit(box, unit);
     }
     dockDebugFrame();
+    if (m_dock) {
+        keepCommandDockWhole(static_cast<PanelPage*>(m_dock));
+    }
     trackCommandCaptions();
     for (SelectionButtons* selection : findChildren<SelectionButtons*>()) {
         selection->attach();
@@ -818,7 +854,12 @@ void PanelWindow::showPollState(const ReadBlock& block, const ExchangeResult& re
         widgets::setTextColour(counter, Qt::red);
         ExchangeRequest read;
         read.awaited = block.awaitedBytes();
-        reason->setText(CommandOutcome::of(QString(), read, result).result());
+        QString why = CommandOutcome::of(QString(), read, result).result();
+        // A module refuses registers it does not have: the panel is likely not its own.
+        if (result.verdict == Verdict::Exception && result.exceptionCode == kIllegalAddress) {
+            why += kNotThisModulesRegisters;
+        }
+        reason->setText(why);
     }
 }
 

@@ -199,6 +199,10 @@ protected:
     QPushButton* calibrationButton(const CalCommand& command);
     void addBlock(ReadBlock block);
 
+    // The window's foot under the scrolling page, for rows of commands that must stay in view
+    // (the debug box goes there by itself when the panel puts it straight on its page).
+    QVBoxLayout* commandDock();
+
     // Opening: modes, clock, ranges and the first poll. Call at the end of the constructor.
     void open();
 
@@ -277,6 +281,7 @@ private:
     QString m_procedureStep;
     QString m_procedureFailure; // the last failed exchange of the running procedure
     QWidget* m_footer = nullptr;
+    QWidget* m_dock = nullptr;
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

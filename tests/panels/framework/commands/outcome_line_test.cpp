@@ -245,6 +245,21 @@ TEST_F(OutcomeLine, ALostLineStopsThePollAndItReopensWhenTheDeviceIsBack) {
     EXPECT_EQ(status(), QStringLiteral("串口 SIM 已重新打开，继续读数"));
 }
 
+TEST(PollReason, ARefusedReadSaysThePanelMayNotBeTheModulesAndTheCountersSayWhatTheyCount) {
+    PanelBench bench;
+    bench.addStillModule(kAddress, QStringLiteral("battery")); // no registers at 0x0000
+    QPointer<OutcomePanel> panel = new OutcomePanel(bench.bench);
+    bench.run(1000);
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabTX")), QStringLiteral("0"));
+    EXPECT_NE(textOf(panel, QStringLiteral("LabErr")), QStringLiteral("0"));
+    EXPECT_EQ(textOf(panel, QStringLiteral("LabErrReason")),
+              QStringLiteral("异常 (02 非法数据地址)：模块没有此面板读取的寄存器，"
+                             "可能不是此面板的型号"));
+    EXPECT_EQ(child<QWidget>(panel, QStringLiteral("LabTX"))->toolTip(),
+              QStringLiteral("应答完整的读数次数（不是发出的请求数）"));
+    PanelBench::closePanel(panel);
+}
+
 TEST(PanelOpening, APortClosedInOnePanelIsOpenForTheNextAndABusyLineIsSaid) {
     PanelBench bench;
     bench.addStillModule(kOutcomeAddress, QStringLiteral("generic"));
