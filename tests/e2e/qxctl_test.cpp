@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QFile>
+#include <QHash>
 #include <QJsonArray>
 
 #include "ctl_process.h"
@@ -130,6 +132,103 @@ TEST(Qxctl, ReadPrintsEveryBoxAsThePanelShowsItForTheSameRegisters) {
         PanelBench::closePanel(panel);
     }
     EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
+}
+
+// Per reading the text, the number in it and its unit, and the kind; the document names the
+// window and the model; the text output names them first.
+TEST(Qxctl, ReadGivesKindNumberAndUnitOfEveryReadingAndNamesPanelAndModel) {
+    const CtlRunResult run =
+        runQxctl({"read", "--demo", "--address", "6", "--count", "1", "--json"});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QJsonObject read = run.json();
+    EXPECT_EQ(read.value(QStringLiteral("model")).toString(), QStringLiteral("758188"));
+    EXPECT_EQ(read.value(QStringLiteral("panel")).toString(), QStringLiteral("Ac16Panel"));
+    EXPECT_EQ(read.value(QStringLiteral("title")).toString(),
+              QStringLiteral("QX-75819 16路交流产品测试窗口"));
+    const QJsonArray fields = read.value(QStringLiteral("polls"))
+                                  .toArray()
+                                  .at(0)
+                                  .toObject()
+                                  .value(QStringLiteral("fields"))
+                                  .toArray();
+    QHash<QString, QJsonObject> byControl;
+    for (const QJsonValue& f : fields) {
+        byControl.insert(f.toObject().value(QStringLiteral("control")).toString(), f.toObject());
+    }
+    const struct {
+        const char* control;
+        const char* kind;
+        const char* unit;
+    } expected[] = {
+        {"Text3(1)", "measurement", "V"},  {"Text3(9)", "measurement", "A"},
+        {"Text3(20)", "measurement", "W"}, {"Text3(28)", "measurement", ""},
+        {"Text1(0)", "input", "V"},        {"Text1(1)", "input", "A"},
+    };
+    for (const auto& e : expected) {
+        SCOPED_TRACE(e.control);
+        ASSERT_TRUE(byControl.contains(QLatin1String(e.control)));
+        const QJsonObject f = byControl.value(QLatin1String(e.control));
+        EXPECT_EQ(f.value(QStringLiteral("kind")).toString(), QLatin1String(e.kind));
+        EXPECT_EQ(f.value(QStringLiteral("unit")).toString(), QString::fromUtf8(e.unit));
+        ASSERT_TRUE(f.value(QStringLiteral("number")).isDouble());
+        EXPECT_EQ(f.value(QStringLiteral("number")).toDouble(),
+                  f.value(QStringLiteral("text")).toString().toDouble());
+    }
+
+    const CtlRunResult plain = runQxctl({"read", "--demo", "--address", "6", "--count", "1"});
+    ASSERT_EQ(plain.status, 0) << plain.err.toStdString();
+    ASSERT_GE(plain.outLines().size(), 3);
+    EXPECT_EQ(plain.outLines().at(0),
+              QStringLiteral("address 6  model 758188  Ac16Panel (QX-75819 16路交流产品测试窗口)"));
+    EXPECT_TRUE(plain.outLines().contains(QStringLiteral("1-8路量程 (V)\t%1\tinput")
+                                              .arg(byControl.value(QStringLiteral("Text1(0)"))
+                                                       .value(QStringLiteral("text"))
+                                                       .toString())));
+}
+
+// A model code with control characters in it is written out, never printed as it came.
+TEST(Qxctl, ReadNeverPrintsAControlCharacter) {
+    for (const bool json : {false, true}) {
+        QStringList arguments{QStringLiteral("read"),      QStringLiteral("--demo"),
+                              QStringLiteral("--address"), QStringLiteral("6"),
+                              QStringLiteral("--count"),   QStringLiteral("1"),
+                              QStringLiteral("--model"),   QStringLiteral("7581\x1b[2J88")};
+        if (json) {
+            arguments << QStringLiteral("--json");
+        }
+        const CtlRunResult run = runQxctl(arguments);
+        EXPECT_FALSE(run.out.contains('\x1b')) << json;
+        EXPECT_FALSE(run.err.contains(QChar(0x1b))) << json;
+        const QString written = QStringLiteral("7581\\x1b[2J88");
+        if (json) {
+            EXPECT_EQ(run.json().value(QStringLiteral("model")).toString(), written);
+        } else {
+            EXPECT_TRUE(run.outLines().value(0).startsWith(
+                QStringLiteral("address 6  model %1  ").arg(written)))
+                << run.out.toStdString();
+        }
+    }
+}
+
+// The README's raw example runs as written on the demo bus.
+TEST(Qxctl, TheReadmesRawExampleWorksOnTheDemoBus) {
+    QFile readme(QStringLiteral(QX_SOURCE_DIR "/README.md"));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly | QIODevice::Text));
+    QString line;
+    while (!readme.atEnd()) {
+        line = QString::fromUtf8(readme.readLine()).trimmed();
+        if (line.startsWith(QStringLiteral("qxctl raw"))) {
+            break;
+        }
+    }
+    ASSERT_TRUE(line.startsWith(QStringLiteral("qxctl raw"))) << "no raw example";
+    QStringList arguments = line.section(u'#', 0, 0).split(u' ', Qt::SkipEmptyParts);
+    arguments.removeFirst();
+    ASSERT_TRUE(arguments.contains(QStringLiteral("--demo"))) << line.toStdString();
+    const CtlRunResult run = runQxctl(arguments);
+    ASSERT_EQ(run.status, 0) << line.toStdString() << "\n" << run.err.toStdString();
+    EXPECT_EQ(run.json().value(QStringLiteral("verdict")).toString(), QStringLiteral("accepted"));
+    EXPECT_EQ(run.json().value(QStringLiteral("bytes")).toInt(), 38);
 }
 
 TEST(Qxctl, WriteUsesFunctionSixForOneValueAndSixteenForMoreAndChecksTheEcho) {
