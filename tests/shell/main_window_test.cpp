@@ -6,12 +6,16 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
+#include <QTableView>
+#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 #include <algorithm>
 #include <gtest/gtest.h>
 
+#include "panels/framework/panel_window.h"
 #include "panels/panel_catalog.h"
+#include "records/record_writer.h"
 #include "shell/frm_comm.h"
 #include "shell/model_table.h"
 #include "sim/profile_kit.h"
@@ -468,3 +472,58 @@ TEST_F(MainWindow, TheProductionStationOpensFromTheMenuAndHoldsTheMainWindowUnti
     flushClosedWindows();
     EXPECT_TRUE(main.isEnabled());
 }
+
+namespace {
+
+// A panel's session is filed under the operator and label of the main window's bar, and the
+// history opened from the menu shows it with its readings.
+TEST_F(MainWindow, APanelsSessionIsFiledAndShowsInTheHistory) {
+    scanModules({"758138"});
+    const QString label = QStringLiteral("LOT-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    main.findChild<QLineEdit*>(QStringLiteral("TxtOperator"))->setText(QStringLiteral("周工"));
+    main.findChild<QLineEdit*>(QStringLiteral("TxtSerial"))->setText(label);
+    clickRow(0);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command4")));
+    auto* panel = qobject_cast<PanelWindow*>(openPanel());
+    ASSERT_NE(panel, nullptr);
+    int ticks = 0;
+    QObject::connect(panel, &PanelWindow::polled, [&ticks] { ++ticks; });
+    ASSERT_TRUE(b.runUntil([&ticks] { return ticks >= 2; }, 10'000));
+    closePanel();
+    // The writer writes on a thread of its own: the history asks once it has.
+    auto* writer = main.findChild<records::RecordWriter*>();
+    ASSERT_NE(writer, nullptr);
+    ASSERT_TRUE(writer->waitWritten(30'000));
+
+    trigger(QStringLiteral("mnuHistory"));
+    QWidget* history = openWindow(QStringLiteral("HistoryWindow"));
+    ASSERT_NE(history, nullptr);
+    history->findChild<QLineEdit*>(QStringLiteral("TxtSerial"))->setText(label);
+    ASSERT_TRUE(clickButton(history, QStringLiteral("CmdQuery")));
+    auto* table = history->findChild<QTableView*>(QStringLiteral("RunTable"));
+    ASSERT_EQ(table->model()->rowCount(), 1);
+    const QAbstractItemModel* runs = table->model();
+    auto column = [runs](const QString& heading) {
+        for (int c = 0; c < runs->columnCount(); ++c) {
+            if (runs->headerData(c, Qt::Horizontal).toString() == heading) {
+                return c;
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(runs->index(0, column(QStringLiteral("操作员"))).data().toString(),
+              QStringLiteral("周工"));
+    EXPECT_EQ(runs->index(0, column(QStringLiteral("型号"))).data().toString(),
+              QStringLiteral("758138"));
+    EXPECT_EQ(runs->index(0, column(QStringLiteral("判定"))).data().toString(),
+              QStringLiteral("—"));
+    table->selectRow(0);
+    ASSERT_TRUE(clickButton(history, QStringLiteral("CmdOpen")));
+    QWidget* run = openWindow(QStringLiteral("RunView"));
+    ASSERT_NE(run, nullptr);
+    EXPECT_GT(run->findChild<QTableWidget*>(QStringLiteral("TabReadings"))->rowCount(), 0);
+    history->close();
+    flushClosedWindows();
+}
+
+} // namespace
