@@ -21,12 +21,16 @@ QStringList CtlRunResult::outLines() const {
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-CtlRunResult runQxctl(const QStringList& arguments) {
+CtlRunResult runQxctl(const QStringList& arguments, const QByteArray& input) {
     CtlRunResult result;
     QProcess process;
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(QXCTL_PATH), arguments);
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(kRunLimitMs) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();
