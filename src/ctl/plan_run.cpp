@@ -219,14 +219,30 @@ void PlanRun::testNext() {
                                 end.detail.isEmpty() ? QString()
                                                      : QStringLiteral(" (%1)").arg(end.detail)));
         });
+    connect(m_runner, &runs::PlanRunner::stepStarted, this, [this, steps](int id) {
+        if (!steps[static_cast<std::size_t>(id)]->path.contains(u'.')) {
+            m_stepClock.start();
+        }
+    });
+    connect(m_runner, &runs::PlanRunner::stepEnded, this, [this, steps](int id) {
+        if (!steps[static_cast<std::size_t>(id)]->path.contains(u'.')) {
+            m_stepsMs += m_stepClock.elapsed();
+        }
+    });
     connect(m_runner, &runs::PlanRunner::finished, this, &PlanRun::onModuleEnded);
+    m_stepsMs = 0;
+    m_runClock.start();
     m_runner->start();
 }
 
 void PlanRun::onModuleEnded(runs::RunEnd end) {
     m_runs.push_back(m_runner->record());
-    printError(
-        QStringLiteral("Address %1: %2").arg(m_panel ? m_panel->address() : 0).arg(endText(end)));
+    m_timings.push_back({m_runClock.elapsed(), m_stepsMs});
+    printError(QStringLiteral("Address %1: %2 in %3 ms, its steps %4 ms")
+                   .arg(m_panel ? m_panel->address() : 0)
+                   .arg(endText(end))
+                   .arg(m_timings.back().runMs)
+                   .arg(m_timings.back().stepsMs));
     if (end != runs::RunEnd::Passed) {
         ++m_failed;
     }
@@ -243,8 +259,11 @@ void PlanRun::onModuleEnded(runs::RunEnd end) {
 
 void PlanRun::printRuns() {
     QJsonArray runs;
-    for (const records::RunRecord& run : m_runs) {
-        runs.append(runJson(run));
+    for (std::size_t i = 0; i < m_runs.size(); ++i) {
+        QJsonObject run = runJson(m_runs[i]);
+        run.insert(QStringLiteral("duration_ms"), m_timings[i].runMs);
+        run.insert(QStringLiteral("steps_ms"), m_timings[i].stepsMs);
+        runs.append(run);
     }
     printJson({{QStringLiteral("plan"), m_plan->name},
                {QStringLiteral("version"), m_plan->version},

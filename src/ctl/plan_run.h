@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QPointer>
 #include <QUuid>
@@ -54,6 +55,16 @@ private:
     runs::PlanRunner* m_runner = nullptr;
     QTimer* m_interrupts;
     std::vector<records::RunRecord> m_runs; // as handed to the records
+    // Per module: the whole run, and the time its top-level steps took themselves (the rest is
+    // what running the plan adds between them).
+    struct Timing {
+        qint64 runMs = 0;
+        qint64 stepsMs = 0;
+    };
+    std::vector<Timing> m_timings;
+    QElapsedTimer m_runClock;
+    QElapsedTimer m_stepClock;
+    qint64 m_stepsMs = 0;
     int m_failed = 0;
     int m_skipped = 0; // found, but of a model the plan does not cover
 };

@@ -22,7 +22,7 @@ QStringList CtlRunResult::outLines() const {
     return QString::fromUtf8(out).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
-CtlRunResult runQxctl(const QStringList& arguments) {
+CtlRunResult runQxctl(const QStringList& arguments, const QByteArray& input) {
     // Every qxctl of the test run keeps its settings and test records here, never with the user.
     static const QTemporaryDir home;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -34,6 +34,10 @@ CtlRunResult runQxctl(const QStringList& arguments) {
     QElapsedTimer clock;
     clock.start();
     process.start(QStringLiteral(QXCTL_PATH), arguments);
+    if (!input.isEmpty()) {
+        process.write(input);
+        process.closeWriteChannel();
+    }
     if (!process.waitForFinished(kRunLimitMs) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
         process.waitForFinished();

@@ -17,5 +17,6 @@ struct CtlRunResult {
     QStringList outLines() const;
 };
 
-// Runs qxctl with `arguments` and waits for it to end.
-CtlRunResult runQxctl(const QStringList& arguments);
+// Runs qxctl with `arguments` and waits for it to end; `input`, where given, is its standard
+// input up to its end (an operator's answers).
+CtlRunResult runQxctl(const QStringList& arguments, const QByteArray& input = {});
