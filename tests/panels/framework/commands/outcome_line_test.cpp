@@ -247,7 +247,7 @@ TEST_F(OutcomeLine, ALostLineStopsThePollAndItReopensWhenTheDeviceIsBack) {
 
 TEST(PollReason, ARefusedReadSaysThePanelMayNotBeTheModulesAndTheCountersSayWhatTheyCount) {
     PanelBench bench;
-    bench.addStillModule(kAddress, QStringLiteral("battery")); // no registers at 0x0000
+    bench.addStillModule(kOutcomeAddress, QStringLiteral("battery")); // no registers at 0x0000
     QPointer<OutcomePanel> panel = new OutcomePanel(bench.bench);
     bench.run(1000);
     EXPECT_EQ(textOf(panel, QStringLiteral("LabTX")), QStringLiteral("0"));
