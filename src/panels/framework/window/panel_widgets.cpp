@@ -13,6 +13,7 @@
 #include <QRadioButton>
 
 #include "panels/framework/window/band_layout.h"
+#include "panels/framework/window/box_frame_style.h"
 
 namespace widgets {
 
@@ -38,6 +39,7 @@ QLineEdit* lineEdit(QWidget* parent, const QString& name, const QString& text) {
     // A box that fills its own background repaints alone when its text changes; otherwise the
     // frame behind it repaints too, for every box a poll changes.
     edit->setAutoFillBackground(true);
+    edit->setStyle(BoxFrameStyle::shared());
     return edit;
 }
 
@@ -49,6 +51,9 @@ QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
                      const QString& widest) {
     QLabel* ticking = label(parent, name, widest);
     ticking->setFixedSize(ticking->sizeHint());
+    // Filling its own background, the label repaints alone; otherwise the frame behind it and
+    // everything in the frame under the label's rectangle repaint with every tick.
+    ticking->setAutoFillBackground(true);
     ticking->setText(text);
     return ticking;
 }
