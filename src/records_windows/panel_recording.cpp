@@ -12,18 +12,6 @@
 
 using namespace records;
 
-namespace {
-
-QStringList textsOf(const SnapshotRecord& snapshot) {
-    QStringList texts;
-    for (const ReadingRecord& r : snapshot.readings) {
-        texts << r.control + u'=' + r.text + (r.accepted ? u'+' : u'-');
-    }
-    return texts;
-}
-
-} // namespace
-
 RunHeader panelRunHeader(const PanelWindow& panel, const RunContext& context) {
     RunHeader h;
     h.bench = context.bench;
@@ -96,7 +84,7 @@ PanelRecording::~PanelRecording() {
         return;
     }
     if (m_unsaved) {
-        m_writer->appendSnapshot(m_run, *m_unsaved);
+        m_writer->appendSnapshot(m_run, snapshotOf(*m_unsaved));
     }
     m_writer->closeRun(m_run);
 }
@@ -105,22 +93,37 @@ void PanelRecording::onPolled(const PollReadings& readings) {
     if (!m_writer) {
         return;
     }
-    SnapshotRecord snapshot = snapshotOf(readings);
-    const QStringList texts = textsOf(snapshot);
-    if (texts == m_storedTexts) {
+    if (sameAsKept(readings)) {
         m_unsaved.reset();
         return;
     }
     const bool due =
         !m_storedAt.isValid() || m_storedAt.msecsTo(readings.time) >= kSnapshotSpacingMs;
     if (!due) {
-        m_unsaved = std::move(snapshot);
+        m_unsaved = readings;
         return;
     }
-    m_writer->appendSnapshot(m_run, std::move(snapshot));
-    m_storedTexts = texts;
+    m_writer->appendSnapshot(m_run, snapshotOf(readings));
+    m_kept.clear();
+    for (const FieldReading& f : readings.fields) {
+        m_kept.push_back({f.control, f.text, f.accepted});
+    }
     m_storedAt = readings.time;
     m_unsaved.reset();
+}
+
+bool PanelRecording::sameAsKept(const PollReadings& readings) const {
+    if (readings.fields.size() != m_kept.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < m_kept.size(); ++i) {
+        const FieldReading& f = readings.fields[i];
+        const KeptText& k = m_kept[i];
+        if (f.accepted != k.accepted || f.text != k.text || f.control != k.control) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void PanelRecording::onChecked(const CheckVerdict& verdict) {

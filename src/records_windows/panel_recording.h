@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 #include <QUuid>
 #include <optional>
+#include <vector>
+
+#include "panels/framework/poll/poll_readings.h"
 
 #include "records/record_writer.h"
 #include "records/run_record.h"
@@ -14,7 +16,6 @@
 class PanelWindow;
 struct CheckVerdict;
 struct CommandOutcome;
-struct PollReadings;
 
 // Who tests what, as the bench knows it when a panel opens.
 struct RunContext {
@@ -44,13 +45,23 @@ private:
     void onChecked(const CheckVerdict& verdict);
     void onCommand(const CommandOutcome& outcome);
 
+    // What decides whether a poll's readings differ from the last snapshot kept.
+    struct KeptText {
+        QString control;
+        QString text;
+        bool accepted = false;
+    };
+    bool sameAsKept(const PollReadings& readings) const;
+
     PanelWindow* m_panel;
     QPointer<records::RecordWriter> m_writer;
     QUuid m_run;
-    QStringList m_storedTexts; // of the last snapshot kept
+    // Compared at every poll, so kept as the poll hands them over: a snapshot is made only of
+    // the readings that are stored.
+    std::vector<KeptText> m_kept; // of the last snapshot kept
     QDateTime m_storedAt;
-    std::optional<records::SnapshotRecord> m_unsaved; // readings newer than the last kept
-    QHash<QString, bool> m_verdicts;                  // per box and point, as last kept
+    std::optional<PollReadings> m_unsaved; // readings newer than the last kept
+    QHash<QString, bool> m_verdicts;       // per box and point, as last kept
 };
 
 // The run header a panel's session opens with.
