@@ -30,7 +30,7 @@ using namespace shared_text;
 
 namespace {
 
-const QString kCaption = QStringLiteral("地址设置");
+const QString kConfigCaption = QStringLiteral("地址设置");
 const QString kModuleGroup = QStringLiteral("支路命令");
 const QString kParityGroup = QStringLiteral("奇偶校验设置");
 const QString kBroadcastGroup = QStringLiteral("广播命令");
@@ -71,9 +71,9 @@ constexpr int kAddressTimeoutMs = 1000;
 constexpr int kParityTimeoutMs = 500;
 // Pause after the broadcast; no module answers it.
 constexpr int kBroadcastPauseMs = 100;
-constexpr int kWriteReplyLength = 8;
+constexpr int kConfigWriteReplyLength = 8;
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* configCaption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
@@ -96,7 +96,7 @@ QString modelLabel(const QString& model) {
 frmConfig::frmConfig(Workbench& bench, Mode mode, QWidget* parent)
     : ModuleDialog(bench, parent), m_mode(mode) {
     setObjectName(QStringLiteral("frmConfig"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kConfigCaption);
     m_oldAddress = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
 
     buildModuleGroup();
@@ -143,12 +143,12 @@ void frmConfig::buildModuleGroup() {
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 
     auto* grid = new QGridLayout(m_moduleGroup);
-    grid->addWidget(caption(kModuleCaption, m_moduleGroup), 0, 0);
+    grid->addWidget(configCaption(kModuleCaption, m_moduleGroup), 0, 0);
     grid->addWidget(model, 0, 1, 1, 2);
-    grid->addWidget(caption(kAddressCaption, m_moduleGroup), 1, 0);
+    grid->addWidget(configCaption(kAddressCaption, m_moduleGroup), 1, 0);
     grid->addWidget(m_newAddress, 1, 1);
     grid->addWidget(upDown, 1, 2);
-    grid->addWidget(caption(kSpeedCaption, m_moduleGroup), 2, 0);
+    grid->addWidget(configCaption(kSpeedCaption, m_moduleGroup), 2, 0);
     grid->addWidget(m_speed, 2, 1, 1, 2);
     grid->addWidget(ok, 0, 3);
     grid->addWidget(cancel, 1, 3);
@@ -195,12 +195,12 @@ void frmConfig::buildBroadcastGroup() {
     connect(cancel, &QPushButton::clicked, this, &QDialog::close);
 
     auto* grid = new QGridLayout(m_broadcastGroup);
-    grid->addWidget(caption(kModuleCaption, m_broadcastGroup), 0, 0);
+    grid->addWidget(configCaption(kModuleCaption, m_broadcastGroup), 0, 0);
     grid->addWidget(model, 0, 1, 1, 2);
-    grid->addWidget(caption(kAddressCaption, m_broadcastGroup), 1, 0);
+    grid->addWidget(configCaption(kAddressCaption, m_broadcastGroup), 1, 0);
     grid->addWidget(m_broadcastAddress, 1, 1);
     grid->addWidget(upDown, 1, 2);
-    grid->addWidget(caption(kSpeedCaption, m_broadcastGroup), 2, 0);
+    grid->addWidget(configCaption(kSpeedCaption, m_broadcastGroup), 2, 0);
     grid->addWidget(m_broadcastSpeed, 2, 1, 1, 2);
     grid->addWidget(ok, 0, 3);
     grid->addWidget(cancel, 1, 3);
@@ -240,7 +240,7 @@ void frmConfig::sendAddress() {
         .frame = modbus::writeRegisters(
             static_cast<std::uint8_t>(*m_oldAddress), base,
             {static_cast<std::uint16_t>(*address), static_cast<std::uint16_t>(code)}),
-        .awaited = kWriteReplyLength,
+        .awaited = kConfigWriteReplyLength,
         .timeoutMs = kAddressTimeoutMs,
         .test = LengthTest::AtLeast,
     };
@@ -273,7 +273,7 @@ void frmConfig::sendParity() {
     ExchangeRequest request{
         .frame = modbus::writeRegisters(static_cast<std::uint8_t>(*m_oldAddress), base + 2,
                                         {static_cast<std::uint16_t>(code)}),
-        .awaited = kWriteReplyLength,
+        .awaited = kConfigWriteReplyLength,
         .timeoutMs = kParityTimeoutMs,
         .test = LengthTest::AtLeast,
     };

@@ -28,7 +28,7 @@ using namespace shared_text;
 
 namespace {
 
-const QString kCaption = QStringLiteral("参数配置选项");
+const QString kOptionsCaption = QStringLiteral("参数配置选项");
 const QString kModelGroup = QStringLiteral("产品型号设置");
 const QString kModelNote =
     QStringLiteral("注：型号中的字母一定要大写；要使用本软件请勿随意更改型号。");
@@ -90,7 +90,7 @@ constexpr int kVersionOffset = 8;
 constexpr int kZeroMaskOffset = -2;
 constexpr int kResponseOffset = -1;
 
-constexpr int kWriteReplyLength = 8;
+constexpr int kOptionsWriteReplyLength = 8;
 constexpr int kHighestZeroMask = 100;
 constexpr int kHighestInterval = 35999;
 constexpr int kHighestCount = 47;
@@ -118,7 +118,7 @@ QList<std::uint16_t> characterRegisters(const QString& text) {
     return registers;
 }
 
-QLabel* caption(const QString& text, QWidget* parent) {
+QLabel* optionsCaption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
@@ -138,10 +138,10 @@ void inform(const QString& text, const QString& title, Prompter::Icon icon) {
 
 frmOptions::frmOptions(Workbench& bench, QWidget* parent) : ModuleDialog(bench, parent) {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kOptionsCaption);
     m_address = numfmt::parseInteger(m_bench.state->CurrentAddress, 0, 255);
 
-    auto* versionCaption = caption(QStringLiteral("软件版本："), this);
+    auto* versionCaption = optionsCaption(QStringLiteral("软件版本："), this);
     m_version = named(new QLabel(QStringLiteral("0"), this), QStringLiteral("Label6(1)"));
     auto* readVersionButton = command(QStringLiteral("Command8"), QStringLiteral("读版本"), this,
                                       &frmOptions::readVersion);
@@ -182,10 +182,10 @@ QPushButton* frmOptions::command(const QString& name, const QString& text, QWidg
 QGroupBox* frmOptions::buildModelGroup() {
     auto* frame = group(QStringLiteral("Frame1"), kModelGroup, this);
     m_model = box(QStringLiteral("Text1"), QString(), frame);
-    auto* note = caption(kModelNote, frame);
+    auto* note = optionsCaption(kModelNote, frame);
     note->setWordWrap(true);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(caption(QStringLiteral("QX-"), frame), 0, 0);
+    grid->addWidget(optionsCaption(QStringLiteral("QX-"), frame), 0, 0);
     grid->addWidget(m_model, 0, 1);
     m_modelCommand = command(QStringLiteral("Command1"), QStringLiteral("设置1"), frame,
                              &frmOptions::writeModelCode);
@@ -199,9 +199,9 @@ QGroupBox* frmOptions::buildRangeGroup() {
     m_voltage = box(QStringLiteral("Text2"), QStringLiteral("1"), frame);
     m_current = box(QStringLiteral("Text3"), QStringLiteral("1"), frame);
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(caption(QStringLiteral("电压量程："), frame), 0, 0);
+    grid->addWidget(optionsCaption(QStringLiteral("电压量程："), frame), 0, 0);
     grid->addWidget(m_voltage, 0, 1);
-    grid->addWidget(caption(QStringLiteral("电流量程："), frame), 1, 0);
+    grid->addWidget(optionsCaption(QStringLiteral("电流量程："), frame), 1, 0);
     grid->addWidget(m_current, 1, 1);
     grid->addWidget(command(QStringLiteral("Command2"), QStringLiteral("设置"), frame,
                             &frmOptions::writeRanges),
@@ -226,7 +226,7 @@ QGroupBox* frmOptions::buildResponseGroup() {
     grid->addWidget(command(QStringLiteral("Command9"), QStringLiteral("读响应"), frame,
                             &frmOptions::readResponseTime),
                     2, 1);
-    grid->addWidget(caption(QStringLiteral("响应代码："), frame), 2, 2);
+    grid->addWidget(optionsCaption(QStringLiteral("响应代码："), frame), 2, 2);
     grid->addWidget(m_responseCode, 2, 3);
     return frame;
 }
@@ -251,9 +251,9 @@ QGroupBox* frmOptions::buildZeroMaskGroup() {
     auto* frame = group(QStringLiteral("Frame5"), kZeroMaskGroup, this);
     m_zeroMask = box(QStringLiteral("Text4"), QStringLiteral("20"), frame);
     auto* row = new QHBoxLayout(frame);
-    row->addWidget(caption(QStringLiteral("写入值"), frame));
+    row->addWidget(optionsCaption(QStringLiteral("写入值"), frame));
     row->addWidget(m_zeroMask);
-    row->addWidget(caption(QStringLiteral("(最大屏蔽0.5%)"), frame));
+    row->addWidget(optionsCaption(QStringLiteral("(最大屏蔽0.5%)"), frame));
     row->addWidget(command(QStringLiteral("Command5"), QStringLiteral("设置"), frame,
                            &frmOptions::writeZeroMask));
     return frame;
@@ -264,12 +264,12 @@ QGroupBox* frmOptions::buildUploadGroup() {
     m_interval = box(QStringLiteral("Text5"), QStringLiteral("200"), m_uploadGroup);
     m_count = box(QStringLiteral("Text6"), QStringLiteral("31"), m_uploadGroup);
     auto* grid = new QGridLayout(m_uploadGroup);
-    grid->addWidget(caption(QStringLiteral("上传间隔时间："), m_uploadGroup), 0, 0);
+    grid->addWidget(optionsCaption(QStringLiteral("上传间隔时间："), m_uploadGroup), 0, 0);
     grid->addWidget(m_interval, 0, 1);
     grid->addWidget(command(QStringLiteral("Command6"), QStringLiteral("时间设置"), m_uploadGroup,
                             &frmOptions::writeUploadInterval),
                     0, 2);
-    grid->addWidget(caption(QStringLiteral("上传参数个数："), m_uploadGroup), 1, 0);
+    grid->addWidget(optionsCaption(QStringLiteral("上传参数个数："), m_uploadGroup), 1, 0);
     grid->addWidget(m_count, 1, 1);
     grid->addWidget(command(QStringLiteral("Command7"), QStringLiteral("个数设置"), m_uploadGroup,
                             &frmOptions::writeUploadCount),
@@ -392,7 +392,7 @@ void frmOptions::writeModelCode() {
     }
     const std::uint16_t start = code.size() == 6 ? bank() + kModelOffset : kShortModelRegister;
     write(kModelGroup, modbus::writeRegisters(address(), start, characterRegisters(code)),
-          kWriteReplyLength, 100, kModuleConfigured, [this, code] { tellModelChanged(code); });
+          kOptionsWriteReplyLength, 100, kModuleConfigured, [this, code] { tellModelChanged(code); });
 }
 
 void frmOptions::writeRanges() {
@@ -412,7 +412,7 @@ void frmOptions::writeRanges() {
           modbus::writeRegisters(
               address(), bank() + kRangesOffset,
               {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)}),
-          kWriteReplyLength, 200, kModuleConfigured, [this, voltageRange, currentRange] {
+          kOptionsWriteReplyLength, 200, kModuleConfigured, [this, voltageRange, currentRange] {
               if (m_bench.notices) {
                   emit m_bench.notices->rangesChanged(address(), voltageRange, currentRange);
               }
@@ -424,7 +424,7 @@ void frmOptions::writeResponseTime() {
     write(kResponseGroup,
           modbus::writeRegisters(address(), bank() + kResponseOffset,
                                  {static_cast<std::uint16_t>(code)}),
-          kWriteReplyLength, 100, kModuleConfigured);
+          kOptionsWriteReplyLength, 100, kModuleConfigured);
 }
 
 void frmOptions::writeMeasurementMode() {
@@ -444,7 +444,7 @@ void frmOptions::writeMeasurementMode() {
     const bool listedCode = kModeModelRegister == bank() + kModelOffset;
     write(kModeGroup,
           modbus::writeRegisters(address(), kModeModelRegister, characterRegisters(code)),
-          kWriteReplyLength, 100, kModuleConfigured, [this, code, listedCode] {
+          kOptionsWriteReplyLength, 100, kModuleConfigured, [this, code, listedCode] {
               if (listedCode) {
                   tellModelChanged(code);
               }
@@ -462,7 +462,7 @@ void frmOptions::writeZeroMask() {
     write(kZeroMaskGroup,
           modbus::writeRegisters(address(), bank() + kZeroMaskOffset,
                                  {static_cast<std::uint16_t>(*value)}),
-          kWriteReplyLength, 100, kModuleConfigured);
+          kOptionsWriteReplyLength, 100, kModuleConfigured);
 }
 
 void frmOptions::writeUploadInterval() {
@@ -475,7 +475,7 @@ void frmOptions::writeUploadInterval() {
     // A single-register write is echoed in full: eight bytes.
     write(kIntervalCaption,
           modbus::writeRegister(address(), kUploadInterval, static_cast<std::uint16_t>(*value)),
-          kWriteReplyLength, 200, kIntervalDone);
+          kOptionsWriteReplyLength, 200, kIntervalDone);
 }
 
 void frmOptions::writeUploadCount() {
@@ -486,7 +486,7 @@ void frmOptions::writeUploadCount() {
     }
     write(kCountCaption,
           modbus::writeRegister(address(), kUploadCount, static_cast<std::uint16_t>(*value)),
-          kWriteReplyLength, 200, kCountDone);
+          kOptionsWriteReplyLength, 200, kCountDone);
 }
 
 void frmOptions::readVersion() {

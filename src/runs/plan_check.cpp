@@ -6,6 +6,7 @@
 
 #include "link/clock.h"
 #include "link/link.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_window.h"
 #include "panels/panel_catalog.h"
 #include "workbench/app_state.h"
@@ -15,7 +16,6 @@ namespace runs {
 
 namespace {
 
-const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 
 QString where(const Step& step) {
     return step.name.isEmpty() ? QStringLiteral("step %1").arg(step.path)
@@ -49,7 +49,7 @@ QString checkStep(const Step& step, const PanelWindow& panel, const QString& onP
             .arg(where(step), step.control, onPanel);
     }
     if (step.kind == StepKind::Check && step.autoCheck &&
-        !panel.control<QCheckBox>(kAutoCheckBox)) {
+        !panel.control<QCheckBox>(panel_text::kAutoCheckBox)) {
         return QStringLiteral("%1: \"auto\" asks for the automatic check, which %2 does not have")
             .arg(where(step), onPanel);
     }

@@ -11,6 +11,7 @@
 #include "panels/framework/window/panel_window.h"
 #include "records/record_writer.h"
 #include "runs/plan_answers.h"
+#include "panels/framework/window/panel_texts.h"
 #include "runs/run_texts.h"
 #include "workbench/prompter.h"
 #include "workbench/status_line.h"
@@ -19,7 +20,6 @@ namespace runs {
 
 namespace {
 
-const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 // A panel that shows no tick for this long beyond its interval is not polling at all.
 constexpr int kSilentPanelMs = 30'000;
 // The longest calibration sequences run for some ten seconds per exchange, a few in a row.
@@ -175,7 +175,7 @@ void PlanRunner::endStep(StepEnd end) {
     }
     m_answers.reset();
     if (m_tickedAutoCheck && m_panel) {
-        if (auto* box = m_panel->control<QCheckBox>(kAutoCheckBox); box && box->isChecked()) {
+        if (auto* box = m_panel->control<QCheckBox>(panel_text::kAutoCheckBox); box && box->isChecked()) {
             box->click();
         }
     }
@@ -379,9 +379,9 @@ void PlanRunner::check(const Step& step) {
 
 void PlanRunner::autoCheck(const Step& step) {
     enterReadingMode();
-    auto* box = m_panel->control<QCheckBox>(kAutoCheckBox);
+    auto* box = m_panel->control<QCheckBox>(panel_text::kAutoCheckBox);
     if (!box || !box->isEnabled()) {
-        fail(run_text::kControlDisabled.arg(kAutoCheckBox));
+        fail(run_text::kControlDisabled.arg(panel_text::kAutoCheckBox));
         return;
     }
     if (!box->isChecked()) {
@@ -420,7 +420,7 @@ void PlanRunner::autoCheck(const Step& step) {
             }
         }
         if (judged == 0 && step.readings.isEmpty()) {
-            failed << run_text::kNotJudged.arg(kAutoCheckBox);
+            failed << run_text::kNotJudged.arg(panel_text::kAutoCheckBox);
         }
         failed.isEmpty() ? pass(point) : fail(failed.join(QStringLiteral("; ")));
     });

@@ -11,7 +11,7 @@
 
 namespace {
 
-FileDialogs* g_installed = nullptr;
+FileDialogs* g_installedFileDialogs = nullptr;
 const char* const kFolderKey = "Files/LastFolder";
 
 } // namespace
@@ -31,11 +31,11 @@ void FileDialogs::rememberFolderOf(const QString& path) {
 
 FileDialogs& FileDialogs::instance() {
     static SystemFileDialogs system;
-    return g_installed ? *g_installed : system;
+    return g_installedFileDialogs ? *g_installedFileDialogs : system;
 }
 
 void FileDialogs::install(FileDialogs* dialogs) {
-    g_installed = dialogs;
+    g_installedFileDialogs = dialogs;
 }
 
 QString SystemFileDialogs::saveFileName(const SaveRequest& request) {

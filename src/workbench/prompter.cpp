@@ -6,7 +6,7 @@
 
 namespace {
 
-Prompter* g_installed = nullptr;
+Prompter* g_installedPrompter = nullptr;
 
 QMessageBox::Icon boxIcon(Prompter::Icon icon) {
     switch (icon) {
@@ -133,11 +133,11 @@ Prompter::Answer Prompter::question(const QString& text, const QString& title, B
 
 Prompter& Prompter::instance() {
     static DialogPrompter dialogs;
-    return g_installed ? *g_installed : dialogs;
+    return g_installedPrompter ? *g_installedPrompter : dialogs;
 }
 
 void Prompter::install(Prompter* prompter) {
-    g_installed = prompter;
+    g_installedPrompter = prompter;
 }
 
 Prompter::Answer DialogPrompter::ask(const Prompt& prompt) {

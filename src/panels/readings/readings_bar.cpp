@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "panels/framework/poll/box_caption.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_window.h"
 #include "panels/readings/test_report.h"
 #include "panels/readings/trend_plot_window.h"
@@ -225,7 +226,7 @@ ReportData ReadingsBar::reportData(const QString& operatorName) const {
     data.programVersion = QString::fromLatin1(kAppVersion);
     data.checks = m_checks;
     data.verdict = records::verdictText(m_verdicts.verdict());
-    auto* autoCheck = m_panel->control<QAbstractButton>(QStringLiteral("CheAutodata"));
+    auto* autoCheck = m_panel->control<QAbstractButton>(panel_text::kAutoCheckBox);
     if (autoCheck && autoCheck->isChecked()) {
         const std::pair<const char*, QString> points[] = {
             {"ComVolt", QStringLiteral("电压线性点 (%)")},

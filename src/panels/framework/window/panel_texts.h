@@ -61,6 +61,8 @@ inline const QString kLineBusy =
     QStringLiteral("线路忙：上一个窗口的命令仍在等待应答，最多约 %1 秒后开始读数");
 
 inline const QString kAutoCheck = QStringLiteral("执行自动检验数据");
+// The tick box that turns the automatic check on.
+inline const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 inline const QString kAutoCheckBlocksDebug = QStringLiteral("请先停止'自动检验数据'再进行调试！");
 inline const QString kNoticeTitle = QStringLiteral("提示！");
 using shared_text::kNotice;

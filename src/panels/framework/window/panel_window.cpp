@@ -50,7 +50,6 @@ QLabel* counterLabel(QWidget* parent, const QString& name) {
 
 const QString kReadOption = QStringLiteral("Option2");
 const QString kDebugOption = QStringLiteral("Option1");
-const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 constexpr int kPortSettleMs = 50;
 // The readings give way first: the command dock keeps the height of all its commands, up to a
 // share of the screen that leaves the readings room.
