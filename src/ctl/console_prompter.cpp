@@ -2,6 +2,8 @@
 
 #include <QStringList>
 #include <optional>
+#include <termios.h>
+#include <unistd.h>
 #include <vector>
 
 #include "ctl/ctl_output.h"
@@ -60,6 +62,33 @@ std::optional<QString> readLine(std::FILE* input) {
     return QString::fromLocal8Bit(line).trimmed();
 }
 
+// Turns the terminal's echo off while it lives, when `input` is a terminal at all: what is typed
+// for a secret input does not stay on the screen.
+class EchoOff {
+public:
+    explicit EchoOff(std::FILE* input) : m_fd(fileno(input)) {
+        if (!isatty(m_fd) || tcgetattr(m_fd, &m_saved) != 0) {
+            m_fd = -1;
+            return;
+        }
+        termios quiet = m_saved;
+        quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        quiet.c_lflag |= ECHONL;
+        tcsetattr(m_fd, TCSAFLUSH, &quiet);
+    }
+    ~EchoOff() {
+        if (m_fd >= 0) {
+            tcsetattr(m_fd, TCSAFLUSH, &m_saved);
+        }
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    int m_fd;
+    termios m_saved{};
+};
+
 } // namespace
 
 Prompter::Answer ConsolePrompter::ask(const Prompt& prompt) {
@@ -100,6 +129,10 @@ bool ConsolePrompter::input(const Prompt& prompt, QString* text) {
     tell(prompt);
     if (m_mode == Mode::Decline) {
         return false;
+    }
+    std::optional<EchoOff> quiet;
+    if (prompt.secret) {
+        quiet.emplace(m_input);
     }
     const std::optional<QString> line = readLine(m_input);
     if (!line) {

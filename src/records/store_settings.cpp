@@ -106,6 +106,7 @@ StoreSetup setupForStart(const StoreSettings& settings) {
         ask.title = QStringLiteral("记录服务器");
         ask.text = QStringLiteral("%1 的密码:").arg(settings.serverTarget({}).describe());
         ask.isInput = true;
+        ask.secret = true;
         if (!Prompter::instance().input(ask, &password)) {
             return setup;
         }

@@ -150,9 +150,9 @@ Prompter::Answer DialogPrompter::ask(const Prompt& prompt) {
 
 bool DialogPrompter::input(const Prompt& prompt, QString* text) {
     bool ok = false;
-    const QString value =
-        QInputDialog::getText(QApplication::activeWindow(), prompt.title, prompt.text,
-                              QLineEdit::Normal, prompt.defaultInput, &ok);
+    const QString value = QInputDialog::getText(
+        QApplication::activeWindow(), prompt.title, prompt.text,
+        prompt.secret ? QLineEdit::Password : QLineEdit::Normal, prompt.defaultInput, &ok);
     if (ok && text) {
         *text = value;
     }

@@ -20,6 +20,8 @@ public:
         Icon icon = Icon::None;
         Buttons buttons = Buttons::Ok;
         bool isInput = false;
+        // An input that must not show (a password): masked in the box, not echoed on a terminal.
+        bool secret = false;
         QString defaultInput;
         // The button Enter presses and the one Escape (or closing the box) presses. question()
         // makes the first button the default and lets Escape take Cancel, else No, else Abort,
