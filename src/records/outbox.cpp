@@ -46,13 +46,17 @@ bool sendRun(const RunRecord& run, int sentSeq, SqlRecordStore& server) {
 
 } // namespace
 
-OutboxResult drainOutbox(SqlRecordStore& local, SqlRecordStore& server) {
+OutboxResult drainOutbox(SqlRecordStore& local, SqlRecordStore& server, int maxRuns) {
     OutboxResult result;
     const auto pending = local.pendingUploads();
     if (!pending) {
         return {false, 0, local.lastError()};
     }
-    for (const SqlRecordStore::Pending& p : *pending) {
+    const std::size_t turn =
+        std::min(pending->size(), static_cast<std::size_t>(std::max(1, maxRuns)));
+    result.more = turn < pending->size();
+    for (std::size_t i = 0; i < turn; ++i) {
+        const SqlRecordStore::Pending& p = (*pending)[i];
         const std::optional<RunRecord> run = local.run(p.run);
         if (!run) {
             return {false, result.runsSent, local.lastError()};

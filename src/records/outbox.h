@@ -15,8 +15,15 @@ struct OutboxResult {
     bool ok = true;
     int runsSent = 0; // runs that reached the server closed
     QString error;
+    bool more = false; // runs are left for another turn
 };
 
-OutboxResult drainOutbox(SqlRecordStore& local, SqlRecordStore& server);
+// How many runs one turn sends at most: after a long outage the catch-up goes in turns, and the
+// bench's own new records are written to the local file between them.
+constexpr int kOutboxRunsPerTurn = 20;
+
+// Sends up to `maxRuns` runs of the outbox, oldest first.
+OutboxResult drainOutbox(SqlRecordStore& local, SqlRecordStore& server,
+                         int maxRuns = kOutboxRunsPerTurn);
 
 } // namespace records

@@ -71,9 +71,15 @@ public:
             m_retry->start();
             return;
         }
-        if (m_setup.server && !sendOutbox()) {
+        bool more = false;
+        if (m_setup.server && !sendOutbox(&more)) {
             m_retry->start();
             return;
+        }
+        if (more && !m_scheduled) {
+            // The rest of a catch-up goes on the next turn, after what was posted meanwhile.
+            m_scheduled = true;
+            QTimer::singleShot(0, this, &RecordWorker::work);
         }
         if (m_localTrouble || m_serverTrouble) {
             m_localTrouble = m_serverTrouble = false;
@@ -160,7 +166,7 @@ private:
         return false;
     }
 
-    bool sendOutbox() {
+    bool sendOutbox(bool* more) {
         const qint64 reached = m_written;
         if (!m_server) {
             m_server = std::make_unique<SqlRecordStore>(*m_setup.server);
@@ -171,6 +177,10 @@ private:
         const OutboxResult result = drainOutbox(*m_local, *m_server);
         if (!result.ok) {
             return serverFailed(result.error);
+        }
+        *more = result.more;
+        if (result.more) {
+            return true;
         }
         QMutexLocker lock(&progress.mutex);
         progress.server = reached;

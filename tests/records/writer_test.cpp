@@ -174,6 +174,49 @@ TEST(Outbox, ARunSentAgainAfterACutBetweenServerAndOutboxIsHeldOnce) {
     EXPECT_EQ(drainOutbox(local, remote).runsSent, 0); // nothing left to send
 }
 
+// After a long outage the outbox goes in turns of a bounded number of runs, oldest first, so that
+// the bench's new records are written between them; the turns together send every run once.
+TEST(Outbox, ALongCatchUpGoesInBoundedTurns) {
+    TestServer* server = TestServer::instance();
+    if (!server) {
+        GTEST_SKIP() << "no PostgreSQL cluster: run through ctest, or set QX_TEST_PG";
+    }
+    QTemporaryDir dir;
+    DatabaseTarget localTarget;
+    localTarget.path = dir.filePath(QStringLiteral("outbox.sqlite"));
+    const DatabaseTarget serverTarget = server->freshDatabase();
+    SqlRecordStore local(localTarget);
+    SqlRecordStore remote(serverTarget);
+    ASSERT_TRUE(local.isOpen() && remote.isOpen());
+    local.setOutbox(true);
+    constexpr int kRuns = 7;
+    std::vector<QUuid> ids;
+    for (int i = 0; i < kRuns; ++i) {
+        RunRecord run = sampleRun();
+        run.header.id = QUuid::createUuid();
+        run.header.started = run.header.started.addSecs(i);
+        ASSERT_TRUE(local.openRun(run.header));
+        ASSERT_TRUE(local.closeRun(run.header.id, run.header.started.addSecs(1), RunVerdict::Pass));
+        ids.push_back(run.header.id);
+    }
+    const int turns[][2] = {{3, 1}, {3, 1}, {1, 0}}; // runs sent, more left
+    int sent = 0;
+    for (const auto& [runs, more] : turns) {
+        const OutboxResult turn = drainOutbox(local, remote, 3);
+        ASSERT_TRUE(turn.ok) << turn.error.toStdString();
+        EXPECT_EQ(turn.runsSent, runs);
+        EXPECT_EQ(turn.more, more != 0);
+        sent += turn.runsSent;
+        // Oldest first: the runs sent so far are the first ones opened.
+        EXPECT_TRUE(remote.run(ids[sent - 1]).has_value());
+        if (sent < kRuns) {
+            EXPECT_FALSE(remote.run(ids[sent]).has_value());
+        }
+    }
+    EXPECT_EQ(rows(serverTarget, QStringLiteral("SELECT COUNT(*) FROM runs")), kRuns);
+    EXPECT_EQ(drainOutbox(local, remote).runsSent, 0);
+}
+
 // A store that cannot be written: the writer says so once, keeps the run and writes it when the
 // store can be written again.
 void expectTroubleThenRecovery(const StoreSetup& setup, const std::function<void()>& release) {
