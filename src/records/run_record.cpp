@@ -13,12 +13,15 @@ struct VerdictName {
     QString text;
 };
 
-const std::array<VerdictName, 4>& verdictNames() {
-    static const std::array<VerdictName, 4> names = {{
+// An aborted run (the operator stopped it, or its panel closed) is neither passed nor failed: a
+// module that was not tested to the end is tested again, not counted as a reject.
+const std::array<VerdictName, 5>& verdictNames() {
+    static const std::array<VerdictName, 5> names = {{
         {RunVerdict::Open, "open", QStringLiteral("进行中")},
         {RunVerdict::Pass, "pass", QStringLiteral("合格")},
         {RunVerdict::Fail, "fail", QStringLiteral("不合格")},
         {RunVerdict::None, "none", QStringLiteral("—")},
+        {RunVerdict::Aborted, "aborted", QStringLiteral("中止")},
     }};
     return names;
 }

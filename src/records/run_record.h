@@ -14,11 +14,11 @@ namespace records {
 
 // The run's overall verdict. Open while the run is being written; None for a closed run that
 // the automatic check never judged.
-enum class RunVerdict { Open, Pass, Fail, None };
+enum class RunVerdict { Open, Pass, Fail, None, Aborted };
 
-QString verdictKey(RunVerdict verdict);                       // "open", "pass", "fail", "none"
+QString verdictKey(RunVerdict verdict); // "open", "pass", "fail", "none", "aborted"
 std::optional<RunVerdict> verdictFromKey(const QString& key); // nullopt for an unknown key
-QString verdictText(RunVerdict verdict); // "进行中", "合格", "不合格", "—"
+QString verdictText(RunVerdict verdict); // "进行中", "合格", "不合格", "—", "中止"
 
 struct RunHeader {
     QUuid id; // the run's key everywhere; a null id is given a new one when the run opens

@@ -78,7 +78,8 @@ HistoryWindow::HistoryWindow(const StoreSetup& setup, QWidget* parent)
     m_verdictBox = new QComboBox(this);
     m_verdictBox->setObjectName(QStringLiteral("ComVerdict"));
     m_verdictBox->addItem(QStringLiteral("全部"));
-    for (RunVerdict v : {RunVerdict::Pass, RunVerdict::Fail, RunVerdict::None, RunVerdict::Open}) {
+    for (RunVerdict v : {RunVerdict::Pass, RunVerdict::Fail, RunVerdict::Aborted, RunVerdict::None,
+                         RunVerdict::Open}) {
         m_verdictBox->addItem(verdictText(v), verdictKey(v));
     }
     m_datesBox = new QCheckBox(QStringLiteral("日期"), this);

@@ -8,10 +8,10 @@
 #include "link/clock.h"
 #include "link/standard_requests.h"
 #include "panels/framework/poll/held_requests.h"
+#include "panels/framework/window/panel_texts.h"
 #include "panels/framework/window/panel_window.h"
 #include "records/record_writer.h"
 #include "runs/plan_answers.h"
-#include "panels/framework/window/panel_texts.h"
 #include "runs/run_texts.h"
 #include "workbench/prompter.h"
 #include "workbench/status_line.h"
@@ -81,7 +81,7 @@ PlanRunner::~PlanRunner() {
     // A run cut short by its owner is never left open, nor passed.
     if (m_running) {
         m_answers.reset();
-        m_records->closeRun(m_run, records::RunVerdict::Fail);
+        m_records->closeRun(m_run, records::RunVerdict::Aborted);
     }
 }
 
@@ -175,7 +175,8 @@ void PlanRunner::endStep(StepEnd end) {
     }
     m_answers.reset();
     if (m_tickedAutoCheck && m_panel) {
-        if (auto* box = m_panel->control<QCheckBox>(panel_text::kAutoCheckBox); box && box->isChecked()) {
+        if (auto* box = m_panel->control<QCheckBox>(panel_text::kAutoCheckBox);
+            box && box->isChecked()) {
             box->click();
         }
     }
@@ -210,8 +211,9 @@ void PlanRunner::finish(Flow flow) {
     m_running = false;
     flow.aborted = flow.aborted || m_abortRequested;
     m_record.header.ended = QDateTime::currentDateTime();
-    m_record.header.verdict =
-        flow.failed || flow.aborted ? records::RunVerdict::Fail : records::RunVerdict::Pass;
+    m_record.header.verdict = flow.aborted  ? records::RunVerdict::Aborted
+                              : flow.failed ? records::RunVerdict::Fail
+                                            : records::RunVerdict::Pass;
     m_records->closeRun(m_run, m_record.header.verdict);
     emit finished(flow.aborted ? RunEnd::Aborted : flow.failed ? RunEnd::Failed : RunEnd::Passed);
 }

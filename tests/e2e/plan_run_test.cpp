@@ -75,13 +75,13 @@ TEST(PlanRunProcess, TheExamplePlansPassAndTheFailingOneFailsAtItsCheckOverAReal
 TEST(PlanRunProcess, TheOperatorAbortsAtAPromptAndAScanTestsEveryCoveredModule) {
     QTemporaryDir dir;
     const QString records = dir.filePath(QStringLiteral("records.sqlite"));
-    // The operator answers cancel at the first prompt: aborted, recorded as failed.
+    // The operator answers cancel at the first prompt: aborted, recorded as aborted (not a reject).
     const CtlRunResult aborted =
         runOnBench({"run", plan("power7.json"), "--address", "7"}, "cancel\n", records);
     ASSERT_EQ(aborted.status, 1) << aborted.err.toStdString();
     const QJsonObject cancelled =
         aborted.json().value(QStringLiteral("runs")).toArray().at(0).toObject();
-    EXPECT_EQ(cancelled.value(QStringLiteral("verdict")).toString(), QStringLiteral("fail"));
+    EXPECT_EQ(cancelled.value(QStringLiteral("verdict")).toString(), QStringLiteral("aborted"));
     EXPECT_EQ(stepsOf(cancelled), QStringList{"1 接标准源 中止"});
 
     const CtlRunResult scan =

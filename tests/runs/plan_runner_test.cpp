@@ -291,7 +291,7 @@ TEST(PlanRunner, AnAbortedRunIsRecordedAsAbortedNeverAsPassed) {
         }
         ASSERT_EQ(bench.finish(), RunEnd::Aborted);
         const records::RunRecord run = bench.stored();
-        EXPECT_EQ(run.header.verdict, records::RunVerdict::Fail);
+        EXPECT_EQ(run.header.verdict, records::RunVerdict::Aborted);
         EXPECT_TRUE(run.header.ended.isValid());
         ASSERT_FALSE(run.steps.empty());
         const records::StepRecord& last = run.steps.back();
