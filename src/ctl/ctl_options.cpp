@@ -68,7 +68,7 @@ QStringList ownOptions(CtlCommand command) {
     case CtlCommand::Records:
         return {kModel, kSerial, kAddress, kBench, kOperator, kVerdict, kFrom, kTo, kCsv, kLimit};
     case CtlCommand::Run:
-        return {kAddress, kScanRange, kUpper, kBattery, kSerial, kRecords};
+        return {kAddress, kScanRange, kUpper, kBattery, kSerial, kOperator, kRecords};
     }
     return {};
 }
@@ -127,7 +127,10 @@ void describe(QCommandLineParser& parser) {
         {kTimeout, QStringLiteral("raw, write: time limit in milliseconds (default 1000)."),
          QStringLiteral("MS")},
         {kNoRecord, QStringLiteral("read, write: keep no test run in the records store.")},
-        {kOperator, QStringLiteral("read, write: the operator of the run; records: runs of."),
+        {kOperator,
+         QStringLiteral(
+             "read, write, run: the operator of the run (run: the login name by default); "
+             "records: runs of."),
          QStringLiteral("NAME")},
         {kSerial,
          QStringLiteral("read, write, run: the serial or batch label (run: with --address); "

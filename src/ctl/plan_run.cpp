@@ -207,9 +207,12 @@ void PlanRun::testNext() {
                    .arg(module.found.address)
                    .arg(module.found.model, m_plan->label()));
     const records::StoreSettings store = records::StoreSettings::load();
-    m_runner = new runs::PlanRunner(
-        *m_plan, m_panel, m_records.get(),
-        runs::runHeader(*m_plan, module, store.bench(), qEnvironmentVariable("USER")), this);
+    m_runner = new runs::PlanRunner(*m_plan, m_panel, m_records.get(),
+                                    runs::runHeader(*m_plan, module, store.bench(),
+                                                    options().operatorName.isEmpty()
+                                                        ? qEnvironmentVariable("USER")
+                                                        : options().operatorName),
+                                    this);
     const std::vector<const runs::Step*> steps = m_plan->flat();
     connect(
         m_runner, &runs::PlanRunner::stepEnded, this, [steps](int id, const runs::StepEnd& end) {

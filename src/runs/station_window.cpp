@@ -26,6 +26,7 @@
 #include "link/standard_requests.h"
 #include "panels/framework/decoding/number_format.h"
 #include "panels/framework/window/panel_window.h"
+#include "panels/readings/readings_bar.h"
 #include "records/record_writer.h"
 #include "records/store_settings.h"
 #include "runs/plan_runner.h"
@@ -40,6 +41,7 @@ namespace {
 const QString kTitle = QStringLiteral("生产测试");
 const QString kPlanCaption = QStringLiteral("测试计划:");
 const QString kSerialCaption = QStringLiteral("序列号:");
+const QString kOperatorCaption = QStringLiteral("操作员:");
 const QString kAddressCaption = QStringLiteral("地址:");
 const QString kStart = QStringLiteral("开始");
 const QString kNext = QStringLiteral("下一个 (Enter)");
@@ -141,7 +143,14 @@ void StationWindow::buildWindow() {
     m_plans->setObjectName(QStringLiteral("ComPlan"));
     m_plans->setEditable(true); // a plan file elsewhere is typed as its path
     m_plans->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    top->addWidget(m_plans, 0, 1, 1, 3);
+    top->addWidget(m_plans, 0, 1);
+    top->addWidget(new QLabel(kOperatorCaption, this), 0, 2);
+    m_operatorBox = new QLineEdit(ReadingsBar::rememberedOperator(), this);
+    m_operatorBox->setObjectName(QStringLiteral("TxtOperator"));
+    m_operatorBox->setMaximumWidth(160);
+    connect(m_operatorBox, &QLineEdit::editingFinished, this,
+            [this] { ReadingsBar::rememberOperator(m_operatorBox->text().trimmed()); });
+    top->addWidget(m_operatorBox, 0, 3);
     top->addWidget(new QLabel(kSerialCaption, this), 1, 0);
     m_serialBox = new QLineEdit(this);
     m_serialBox->setObjectName(QStringLiteral("TxtSerial"));
@@ -345,8 +354,9 @@ void StationWindow::runOn(const ModuleUnderTest& module) {
     say(kTesting.arg(module.found.address).arg(module.found.model, module.serial));
     const records::StoreSettings store = records::StoreSettings::load();
     m_prompts = std::make_unique<StationPrompts>(this);
-    m_runner = std::make_unique<PlanRunner>(*m_plan, m_panel, records(),
-                                            runHeader(*m_plan, module, store.bench(), {}));
+    m_runner = std::make_unique<PlanRunner>(
+        *m_plan, m_panel, records(),
+        runHeader(*m_plan, module, store.bench(), m_operatorBox->text().trimmed()));
     connect(m_runner.get(), &PlanRunner::stepStarted, this, &StationWindow::onStepStarted);
     connect(m_runner.get(), &PlanRunner::stepEnded, this, &StationWindow::onStepEnded);
     connect(m_runner.get(), &PlanRunner::judged, this, &StationWindow::onJudged);

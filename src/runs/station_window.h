@@ -93,6 +93,7 @@ private:
     QString m_serial;
 
     QComboBox* m_plans = nullptr;
+    QLineEdit* m_operatorBox = nullptr;
     QLineEdit* m_serialBox = nullptr;
     QLineEdit* m_address = nullptr;
     QPushButton* m_start = nullptr;

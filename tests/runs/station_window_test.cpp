@@ -72,6 +72,7 @@ protected:
 
 TEST_F(StationTest, APassingModuleShowsItsStepsReadingsAndPassAndTheNextStartsWithEnter) {
     child<QLineEdit>(window, QStringLiteral("TxtAddress"))->setText(QStringLiteral("7"));
+    child<QLineEdit>(window, QStringLiteral("TxtOperator"))->setText(QStringLiteral("王工"));
     ASSERT_EQ(runModule("power7.json", QStringLiteral("SN-0042")), runs::RunEnd::Passed);
     EXPECT_EQ(textOf(window, QStringLiteral("LabVerdict")), QStringLiteral("PASS"));
     const QStringList results = stepResults();
@@ -100,6 +101,7 @@ TEST_F(StationTest, APassingModuleShowsItsStepsReadingsAndPassAndTheNextStartsWi
     QStringList serials;
     for (const records::RunHeader& run : *runs) {
         serials << run.serial + u'=' + records::verdictKey(run.verdict);
+        EXPECT_EQ(run.operatorName, QStringLiteral("王工")) << "each run names who tested it";
     }
     serials.sort();
     EXPECT_EQ(serials, (QStringList{"SN-0042=pass", "SN-0043=fail"}));
