@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTimer>
 #include <memory>
 
@@ -14,6 +15,7 @@
 #include "ctl/scan_run.h"
 #include "ctl/write_run.h"
 #include "link/clock.h"
+#include "link/exchange.h"
 #include "link/link.h"
 #include "records/record_writer.h"
 #include "records/store_settings.h"
@@ -71,6 +73,20 @@ RunContext runContext(const CtlOptions& options, const records::StoreSettings& s
     return context;
 }
 
+constexpr int kQuietenSlackMs = 50;
+
+// A reply still on its way when the command ended is let through before the line closes: on a
+// shared line, a master that leaves mid-reply leaves the next one to read the rest of it.
+void letTheLineQuieten(Link& link) {
+    Exchange* exchange = link.exchange();
+    QElapsedTimer waited;
+    waited.start();
+    while (exchange && exchange->busy() &&
+           waited.elapsed() <= exchange->busyForMs() + kQuietenSlackMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, kQuietenSlackMs);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -118,7 +134,7 @@ int main(int argc, char** argv) {
         writer = std::make_unique<records::RecordWriter>(records::setupForStart(store));
         QObject::connect(writer.get(), &records::RecordWriter::trouble, &printError);
     }
-    const std::unique_ptr<CtlRun> run = makeRun(options, link);
+    std::unique_ptr<CtlRun> run = makeRun(options, link);
     if (writer) {
         run->recordTo(writer.get(), runContext(options, store));
     }
@@ -126,5 +142,8 @@ int main(int argc, char** argv) {
                      Qt::QueuedConnection);
     // Started from the event loop, so that a run that ends at once still ends it.
     QTimer::singleShot(0, run.get(), &CtlRun::start);
-    return app->exec();
+    const int status = app->exec();
+    run.reset(); // its panel stops polling and takes back what it had queued
+    letTheLineQuieten(link);
+    return status;
 }

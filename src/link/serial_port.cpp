@@ -10,6 +10,7 @@
 #include <QFile>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <termios.h>
@@ -255,6 +256,19 @@ void SerialPort::awaitBytes(int count) {
 #endif
 }
 
+// A line that was hung up or pulled says so at once; an empty queue does not.
+bool SerialPort::lineStillThere() const {
+#ifdef Q_OS_UNIX
+    pollfd line{static_cast<int>(m_port->handle()), POLLIN, 0};
+    if (::poll(&line, 1, 0) < 0) {
+        return false;
+    }
+    return (line.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
+#else
+    return false;
+#endif
+}
+
 void SerialPort::onError(int error) {
     // A pulled USB adapter or a hung-up pseudo-terminal shows up as resource, read or write
     // errors that repeat on every turn of the event loop; the line is gone either way. It is
@@ -262,6 +276,18 @@ void SerialPort::onError(int error) {
     const bool broken = error == QSerialPort::ResourceError || error == QSerialPort::ReadError ||
                         error == QSerialPort::WriteError;
     if (!broken || !m_port->isOpen() || m_losing) {
+        return;
+    }
+    if ((error == QSerialPort::ReadError || error == QSerialPort::ResourceError) &&
+        lineStillThere()) {
+        // The queue was empty when the serial stack came to read it (takeAll() had read it
+        // first), which it takes for a fault and stops watching the line. Nothing is wrong with
+        // the line: a read with nothing buffered makes the stack watch it again.
+        m_port->clearError();
+        if (m_port->bytesAvailable() == 0) {
+            char none = 0;
+            m_port->read(&none, 1);
+        }
         return;
     }
     m_losing = true;

@@ -31,6 +31,7 @@ private:
     // Hands the settings to the open port; on refusal returns the platform's reason.
     bool configure(const SerialSettings& settings, QString* error);
     void onError(int error);
+    bool lineStillThere() const;
 
     QSerialPort* m_port;
     SerialSettings m_settings;

@@ -28,8 +28,7 @@ QStringList stepsOf(const QJsonObject& run) {
 
 } // namespace
 
-// Each run on a simulator of its own: a pseudo-terminal that one qxctl after another opens and
-// closes mid-poll has been seen to report a spurious read error to a later one.
+// Each run on a simulator of its own, so that one test's modules start as the plan expects.
 CtlRunResult runOnBench(const QStringList& arguments, const QByteArray& input,
                         const QString& records) {
     SimProcess sim(
@@ -107,4 +106,23 @@ TEST(PlanRunProcess, ABadPlanIsRefusedWithExitStatusTwoBeforeAnythingIsSent) {
               QStringLiteral("qxctl: step 2 \"电压\", limit 1: \"nominal\" wants a number"));
     EXPECT_TRUE(run.out.isEmpty());
     EXPECT_EQ(runQxctl({"run", bad, "--demo"}).status, 2); // neither --address nor --scan
+}
+
+// One line, one run after another, as a station tests module after module: a run that ends while
+// its panel's poll is on the line lets the reply through before it closes, so the next run's
+// first request is not answered with the rest of it; and a queue read before the serial stack's
+// own look at it is no broken line.
+TEST(PlanRunProcess, RunAfterRunOnOneLineEachPasses) {
+    QTemporaryDir dir;
+    SimProcess sim({"--paced", "--module", "7:power7"});
+    ASSERT_FALSE(sim.device().isEmpty()) << sim.errorOutput().toStdString();
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        const CtlRunResult run =
+            runQxctl({"run", plan("power7.json"), "--address", "7", "--port", sim.device(),
+                      "--records", dir.filePath(QStringLiteral("records.sqlite")), "--json"},
+                     kOperatorSaysOk);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    }
+    EXPECT_TRUE(sim.stop()) << sim.errorOutput().toStdString();
 }

@@ -188,6 +188,36 @@ TEST(SerialPortOnPty, LineGoneMidWaitEndsTheRequest) {
     EXPECT_FALSE(port.isOpen());
 }
 
+// The workstation reads the terminal's queue itself (the end of a reply, bytes straggling in
+// after it); the serial stack's own notification of the same bytes then finds the queue empty.
+// An empty queue is no broken line: the port stays open and the next exchange goes through.
+TEST(SerialPortOnPty, AQueueAlreadyReadIsNoBrokenLine) {
+    PtyModule module;
+    SerialPort port(module.path());
+    // A reader of the same queue that takes the bytes whenever the line is readable, as the
+    // exchange does at the end of the gap after a reply; watching before the port opens, it is
+    // told first.
+    const int watched = ::open(module.path().toLocal8Bit().constData(), O_RDONLY | O_NOCTTY);
+    ASSERT_GE(watched, 0);
+    QSocketNotifier drain(watched, QSocketNotifier::Read);
+    int drained = 0;
+    QObject::connect(&drain, &QSocketNotifier::activated,
+                     [&] { drained += static_cast<int>(port.takeAll().size()); });
+    QString error;
+    ASSERT_TRUE(port.open(&error)) << error.toStdString();
+    int lost = 0;
+    QObject::connect(&port, &Port::lost, [&] { ++lost; });
+    for (int i = 0; i < 20; ++i) {
+        module.write("xyz");
+        runFor(5);
+    }
+    drain.setEnabled(false);
+    ::close(watched);
+    EXPECT_GT(drained, 0);
+    EXPECT_EQ(lost, 0) << "an empty read taken for a broken line";
+    EXPECT_TRUE(port.isOpen());
+}
+
 TEST(SerialPortSettings, RefusesWhatTheLineCannotDo) {
     SerialPort port(QStringLiteral("/dev/qxbench-no-such-device"));
     const struct {
