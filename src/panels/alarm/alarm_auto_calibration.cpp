@@ -1,11 +1,13 @@
 #include "panels/alarm/alarm_auto_calibration.h"
 
+#include <QLabel>
 #include <QPushButton>
 
 #include "panels/alarm/alarm_control.h"
 #include "panels/alarm/alarm_texts.h"
 #include "panels/framework/decoding/number_format.h"
 #include "panels/framework/window/echo_box.h"
+#include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
 #include "workbench/prompter.h"
 
@@ -13,15 +15,18 @@ namespace alarm_control {
 
 namespace {
 
+const QString kAutoCalibrationTriesLabel = QStringLiteral("Label12");
 // The pause after each read of the rising signal, and before the channel is calibrated.
 constexpr int kAutoRiseReadPauseMs = 300;
 constexpr int kAutoCalibratePauseMs = 300;
 
 } // namespace
 
-AutoCalibration::AutoCalibration(PanelWindow& panel, QPushButton* button,
-                                 AutoCalibrationDesign design)
-    : QObject(&panel), m_panel(panel), m_button(button), m_design(std::move(design)) {
+AutoCalibration::AutoCalibration(PanelWindow& panel, QWidget* parent, AutoCalibrationDesign design)
+    : QObject(&panel), m_panel(panel),
+      m_button(widgets::button(parent, QStringLiteral("Command19"), alarm_text::kAutoCaption)),
+      m_tries(widgets::label(parent, kAutoCalibrationTriesLabel, QStringLiteral("0"))),
+      m_design(std::move(design)) {
     connect(m_button, &QPushButton::clicked, this, &AutoCalibration::toggle);
 }
 
@@ -83,7 +88,9 @@ void AutoCalibration::calibrateChannel(SequenceRunner::Step& step, int channel) 
     rise.reached = [this, channel] {
         return m_panel.numberIn(box(channel - 1)) > kSignalPresent * range();
     };
-    rise.counted = [this](int tries) { m_panel.setTextOf(kTriesLabel, QString::number(tries)); };
+    rise.counted = [this](int tries) {
+        m_panel.setTextOf(kAutoCalibrationTriesLabel, QString::number(tries));
+    };
     rise.maxTries = kSignalTries;
     rise.pauseAfterMs = kAutoRiseReadPauseMs;
     waitForSignal(step, rise, [this, &step, channel](bool present) {

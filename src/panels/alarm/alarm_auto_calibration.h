@@ -12,7 +12,9 @@
 #include "panels/framework/commands/signal_wait.h"
 
 class PanelWindow;
+class QLabel;
 class QPushButton;
+class QWidget;
 
 namespace alarm_control {
 
@@ -35,14 +37,18 @@ struct AutoCalibrationDesign {
 
 // The automatic calibration of the rated value: from the channel typed in kFirstChannelBox up to
 // the last one, it reads each channel until the operator's signal is there (the box shows the
-// channel, kTriesLabel the tries) and has the panel calibrate it. The poll pauses for the run and
-// the command controls are held; a second press of the button stops it, as does closing the window.
-// The end appends which channels passed, failed or were not run.
+// channel, the tries label the reads) and has the panel calibrate it. The poll pauses for the run
+// and the command controls are held; a second press of the button stops it, as does closing the
+// window. The end appends which channels passed, failed or were not run.
 class AutoCalibration : public QObject {
     Q_OBJECT
 public:
-    AutoCalibration(PanelWindow& panel, QPushButton* button, AutoCalibrationDesign design);
+    // Makes its button (Command19) and tries label (Label12) in `parent`, for the panel to lay
+    // out.
+    AutoCalibration(PanelWindow& panel, QWidget* parent, AutoCalibrationDesign design);
 
+    QPushButton* button() const { return m_button; }
+    QLabel* triesLabel() const { return m_tries; }
     void toggle();
 
     // A wait on `channel`'s readings, each value read shown in the channel's box; the caller
@@ -57,6 +63,7 @@ private:
 
     PanelWindow& m_panel;
     QPushButton* m_button;
+    QLabel* m_tries;
     AutoCalibrationDesign m_design;
     std::shared_ptr<void> m_hold; // the command controls, while a run goes on
 };

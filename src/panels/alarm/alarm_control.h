@@ -21,7 +21,6 @@ inline constexpr std::uint16_t kRelayClose = 0xFF00;
 inline const QString kStatusLabel = QStringLiteral("Label3(5)");
 inline const QString kRelayBox = QStringLiteral("Text7");
 inline const QString kFirstChannelBox = QStringLiteral("Text8");
-inline const QString kTriesLabel = QStringLiteral("Label12");
 // Command2 is a threshold write on these panels; the debug box's "清空显示" is Command3.
 inline const QString kClearEchoButton = QStringLiteral("Command3");
 inline constexpr int kSingleTimeoutMs = 3000;

@@ -312,9 +312,6 @@ QGroupBox* AlarmControl24Panel::buildCalibration() {
 
     grid->addWidget(widgets::lineEdit(frame, kFirstChannelBox, QStringLiteral("1")), 3, 0);
     grid->addWidget(widgets::lineEdit(frame, QStringLiteral("Text9"), QStringLiteral("24")), 3, 1);
-    QPushButton* automatic = widgets::button(frame, QStringLiteral("Command19"), kAutoCaption);
-    grid->addWidget(automatic, 4, 0);
-    grid->addWidget(widgets::label(frame, kTriesLabel, QStringLiteral("0")), 4, 1);
 
     AutoCalibrationDesign design;
     design.lastChannel = kChannels;
@@ -330,7 +327,9 @@ QGroupBox* AlarmControl24Panel::buildCalibration() {
     design.calibrate = [this](SequenceRunner::Step& step, int channel) {
         calibrateChannel(step, channel);
     };
-    m_auto = new AutoCalibration(*this, automatic, std::move(design));
+    m_auto = new AutoCalibration(*this, frame, std::move(design));
+    grid->addWidget(m_auto->button(), 4, 0);
+    grid->addWidget(m_auto->triesLabel(), 4, 1);
     return frame;
 }
 

@@ -452,9 +452,6 @@ QGroupBox* AlarmControl6Panel::buildCalibration() {
     grid->addWidget(widgets::caption(frame, kRangeLabel), 3, 0);
     grid->addWidget(widgets::lineEdit(frame, kAlarm6AutoRangeBox, QStringLiteral("500")), 3, 1);
     grid->addWidget(widgets::lineEdit(frame, kFirstChannelBox, QStringLiteral("1")), 4, 0);
-    QPushButton* automatic = widgets::button(frame, QStringLiteral("Command19"), kAutoCaption);
-    grid->addWidget(automatic, 4, 1);
-    grid->addWidget(widgets::label(frame, kTriesLabel, QStringLiteral("0")), 5, 0);
 
     // The module calibrates the channel on its own once the signal is there: nothing more to
     // send.
@@ -466,7 +463,9 @@ QGroupBox* AlarmControl6Panel::buildCalibration() {
         return autoCalibrationReading(reply);
     };
     design.calibrate = [](SequenceRunner::Step& step, int) { step.pass(); };
-    m_auto = new AutoCalibration(*this, automatic, std::move(design));
+    m_auto = new AutoCalibration(*this, frame, std::move(design));
+    grid->addWidget(m_auto->button(), 4, 1);
+    grid->addWidget(m_auto->triesLabel(), 5, 0);
     return frame;
 }
 
