@@ -25,6 +25,46 @@ CommandValue alarmTableValueOf(const TableWrites& table, const TableWriteRules& 
 
 } // namespace
 
+TableWrites threshold1Writes(std::uint16_t base, const QString& title,
+                             const QString& valueDefault) {
+    return {.frame = QStringLiteral("Frame1"),
+            .title = title,
+            .base = base,
+            .value = TableValue::Threshold,
+            .channelBox = QStringLiteral("Text2"),
+            .valueBox = QStringLiteral("Text1(1)"),
+            .valueDefault = valueDefault,
+            .buttons = {QStringLiteral("Command1"), QStringLiteral("Command2"),
+                        QStringLiteral("Command4")},
+            .groupTimeoutsMs = {2000, 8000}};
+}
+
+TableWrites functionWrites(std::uint16_t base) {
+    return {.frame = QStringLiteral("Frame6(0)"),
+            .title = alarm_text::kFunctionFrame,
+            .base = base,
+            .value = TableValue::FunctionCode,
+            .channelBox = QStringLiteral("Text5"),
+            .valueBox = QStringLiteral("Text1(2)"),
+            .valueDefault = QStringLiteral("1"),
+            .buttons = {QStringLiteral("Command7"), QStringLiteral("Command8"),
+                        QStringLiteral("Command5")},
+            .groupTimeoutsMs = {8000, 8000}};
+}
+
+TableWrites threshold2Writes(std::uint16_t base) {
+    return {.frame = QStringLiteral("Frame6(1)"),
+            .title = alarm_text::kThreshold2Set,
+            .base = base,
+            .value = TableValue::Threshold,
+            .channelBox = QStringLiteral("Text6"),
+            .valueBox = QStringLiteral("Text1(3)"),
+            .valueDefault = QStringLiteral("10"),
+            .buttons = {QStringLiteral("Command12"), QStringLiteral("Command11"),
+                        QStringLiteral("Command9")},
+            .groupTimeoutsMs = {2000, 2000}};
+}
+
 QGroupBox* tableWritesFrame(QWidget* parent, const TableWrites& table, const TableWriteRules& rules,
                             const WriteButton& button) {
     QGroupBox* frame = widgets::frame(parent, table.frame, table.title);
@@ -33,8 +73,9 @@ QGroupBox* tableWritesFrame(QWidget* parent, const TableWrites& table, const Tab
     grid->addWidget(widgets::lineEdit(frame, table.channelBox, QStringLiteral("1")), 0, 1);
     grid->addWidget(widgets::caption(frame, alarm_text::kValueLabel), 0, 2);
     grid->addWidget(widgets::lineEdit(frame, table.valueBox, table.valueDefault), 0, 3);
-    if (table.unit) {
-        grid->addWidget(widgets::caption(frame, *table.unit), 0, 4);
+    if (rules.unitColumn) {
+        const bool percent = table.value == TableValue::Threshold;
+        grid->addWidget(widgets::caption(frame, percent ? alarm_text::kPercent : QString()), 0, 4);
     }
 
     const CommandValue value = alarmTableValueOf(table, rules);

@@ -3,7 +3,6 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <vector>
 
 #include "panels/framework/window/panel_widgets.h"
@@ -31,20 +30,26 @@ struct TableWrites {
     QString channelBox;
     QString valueBox;
     QString valueDefault;
-    std::optional<QString> unit; // a caption after the value box, where the panel has one
     QString buttons[3];
     int groupTimeoutsMs[2];
 };
 
+// The write frames of the tables both modules have: their frame, boxes, buttons and group
+// timeouts are alike; the register, the title and the value first shown are each panel's own.
+TableWrites threshold1Writes(std::uint16_t base, const QString& title, const QString& valueDefault);
+TableWrites functionWrites(std::uint16_t base);
+TableWrites threshold2Writes(std::uint16_t base);
+
 // What the table writes of one panel share: the channels the single write takes, how the two
-// groups split them, and the thresholds' lower bound with the refusal that tells it (the upper
-// bound is 110 on every module).
+// groups split them, the thresholds' lower bound with the refusal that tells it (the upper
+// bound is 110 on every module), and whether a unit follows the value box ("%" for thresholds).
 struct TableWriteRules {
     int channels;
     int groupSizes[2];
     QString groupCaptions[2];
     qint64 lowestThreshold;
     QString thresholdRefusal;
+    bool unitColumn;
 };
 
 // Makes the button that runs a write, as the panel runs its writes.

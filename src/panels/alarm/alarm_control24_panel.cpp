@@ -70,43 +70,17 @@ const Alarm24Table kAlarm24Tables[] = {
 
 // The table writes: one channel, or twelve at a time. The boxes say "%" and the warning names
 // 5-110: the bound the technician is told holds for the single writes as for the groups.
-const TableWriteRules kAlarm24WriteRules = {AlarmControl24Panel::kChannels,
-                                            {kAlarm24Group, kAlarm24Group},
-                                            {kSetFirstTwelve, kSetSecondTwelve},
-                                            5,
-                                            kThresholdRefusal};
+const TableWriteRules kAlarm24WriteRules = {.channels = AlarmControl24Panel::kChannels,
+                                            .groupSizes = {kAlarm24Group, kAlarm24Group},
+                                            .groupCaptions = {kSetFirstTwelve, kSetSecondTwelve},
+                                            .lowestThreshold = 5,
+                                            .thresholdRefusal = kThresholdRefusal,
+                                            .unitColumn = true};
 
 const TableWrites kAlarm24Writes[] = {
-    {QStringLiteral("Frame1"),
-     kThreshold1Set,
-     kAlarm24Threshold1Regs,
-     TableValue::Threshold,
-     QStringLiteral("Text2"),
-     QStringLiteral("Text1(1)"),
-     QStringLiteral("40"),
-     kPercent,
-     {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command4")},
-     {2000, 8000}},
-    {QStringLiteral("Frame6(0)"),
-     kFunctionFrame,
-     kAlarm24FunctionRegs,
-     TableValue::FunctionCode,
-     QStringLiteral("Text5"),
-     QStringLiteral("Text1(2)"),
-     QStringLiteral("1"),
-     QString(),
-     {QStringLiteral("Command7"), QStringLiteral("Command8"), QStringLiteral("Command5")},
-     {8000, 8000}},
-    {QStringLiteral("Frame6(1)"),
-     kThreshold2Set,
-     kAlarm24Threshold2Regs,
-     TableValue::Threshold,
-     QStringLiteral("Text6"),
-     QStringLiteral("Text1(3)"),
-     QStringLiteral("10"),
-     kPercent,
-     {QStringLiteral("Command12"), QStringLiteral("Command11"), QStringLiteral("Command9")},
-     {2000, 2000}},
+    threshold1Writes(kAlarm24Threshold1Regs, kThreshold1Set, QStringLiteral("40")),
+    functionWrites(kAlarm24FunctionRegs),
+    threshold2Writes(kAlarm24Threshold2Regs),
 };
 
 PanelDefinition alarm24Definition() {
