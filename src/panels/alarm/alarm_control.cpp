@@ -1,32 +1,31 @@
 #include "panels/alarm/alarm_control.h"
 
-#include <QPushButton>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 
 #include "panels/alarm/alarm_texts.h"
-#include "panels/framework/decoding/number_format.h"
-#include "panels/framework/window/echo_box.h"
 #include "panels/framework/window/panel_widgets.h"
-#include "panels/framework/window/panel_window.h"
-#include "workbench/prompter.h"
 
 namespace alarm_control {
 
 namespace {
 
-constexpr int kAcknowledged = 8;
-constexpr int kAllRelaysTimeoutMs = 1000;
-constexpr qint64 kHighestFunction = 4;
+constexpr int kAlarmAcknowledged = 8;
+constexpr int kAlarmAllRelaysTimeoutMs = 1000;
+constexpr qint64 kAlarmHighestFunction = 4;
 
-WriteCommand acknowledged(const QString& button, const QString& caption, FrameLayout layout,
-                          std::uint16_t reg, int timeoutMs) {
+WriteCommand acknowledgedWrite(const QString& button, const QString& caption, FrameLayout layout,
+                               std::uint16_t reg, int timeoutMs) {
     WriteCommand c;
     c.button = button;
     c.caption = caption;
     c.layout = layout;
     c.reg = reg;
-    c.awaited = kAcknowledged;
+    c.awaited = kAlarmAcknowledged;
     c.timeoutMs = timeoutMs;
-    c.dump = {kAcknowledged, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
+    c.dump = {kAlarmAcknowledged, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
     return c;
 }
 
@@ -34,6 +33,24 @@ WriteCommand acknowledged(const QString& button, const QString& caption, FrameLa
 
 QString box(int element) {
     return widgets::valueBox(element);
+}
+
+PanelDefinition definition(const QString& name, const QString& title) {
+    PanelDefinition d;
+    d.name = name;
+    d.title = title;
+    d.clock = false;
+    d.counters = CounterLayout::None;
+    d.clearEchoButton = kClearEchoButton;
+    return d;
+}
+
+QGroupBox* relayFrame(QWidget* parent, const QString& name, const QString& title) {
+    QGroupBox* frame = widgets::frame(parent, name, title);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(widgets::caption(frame, alarm_text::kRelayPrompt), 0, 0, 1, 2);
+    grid->addWidget(widgets::lineEdit(frame, kRelayBox, QStringLiteral("1")), 0, 2);
+    return frame;
 }
 
 ReadBlock tableRead(std::uint16_t start, int count, int firstElement, FailMark mark,
@@ -80,7 +97,7 @@ CommandValue threshold(const QString& box, qint64 min, qint64 max, const QString
 }
 
 CommandValue functionCode(const QString& box) {
-    return CommandValue::byte(box, QString(), 0, kHighestFunction)
+    return CommandValue::byte(box, QString(), 0, kAlarmHighestFunction)
         .withRefusal(alarm_text::kFunctionRefusal, alarm_text::kFunctionTitle);
 }
 
@@ -94,21 +111,22 @@ WriteCommand tableWrite(const QString& button, const QString& caption, std::uint
 
 WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
                            CommandValue value, int timeoutMs) {
-    WriteCommand c = acknowledged(button, caption, FrameLayout::WriteRegister, reg, timeoutMs);
+    WriteCommand c = acknowledgedWrite(button, caption, FrameLayout::WriteRegister, reg, timeoutMs);
     c.values = {std::move(value)};
     return c;
 }
 
 WriteCommand groupWrite(const QString& button, const QString& caption, std::uint16_t start,
                         int count, CommandValue value, int timeoutMs) {
-    WriteCommand c = acknowledged(button, caption, FrameLayout::WriteRegisters, start, timeoutMs);
+    WriteCommand c =
+        acknowledgedWrite(button, caption, FrameLayout::WriteRegisters, start, timeoutMs);
     c.values.assign(static_cast<std::size_t>(count), value);
     return c;
 }
 
 WriteCommand allRelays(const QString& button, const QString& caption, bool close) {
-    WriteCommand c =
-        acknowledged(button, caption, FrameLayout::WriteCoils, kRelayCoils, kAllRelaysTimeoutMs);
+    WriteCommand c = acknowledgedWrite(button, caption, FrameLayout::WriteCoils, kRelayCoils,
+                                       kAlarmAllRelaysTimeoutMs);
     c.values.assign(kRelayCoilCount, CommandValue::fixed(close ? 1 : 0));
     c.test = LengthTest::Exactly;
     c.echoFrame = WriteCommand::FrameEcho::Replace;
@@ -117,53 +135,6 @@ WriteCommand allRelays(const QString& button, const QString& caption, bool close
     c.failureTitle = alarm_text::kConflictTitle;
     c.failureWarns = true;
     return c;
-}
-
-AutoCalibration::AutoCalibration(PanelWindow& panel, QPushButton* button, QString firstChannelBox,
-                                 int lastChannel, Body body)
-    : QObject(&panel), m_panel(panel), m_button(button),
-      m_firstChannelBox(std::move(firstChannelBox)), m_lastChannel(lastChannel),
-      m_body(std::move(body)) {
-    connect(m_button, &QPushButton::clicked, this, &AutoCalibration::toggle);
-}
-
-void AutoCalibration::toggle() {
-    SequenceRunner* runner = m_panel.sequences();
-    if (runner->running()) {
-        runner->cancel();
-        return;
-    }
-    const auto first = numfmt::parseInteger(m_panel.textOf(m_firstChannelBox), 1, m_lastChannel);
-    if (!first) {
-        Prompter::instance().inform(panel_text::kBadChannel.arg(m_lastChannel),
-                                    panel_text::kInputTitle, Prompter::Icon::Warning);
-        return;
-    }
-    if (Prompter::instance().question(alarm_text::kConfirmAuto, panel_text::kCalibrationTitle,
-                                      Prompter::Buttons::OkCancel,
-                                      Prompter::Icon::Warning) != Prompter::Answer::Ok) {
-        return;
-    }
-    QStringList items;
-    for (int channel = static_cast<int>(*first); channel <= m_lastChannel; ++channel) {
-        items << QString::number(channel);
-    }
-    // The run reads the channels itself; the poll and the other commands keep off the line.
-    m_panel.suspendPolling();
-    m_hold = m_panel.holdCommandControls();
-    m_button->setText(alarm_text::kAutoStopCaption);
-    runner->start(
-        items, 1, [this](SequenceRunner::Step& step) { m_body(step, step.item().toInt()); },
-        [this](const SequenceReport& report) { finished(report); });
-}
-
-void AutoCalibration::finished(const SequenceReport& report) {
-    m_button->setText(alarm_text::kAutoCaption);
-    m_hold.reset();
-    m_panel.resumePolling();
-    if (EchoBox* echo = m_panel.echo()) {
-        echo->append(u' ' + report.summary());
-    }
 }
 
 } // namespace alarm_control

@@ -1,21 +1,16 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 #include <cstdint>
-#include <functional>
-#include <memory>
 
-#include "panels/framework/commands/sequence_runner.h"
 #include "panels/framework/commands/write_command.h"
 #include "panels/framework/window/panel_definition.h"
 
-class PanelWindow;
-class QPushButton;
+class QGroupBox;
+class QWidget;
 
-// What the alarm-control panels share: the per-channel alarm tables written one channel or a
-// group at a time, the relay coils, and the automatic calibration that waits for the rated
-// signal on one channel after another.
+// What the alarm-control panels share: their boxes, reads and writes, the per-channel alarm
+// tables written one channel or a group at a time, and the relay coils.
 namespace alarm_control {
 
 inline constexpr std::uint16_t kRelayCoils = 0x00C8;
@@ -26,18 +21,20 @@ inline constexpr std::uint16_t kRelayClose = 0xFF00;
 inline const QString kStatusLabel = QStringLiteral("Label3(5)");
 inline const QString kRelayBox = QStringLiteral("Text7");
 inline const QString kFirstChannelBox = QStringLiteral("Text8");
-inline const QString kTriesLabel = QStringLiteral("Label12");
 // Command2 is a threshold write on these panels; the debug box's "清空显示" is Command3.
 inline const QString kClearEchoButton = QStringLiteral("Command3");
 inline constexpr int kSingleTimeoutMs = 3000;
 inline constexpr int kCalibrationTimeoutMs = 13000;
-// The automatic calibration: the 201st read without the rated signal ends the run; the signal
-// is there above this share of the range.
-inline constexpr int kSignalTries = 201;
-inline constexpr double kSignalPresent = 0.8;
 
 // The value box Text3(element).
 QString box(int element);
+
+// The definition both panels start from: no clock, no counters, the echo cleared by
+// kClearEchoButton.
+PanelDefinition definition(const QString& name, const QString& title);
+
+// The relay frame, its grid's first row asking for the relay in kRelayBox.
+QGroupBox* relayFrame(QWidget* parent, const QString& name, const QString& title);
 
 // A table of `count` registers from `start`, one value per box from Text3(firstElement): plain
 // magnitudes shown in `display`, no counters and no echo text; a failure marks the boxes with
@@ -70,30 +67,5 @@ WriteCommand groupWrite(const QString& button, const QString& caption, std::uint
 // Function 15 closing or opening all relay coils at once, the frame echoed; anything but the
 // complete acknowledgement is reported as a collision with the poll.
 WriteCommand allRelays(const QString& button, const QString& caption, bool close);
-
-// The automatic calibration of the rated value: from the channel typed in a box up to the last
-// one, the panel's `body` waits for the operator's signal and calibrates the channel. The poll
-// pauses for the run and the command controls are held; a second press of the button stops it,
-// as does closing the window. The end appends which channels passed, failed or were not run.
-class AutoCalibration : public QObject {
-    Q_OBJECT
-public:
-    using Body = std::function<void(SequenceRunner::Step& step, int channel)>;
-
-    AutoCalibration(PanelWindow& panel, QPushButton* button, QString firstChannelBox,
-                    int lastChannel, Body body);
-
-    void toggle();
-
-private:
-    void finished(const SequenceReport& report);
-
-    PanelWindow& m_panel;
-    QPushButton* m_button;
-    QString m_firstChannelBox;
-    int m_lastChannel;
-    Body m_body;
-    std::shared_ptr<void> m_hold; // the command controls, while a run goes on
-};
 
 } // namespace alarm_control

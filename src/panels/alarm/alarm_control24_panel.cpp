@@ -9,6 +9,8 @@
 #include <QVBoxLayout>
 
 #include "link/modbus_frame.h"
+#include "panels/alarm/alarm_auto_calibration.h"
+#include "panels/alarm/alarm_channel_tables.h"
 #include "panels/alarm/alarm_control.h"
 #include "panels/alarm/alarm_texts.h"
 #include "panels/framework/commands/calibration_catalog.h"
@@ -28,43 +30,62 @@ const QString AlarmControl24Panel::kTitle = alarm_text::kTitle24;
 
 namespace {
 
-const QString kRangeBox = QStringLiteral("Text1(0)");
-const QString kThreshold1Box = QStringLiteral("Text1(1)");
-const QString kFunctionBox = QStringLiteral("Text1(2)");
-const QString kThreshold2Box = QStringLiteral("Text1(3)");
-const QString kDelayBox = QStringLiteral("Txtbjys");
+const QString kAlarm24RangeBox = QStringLiteral("Text1(0)");
+const QString kAlarm24DelayBox = QStringLiteral("Txtbjys");
 
-constexpr std::uint16_t kVoltageRegs = 0x0000;
-constexpr std::uint16_t kRelayStateRegs = 0x0018;
-constexpr std::uint16_t kDelayReg = 0x0061;
-constexpr std::uint16_t kThreshold1Regs = 0x0064;
-constexpr std::uint16_t kFunctionRegs = 0x007C;
-constexpr std::uint16_t kThreshold2Regs = 0x0094;
-constexpr std::uint16_t kAlarmStartReg = 0x00FA;
-constexpr std::uint16_t kResetReg = 0x00FE;
-constexpr std::uint16_t kSpecialRelayReg = 0x00FF;
-constexpr int kGroup = 12;
+constexpr std::uint16_t kAlarm24VoltageRegs = 0x0000;
+constexpr std::uint16_t kAlarm24RelayStateRegs = 0x0018;
+constexpr std::uint16_t kAlarm24DelayReg = 0x0061;
+constexpr std::uint16_t kAlarm24Threshold1Regs = 0x0064;
+constexpr std::uint16_t kAlarm24FunctionRegs = 0x007C;
+constexpr std::uint16_t kAlarm24Threshold2Regs = 0x0094;
+constexpr std::uint16_t kAlarm24StartReg = 0x00FA;
+constexpr std::uint16_t kAlarm24ResetReg = 0x00FE;
+constexpr std::uint16_t kAlarm24SpecialRelayReg = 0x00FF;
+constexpr int kAlarm24Group = 12;
 
-constexpr int kCalibrationReply = 38;
-constexpr int kChannelReply = 5;
-constexpr int kRiseReadPauseMs = 300;
-constexpr int kFallReadPauseMs = 200;
-constexpr int kCalibratePauseMs = 300;
-constexpr double kSignalGone = 0.07;
+constexpr int kAlarm24CalibrationReply = 38;
+constexpr int kAlarm24ChannelReply = 5;
+constexpr int kAlarm24FallReadPauseMs = 200;
+constexpr double kAlarm24SignalGone = 0.07;
 
-// The boxes say "%" and the warning names 5-110: the bound the technician is told holds for
-// the single writes as for the groups.
-CommandValue thresholdIn(const QString& valueBox) {
-    return threshold(valueBox, 5, 110, kThresholdRefusal);
-}
+// The tables the poll reads, each shown in a frame of its own: the voltages, then the
+// thresholds and functions.
+struct Alarm24Table {
+    QString frame;
+    QString title;
+    QString label;
+    std::uint16_t base;
+    int firstElement;
+};
+
+const Alarm24Table kAlarm24Tables[] = {
+    {QStringLiteral("FraVoltage"), kVoltageFrame, kVoltageLabel, kAlarm24VoltageRegs, 0},
+    {QStringLiteral("FraThreshold1"), kThreshold1Frame, kThresholdLabel, kAlarm24Threshold1Regs,
+     24},
+    {QStringLiteral("FraFunction"), kFunctionFrame, kFunctionLabel, kAlarm24FunctionRegs, 48},
+    {QStringLiteral("FraThreshold2"), kThreshold2Frame, kThresholdLabel, kAlarm24Threshold2Regs,
+     72},
+};
+
+// The table writes: one channel, or twelve at a time. The boxes say "%" and the warning names
+// 5-110: the bound the technician is told holds for the single writes as for the groups.
+const TableWriteRules kAlarm24WriteRules = {.channels = AlarmControl24Panel::kChannels,
+                                            .groupSizes = {kAlarm24Group, kAlarm24Group},
+                                            .groupCaptions = {kSetFirstTwelve, kSetSecondTwelve},
+                                            .lowestThreshold = 5,
+                                            .thresholdRefusal = kThresholdRefusal,
+                                            .unitColumn = true};
+
+const TableWrites kAlarm24Writes[] = {
+    threshold1Writes(kAlarm24Threshold1Regs, kThreshold1Set, QStringLiteral("40")),
+    functionWrites(kAlarm24FunctionRegs),
+    threshold2Writes(kAlarm24Threshold2Regs),
+};
 
 PanelDefinition alarm24Definition() {
-    PanelDefinition d;
-    d.name = QStringLiteral("AlarmControl24Panel");
-    d.title = AlarmControl24Panel::kTitle;
-    d.clock = false;
-    d.counters = CounterLayout::None;
-    d.clearEchoButton = kClearEchoButton;
+    PanelDefinition d =
+        definition(QStringLiteral("AlarmControl24Panel"), AlarmControl24Panel::kTitle);
     d.debugControls = {
         QStringLiteral("comi"),      QStringLiteral("Comv"),      QStringLiteral("comzbzj"),
         QStringLiteral("Command10"), QStringLiteral("Comfzjz"),   QStringLiteral("Frame1"),
@@ -75,9 +96,26 @@ PanelDefinition alarm24Definition() {
 }
 
 // The echo shows the frame; the reply (whatever arrived) follows.
-WriteCommand withFrameEcho(WriteCommand c) {
+WriteCommand alarm24WithFrameEcho(WriteCommand c) {
     c.echoFrame = WriteCommand::FrameEcho::Replace;
     return c;
+}
+
+// The alarm delay and the converter reset: the first eight reply bytes replace the echo, each
+// after a blank, once the reply is complete.
+WriteCommand alarm24WithReplyInPlace(WriteCommand c) {
+    c.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
+    c.dumpWhen = DumpWhen::CompleteReply;
+    return c;
+}
+
+// A channel's voltage, read by itself during the automatic calibration.
+ExchangeRequest alarm24ChannelRead(std::uint8_t address, int channel) {
+    ExchangeRequest read;
+    read.frame = modbus::readRegisters(address, static_cast<std::uint16_t>(channel - 1), 1);
+    read.awaited = 7;
+    read.timeoutMs = 900;
+    return read;
 }
 
 } // namespace
@@ -86,11 +124,9 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
     : PanelWindow(bench, alarm24Definition()) {
     addBlocks();
 
-    WriteCommand reset = registerWrite(QStringLiteral("Command21"), kConverterReset, kResetReg,
-                                       CommandValue::fixed(0), 500);
-    reset.echoFrame = WriteCommand::FrameEcho::Replace;
-    reset.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
-    reset.dumpWhen = DumpWhen::CompleteReply;
+    WriteCommand reset = alarm24WithReplyInPlace(
+        alarm24WithFrameEcho(registerWrite(QStringLiteral("Command21"), kConverterReset,
+                                           kAlarm24ResetReg, CommandValue::fixed(0), 500)));
     m_reset = new PendingCommand(*this, QStringLiteral("converterReset"), reset);
 
     // Frame1 is this panel's threshold frame, which the debug mode enables.
@@ -101,43 +137,11 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
     top->addStretch();
 
     auto* writes = new QHBoxLayout;
-    const TableWrites tables[] = {
-        {QStringLiteral("Frame1"),
-         kThreshold1Set,
-         kThreshold1Regs,
-         QStringLiteral("Text2"),
-         QStringLiteral("1"),
-         kThreshold1Box,
-         QStringLiteral("40"),
-         thresholdIn(kThreshold1Box),
-         kPercent,
-         {QStringLiteral("Command1"), QStringLiteral("Command2"), QStringLiteral("Command4")},
-         {2000, 8000}},
-        {QStringLiteral("Frame6(0)"),
-         kFunctionFrame,
-         kFunctionRegs,
-         QStringLiteral("Text5"),
-         QStringLiteral("1"),
-         kFunctionBox,
-         QStringLiteral("1"),
-         functionCode(kFunctionBox),
-         QString(),
-         {QStringLiteral("Command7"), QStringLiteral("Command8"), QStringLiteral("Command5")},
-         {8000, 8000}},
-        {QStringLiteral("Frame6(1)"),
-         kThreshold2Set,
-         kThreshold2Regs,
-         QStringLiteral("Text6"),
-         QStringLiteral("1"),
-         kThreshold2Box,
-         QStringLiteral("10"),
-         thresholdIn(kThreshold2Box),
-         kPercent,
-         {QStringLiteral("Command12"), QStringLiteral("Command11"), QStringLiteral("Command9")},
-         {2000, 2000}},
+    const WriteButton button = [this](QWidget* parent, const WriteCommand& c) {
+        return commands::button(*this, parent, c);
     };
-    for (const TableWrites& table : tables) {
-        writes->addWidget(buildTableWrites(table));
+    for (const TableWrites& table : kAlarm24Writes) {
+        writes->addWidget(tableWritesFrame(this, table, kAlarm24WriteRules, button));
     }
 
     auto* lower = new QHBoxLayout;
@@ -154,20 +158,26 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
 }
 
 void AlarmControl24Panel::addBlocks() {
-    ReadBlock voltages = tableRead(kVoltageRegs, kChannels, 0, FailMark::Blank, kStatusLabel);
-    for (Field& f : voltages.fields) {
-        f.scale = Scale::range();
-        f.range = kRangeBox;
-        f.display = DisplayForm::Fixed;
-        f.decimals = 4;
+    // The voltages scaled by the range, the alarm tables as they are.
+    for (const Alarm24Table& table : kAlarm24Tables) {
+        if (table.base == kAlarm24VoltageRegs) {
+            ReadBlock voltages =
+                tableRead(table.base, kChannels, table.firstElement, FailMark::Blank, kStatusLabel);
+            for (Field& f : voltages.fields) {
+                f.scale = Scale::range();
+                f.range = kAlarm24RangeBox;
+                f.display = DisplayForm::Fixed;
+                f.decimals = 4;
+            }
+            addBlock(voltages);
+        } else {
+            addBlock(
+                tableRead(table.base, kChannels, table.firstElement, FailMark::RedX, kStatusLabel));
+        }
     }
-    addBlock(voltages);
-    addBlock(tableRead(kThreshold1Regs, kChannels, 24, FailMark::RedX, kStatusLabel));
-    addBlock(tableRead(kFunctionRegs, kChannels, 48, FailMark::RedX, kStatusLabel));
-    addBlock(tableRead(kThreshold2Regs, kChannels, 72, FailMark::RedX, kStatusLabel));
 
     // Relays 1-16 in the first register, 17-24 in the low byte of the second.
-    ReadBlock relays = quietRead(kRelayStateRegs, 2, 500);
+    ReadBlock relays = quietRead(kAlarm24RelayStateRegs, 2, 500);
     relays.onReply = [this](const BlockReply& reply) {
         QString text = kRelayState;
         if (reply.accepted) {
@@ -183,28 +193,15 @@ void AlarmControl24Panel::addBlocks() {
     };
     addBlock(relays);
 
-    addBlock(registerRead(kDelayReg, kDelayBox, Quantity::State));
+    addBlock(registerRead(kAlarm24DelayReg, kAlarm24DelayBox, Quantity::State));
 }
 
 QLayout* AlarmControl24Panel::buildTables() {
-    const struct {
-        QString frame;
-        QString title;
-        QString label;
-        int firstElement;
-    } tables[] = {
-        {QStringLiteral("FraVoltage"), kVoltageFrame, kVoltageLabel, 0},
-        {QStringLiteral("FraThreshold1"), kThreshold1Frame, kThresholdLabel, 24},
-        {QStringLiteral("FraFunction"), kFunctionFrame, kFunctionLabel, 48},
-        {QStringLiteral("FraThreshold2"), kThreshold2Frame, kThresholdLabel, 72},
-    };
     auto* row = new QHBoxLayout;
-    for (const auto& table : tables) {
-        std::vector<widgets::LabelledBox> boxes;
-        for (int n = 1; n <= kChannels; ++n) {
-            boxes.push_back({box(table.firstElement + n - 1), table.label.arg(n), QString()});
-        }
-        row->addWidget(widgets::boxGrid(this, table.frame, table.title, boxes, kGroup));
+    for (const Alarm24Table& table : kAlarm24Tables) {
+        row->addWidget(widgets::boxGrid(this, table.frame, table.title,
+                                        channelBoxes(table.firstElement, kChannels, table.label),
+                                        kAlarm24Group));
     }
     return row;
 }
@@ -213,59 +210,33 @@ QGroupBox* AlarmControl24Panel::buildRangeFrame() {
     QGroupBox* frame = widgets::frame(this, QStringLiteral("FraRange"), QString());
     auto* grid = new QGridLayout(frame);
     grid->addWidget(widgets::caption(frame, kRangeLabel), 0, 0);
-    grid->addWidget(widgets::lineEdit(frame, kRangeBox, QStringLiteral("10000")), 0, 1);
+    grid->addWidget(widgets::lineEdit(frame, kAlarm24RangeBox, QStringLiteral("10000")), 0, 1);
     grid->addWidget(widgets::caption(frame, kVolt), 0, 2);
     grid->addWidget(widgets::label(frame, kStatusLabel, kStatusOk), 0, 3);
     return frame;
 }
 
-QGroupBox* AlarmControl24Panel::buildTableWrites(const TableWrites& table) {
-    QGroupBox* frame = widgets::frame(this, table.frame, table.title);
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(widgets::caption(frame, kChannelLabel), 0, 0);
-    grid->addWidget(widgets::lineEdit(frame, table.channelBox, table.channelDefault), 0, 1);
-    grid->addWidget(widgets::caption(frame, kValueLabel), 0, 2);
-    grid->addWidget(widgets::lineEdit(frame, table.valueBox, table.valueDefault), 0, 3);
-    grid->addWidget(widgets::caption(frame, table.unit), 0, 4);
-
-    const WriteCommand single = tableWrite(table.buttons.at(0), kSet, table.base, table.channelBox,
-                                           kChannels, table.value, kSingleTimeoutMs);
-    grid->addWidget(commands::button(*this, frame, single), 1, 0, 1, 2);
-    const QString groupCaptions[] = {kSetFirstTwelve, kSetSecondTwelve};
-    for (int g = 0; g < 2; ++g) {
-        const WriteCommand group = groupWrite(table.buttons.at(g + 1), groupCaptions[g],
-                                              static_cast<std::uint16_t>(table.base + g * kGroup),
-                                              kGroup, table.value, table.groupTimeoutsMs[g]);
-        grid->addWidget(commands::button(*this, frame, group), 1, 2 + g * 2, 1, 2);
-    }
-    return frame;
-}
-
 QGroupBox* AlarmControl24Panel::buildRelays() {
-    QGroupBox* frame = widgets::frame(this, QStringLiteral("FraRelay"), kRelayFrame);
-    auto* grid = new QGridLayout(frame);
-    grid->addWidget(widgets::caption(frame, kRelayPrompt), 0, 0, 1, 2);
-    grid->addWidget(widgets::lineEdit(frame, kRelayBox, QStringLiteral("1")), 0, 2);
+    QGroupBox* frame = relayFrame(this, QStringLiteral("FraRelay"), kRelayFrame);
+    auto* grid = static_cast<QGridLayout*>(frame->layout());
 
-    const CommandValue relay = CommandValue::channel(kRelayBox, 1, kChannels);
-    WriteCommand closeOne =
-        withFrameEcho(registerWrite(QStringLiteral("Command15"), kCloseOne, kRelayCoils,
-                                    CommandValue::fixed(kRelayClose), kSingleTimeoutMs));
-    closeOne.channel = relay;
-    WriteCommand openOne = closeOne;
-    openOne.button = QStringLiteral("Command16");
-    openOne.caption = kOpenOne;
-    openOne.values = {CommandValue::fixed(0)};
-
+    // One relay: function 6 on its coil, the relay typed in the relay box.
+    const auto oneRelay = [](const QString& button, const QString& caption, std::uint16_t value) {
+        WriteCommand c = alarm24WithFrameEcho(registerWrite(
+            button, caption, kRelayCoils, CommandValue::fixed(value), kSingleTimeoutMs));
+        c.channel = CommandValue::channel(kRelayBox, 1, kChannels);
+        return c;
+    };
     const WriteCommand buttons[] = {
         allRelays(QStringLiteral("Command13"), kCloseAll, true),
         allRelays(QStringLiteral("Command14"), kOpenAll, false),
-        closeOne,
-        openOne,
-        registerWrite(QStringLiteral("Command17"), kSpecialClose, kSpecialRelayReg,
+        oneRelay(QStringLiteral("Command15"), kCloseOne, kRelayClose),
+        oneRelay(QStringLiteral("Command16"), kOpenOne, 0),
+        registerWrite(QStringLiteral("Command17"), kSpecialClose, kAlarm24SpecialRelayReg,
                       CommandValue::fixed(kRelayClose), kSingleTimeoutMs),
-        withFrameEcho(registerWrite(QStringLiteral("Command18"), kStartAlarm, kAlarmStartReg,
-                                    CommandValue::fixed(0x00FF), kSingleTimeoutMs)),
+        alarm24WithFrameEcho(registerWrite(QStringLiteral("Command18"), kStartAlarm,
+                                           kAlarm24StartReg, CommandValue::fixed(0x00FF),
+                                           kSingleTimeoutMs)),
     };
     int at = 0;
     for (const WriteCommand& c : buttons) {
@@ -273,13 +244,12 @@ QGroupBox* AlarmControl24Panel::buildRelays() {
         ++at;
     }
 
-    WriteCommand delay = registerWrite(QStringLiteral("Command20"), kDelayWrite, kDelayReg,
-                                       CommandValue::word(kDelayBox, kAlarmDelay), 500);
-    delay.dump = {8, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
-    delay.dumpWhen = DumpWhen::CompleteReply;
+    const WriteCommand delay = alarm24WithReplyInPlace(
+        registerWrite(QStringLiteral("Command20"), kDelayWrite, kAlarm24DelayReg,
+                      CommandValue::word(kAlarm24DelayBox, kAlarmDelay), 500));
     const int row = 1 + (at + 1) / 2;
     grid->addWidget(widgets::caption(frame, kAlarmDelay + u':'), row, 0);
-    grid->addWidget(widgets::lineEdit(frame, kDelayBox, QStringLiteral("1")), row, 1);
+    grid->addWidget(widgets::lineEdit(frame, kAlarm24DelayBox, QStringLiteral("1")), row, 1);
     grid->addWidget(widgets::caption(frame, kDelayLabel), row, 2);
     grid->addWidget(commands::button(*this, frame, delay), row + 1, 1);
 
@@ -293,12 +263,13 @@ QGroupBox* AlarmControl24Panel::buildCalibration() {
     QGroupBox* frame = widgets::frame(this, QStringLiteral("Frame7"), kCalibrationFrame);
     auto* grid = new QGridLayout(frame);
     const CalCommand commands[] = {
-        cal::zeroFirst(QStringLiteral("comi"), kZero1, kCalibrationReply, kCalibrationTimeoutMs),
-        cal::zeroSecond(QStringLiteral("Comv"), kZero2, kCalibrationReply, kCalibrationTimeoutMs,
-                        false),
-        cal::firstGroup(QStringLiteral("comzbzj"), kRated1, kCalibrationReply,
+        cal::zeroFirst(QStringLiteral("comi"), kZero1, kAlarm24CalibrationReply,
+                       kCalibrationTimeoutMs),
+        cal::zeroSecond(QStringLiteral("Comv"), kZero2, kAlarm24CalibrationReply,
+                        kCalibrationTimeoutMs, false),
+        cal::firstGroup(QStringLiteral("comzbzj"), kRated1, kAlarm24CalibrationReply,
                         kCalibrationTimeoutMs),
-        cal::secondGroup(QStringLiteral("Command10"), kRated2, kCalibrationReply,
+        cal::secondGroup(QStringLiteral("Command10"), kRated2, kAlarm24CalibrationReply,
                          kCalibrationTimeoutMs),
     };
     int at = 0;
@@ -308,88 +279,57 @@ QGroupBox* AlarmControl24Panel::buildCalibration() {
     }
     grid->addWidget(
         widgets::lineEdit(frame, QStringLiteral("checkoutsendtxt"), QStringLiteral("1")), 2, 0);
-    grid->addWidget(calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingle,
-                                                         kChannelReply, kCalibrationTimeoutMs)),
-                    2, 1);
+    grid->addWidget(
+        calibrationButton(cal::singleChannel(QStringLiteral("Comfzjz"), kSingle,
+                                             kAlarm24ChannelReply, kCalibrationTimeoutMs)),
+        2, 1);
 
     grid->addWidget(widgets::lineEdit(frame, kFirstChannelBox, QStringLiteral("1")), 3, 0);
     grid->addWidget(widgets::lineEdit(frame, QStringLiteral("Text9"), QStringLiteral("24")), 3, 1);
-    QPushButton* automatic = widgets::button(frame, QStringLiteral("Command19"), kAutoCaption);
-    grid->addWidget(automatic, 4, 0);
-    grid->addWidget(widgets::label(frame, kTriesLabel, QStringLiteral("0")), 4, 1);
-    m_auto = new AutoCalibration(
-        *this, automatic, kFirstChannelBox, kChannels,
-        [this](SequenceRunner::Step& step, int channel) { calibrateChannel(step, channel); });
+
+    AutoCalibrationDesign design;
+    design.lastChannel = kChannels;
+    design.rangeBox = kAlarm24RangeBox;
+    design.channelRead = [this](int channel) { return alarm24ChannelRead(address(), channel); };
+    design.channelValue = [this](const QByteArray& reply) -> std::optional<double> {
+        const auto value = decodeRegister(readReplyData(reply, 1), 1, RegisterForm::MagnitudeOnly);
+        if (!value) {
+            return std::nullopt;
+        }
+        return Scale::range().apply(value->value(), numberIn(kAlarm24RangeBox));
+    };
+    design.calibrate = [this](SequenceRunner::Step& step, int channel) {
+        calibrateChannel(step, channel);
+    };
+    m_auto = new AutoCalibration(*this, frame, std::move(design));
+    grid->addWidget(m_auto->button(), 4, 0);
+    grid->addWidget(m_auto->triesLabel(), 4, 1);
     return frame;
 }
 
-double AlarmControl24Panel::range() const {
-    return numberIn(kRangeBox);
-}
-
-ExchangeRequest AlarmControl24Panel::channelRead(int channel) const {
-    ExchangeRequest read;
-    read.frame = modbus::readRegisters(address(), static_cast<std::uint16_t>(channel - 1), 1);
-    read.awaited = 7;
-    read.timeoutMs = 900;
-    return read;
-}
-
-void AlarmControl24Panel::showChannel(int channel, const ExchangeResult& result) {
-    if (result.verdict != Verdict::Accepted) {
-        return;
-    }
-    const auto value =
-        decodeRegister(readReplyData(result.reply, 1), 1, RegisterForm::MagnitudeOnly);
-    if (value) {
-        setTextOf(box(channel - 1),
-                  numfmt::fixed(Scale::range().apply(value->value(), range()), 4));
-    }
-}
-
-// Waits for the rated signal on the channel, calibrates it, and waits for the signal to be
-// taken away before the next channel; the last channel needs no wait for that.
+// Calibrates the channel whose rated signal is there, then waits for the signal to be taken
+// away before the next channel; the last channel needs no wait for that.
 void AlarmControl24Panel::calibrateChannel(SequenceRunner::Step& step, int channel) {
-    setTextOf(box(channel - 1), QStringLiteral("0"));
-    setTextOf(kFirstChannelBox, QString::number(channel));
-    SignalWait rise;
-    rise.read = channelRead(channel);
-    rise.show = [this, channel](const ExchangeResult& r) { showChannel(channel, r); };
-    rise.reached = [this, channel] {
-        return numberIn(box(channel - 1)) > kSignalPresent * range();
-    };
-    rise.counted = [this](int tries) { setTextOf(kTriesLabel, QString::number(tries)); };
-    rise.maxTries = kSignalTries;
-    rise.pauseAfterMs = kRiseReadPauseMs;
-    waitForSignal(step, rise, [this, &step, channel](bool present) {
-        if (!present) {
-            echo()->setText(kNoSignal);
-            step.stop(kNoSignal);
-            return;
+    ExchangeRequest request;
+    const GuardPair guard = calibrationGuard();
+    request.frame = modbus::vendor(address(), 0x1A, static_cast<std::uint8_t>(channel), guard.first,
+                                   guard.second);
+    request.awaited = kAlarm24ChannelReply;
+    request.timeoutMs = kCalibrationTimeoutMs;
+    request.test = LengthTest::AtLeast;
+    echo()->setText(numfmt::signColumn(address()) + QStringLiteral(" 1A  =>") +
+                    numfmt::signColumn(channel));
+    step.exchange(request, [this, &step, channel](const ExchangeResult& result) {
+        const bool answered = !result.reply.isEmpty();
+        if (answered) {
+            echo()->showReply(result.reply, kAlarm24ChannelReply,
+                              {kAlarm24ChannelReply,
+                               ByteSpacing::Before,
+                               DumpPlacement::Append,
+                               CountMode::Add,
+                               {}});
         }
-        step.pause(kCalibratePauseMs, [this, &step, channel] {
-            ExchangeRequest request;
-            const GuardPair guard = calibrationGuard();
-            request.frame = modbus::vendor(address(), 0x1A, static_cast<std::uint8_t>(channel),
-                                           guard.first, guard.second);
-            request.awaited = kChannelReply;
-            request.timeoutMs = kCalibrationTimeoutMs;
-            request.test = LengthTest::AtLeast;
-            echo()->setText(numfmt::signColumn(address()) + QStringLiteral(" 1A  =>") +
-                            numfmt::signColumn(channel));
-            step.exchange(request, [this, &step, channel](const ExchangeResult& result) {
-                const bool answered = !result.reply.isEmpty();
-                if (answered) {
-                    echo()->showReply(result.reply, kChannelReply,
-                                      {kChannelReply,
-                                       ByteSpacing::Before,
-                                       DumpPlacement::Append,
-                                       CountMode::Add,
-                                       {}});
-                }
-                waitForSignalToGo(step, channel, answered);
-            });
-        });
+        waitForSignalToGo(step, channel, answered);
     });
 }
 
@@ -400,12 +340,12 @@ void AlarmControl24Panel::waitForSignalToGo(SequenceRunner::Step& step, int chan
         end();
         return;
     }
-    SignalWait fall;
-    fall.read = channelRead(channel);
-    fall.show = [this, channel](const ExchangeResult& r) { showChannel(channel, r); };
-    fall.reached = [this, channel] { return numberIn(box(channel - 1)) < kSignalGone * range(); };
+    SignalWait fall = m_auto->channelWait(channel);
+    fall.reached = [this, channel] {
+        return numberIn(box(channel - 1)) < kAlarm24SignalGone * m_auto->range();
+    };
     fall.maxTries = kSignalTries - 1;
-    fall.pauseBeforeMs = kFallReadPauseMs;
+    fall.pauseBeforeMs = kAlarm24FallReadPauseMs;
     waitForSignal(step, fall, [this, &step, end](bool gone) {
         if (!gone) {
             echo()->setText(kSignalStays);

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "panels/framework/commands/sequence_runner.h"
 #include "panels/framework/window/panel_window.h"
 
 class PendingCommand;
 class QGroupBox;
-class QGridLayout;
 class QLayout;
+class QPushButton;
 struct WriteCommand;
 namespace alarm_control {
 class AutoCalibration;
@@ -32,15 +31,12 @@ private:
     void addBlocks();
     QLayout* buildValues();
     QGroupBox* buildRanges();
-    QGroupBox* buildTableWrites(int table);
     QGroupBox* buildRelays();
     QGroupBox* buildAlarmTiming();
     QGroupBox* buildCalibration();
     // A write button; every write ends in read mode.
-    void addWrite(QGridLayout* grid, QWidget* parent, const WriteCommand& command, int row,
-                  int column, int columnSpan = 1);
+    QPushButton* writeButton(QWidget* parent, const WriteCommand& command);
     void readRelayState();
-    void calibrateChannel(SequenceRunner::Step& step, int channel);
 
     PendingCommand* m_closeAll = nullptr;
     PendingCommand* m_openAll = nullptr;

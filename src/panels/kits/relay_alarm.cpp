@@ -1,5 +1,9 @@
 #include "panels/kits/relay_alarm.h"
 
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <memory>
 
@@ -45,6 +49,18 @@ void writeFrom(PanelWindow* panel, std::shared_ptr<const AlarmWrites> writes, st
 }
 
 } // namespace
+
+QString alarmBox(int index) {
+    return widgets::indexed(QStringLiteral("Text7"), index);
+}
+
+QStringList alarmBoxes(int count) {
+    QStringList boxes;
+    for (int i = 0; i < count; ++i) {
+        boxes << alarmBox(i);
+    }
+    return boxes;
+}
 
 ReadBlock alarmReads(std::uint16_t start, const QStringList& boxes, int timeoutMs) {
     ReadBlock block;
@@ -95,6 +111,27 @@ void writeAlarmParameters(PanelWindow& panel, const std::vector<AlarmParameter>&
     if (auto writes = prepareAlarmWrites(panel, parameters, timeoutMs)) {
         sendAlarmWrites(panel, std::move(*writes));
     }
+}
+
+AlarmFrame alarmFrame(QWidget* parent, int values) {
+    QGroupBox* frame = widgets::frame(parent, QStringLiteral("FraAlarm"), QStringLiteral("设置"));
+    auto* grid = new QGridLayout(frame);
+    const QString labels[] = {command_text::kAlarmParameter,  command_text::kAlarmThreshold1,
+                              command_text::kAlarmThreshold2, command_text::kAlarmFunction,
+                              command_text::kRelayState,      command_text::kAlarmHysteresis};
+    const QString defaults[] = {
+        QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"),
+        QString(),           QStringLiteral("1")};
+    for (int i = 0; i < values && i < static_cast<int>(std::size(labels)); ++i) {
+        grid->addWidget(widgets::caption(frame, labels[i]), 0, 2 * i);
+        grid->addWidget(widgets::lineEdit(frame, alarmBox(i), defaults[i]), 0, 2 * i + 1);
+    }
+    QPushButton* write =
+        widgets::button(frame, QStringLiteral("Command8"), QStringLiteral("参数设置"));
+    grid->addWidget(write, 1, 0, 1, 2);
+    grid->addWidget(widgets::caption(frame, command_text::kPulseValue), 1, 2);
+    grid->addWidget(widgets::lineEdit(frame, kPulseBox, QStringLiteral("20")), 1, 3);
+    return {frame, grid, write};
 }
 
 WriteCommand relayPulse(const QString& box, int timeoutMs) {

@@ -14,6 +14,8 @@
 
 class PanelWindow;
 class PendingCommand;
+class QGridLayout;
+class QGroupBox;
 class QPushButton;
 class QWidget;
 
@@ -27,6 +29,14 @@ inline constexpr std::uint16_t kRelayRegister = 0x0130;
 inline constexpr std::uint16_t kRelayClose = 0xFF00;
 // The pulse value a technician types for the register value 0xFF00.
 inline constexpr qint64 kPulseCloseTyped = 62580;
+
+// The box the relay pulse is typed in.
+inline const QString kPulseBox = QStringLiteral("Txtmc");
+
+// "Text7(index)": the boxes of the alarm values, from the parameter at kAlarmBlock on.
+QString alarmBox(int index);
+// The first `count` of them.
+QStringList alarmBoxes(int count);
 
 // The read of `boxes.size()` alarm registers from `start`: each value with its sign bit
 // stripped, plain, into its box; a failure shows and counts nothing, and the tick goes on.
@@ -49,6 +59,17 @@ std::optional<AlarmWrites> prepareAlarmWrites(const PanelWindow& panel,
 void sendAlarmWrites(PanelWindow& panel, AlarmWrites writes, std::function<void()> done = {});
 void writeAlarmParameters(PanelWindow& panel, const std::vector<AlarmParameter>& parameters,
                           int timeoutMs = 500);
+
+// The alarm frame ("设置") of the meters with a relay: the first `values` alarm values (the
+// parameter, two thresholds, the function, the relay state and the hysteresis), each after its
+// caption, in the first row; in the second the parameter write (Command8) and the pulse value
+// in kPulseBox, up to column 3. The panel connects the write and goes on from there.
+struct AlarmFrame {
+    QGroupBox* frame;
+    QGridLayout* grid;
+    QPushButton* write;
+};
+AlarmFrame alarmFrame(QWidget* parent, int values);
 
 // The pulse written to the relay register: the value typed in `box`, 62580 standing for 0xFF00.
 // The count is shown, a complete echo dumped in place of the echo box.

@@ -26,20 +26,15 @@ const QString Meter1pAlarmPanel::kTitle = QStringLiteral("QX-7539/7588/7583产�
 
 namespace {
 
-const QString kPulseBox = QStringLiteral("Txtmc");
-const QString kCommandBox = QStringLiteral("checkoutsendtxt");
-const QString kManualPhase = QStringLiteral("Check_Phase");
-const QString kPowerFactorBox = QStringLiteral("Text3(4)");
-constexpr int kAlarmValues = 6; // 0x012C ... 0x0131
-constexpr std::uint8_t kInitialPhase = 0x18;
-const QString kBadPhaseCode = QStringLiteral(
+const QString kMeter1pCommandBox = QStringLiteral("checkoutsendtxt");
+const QString kMeter1pManualPhase = QStringLiteral("Check_Phase");
+const QString kMeter1pPowerFactorBox = QStringLiteral("Text3(4)");
+constexpr int kMeter1pAlarmValues = 6; // 0x012C ... 0x0131, the relay state fifth
+constexpr std::uint8_t kMeter1pInitialPhase = 0x18;
+const QString kMeter1pBadPhaseCode = QStringLiteral(
     "相位值须为0到255之间：请检查功率因数，或在调试命令发送框中输入两位十六进制相位值！");
 
-QString alarmBox(int index) {
-    return widgets::indexed(QStringLiteral("Text7"), index);
-}
-
-PanelDefinition panelDefinition() {
+PanelDefinition meter1pDefinition() {
     PanelDefinition s;
     s.name = QStringLiteral("Meter1pAlarmPanel");
     s.title = Meter1pAlarmPanel::kTitle;
@@ -62,7 +57,7 @@ PanelDefinition panelDefinition() {
     return s;
 }
 
-PowerPanelDesign panelDesign() {
+PowerPanelDesign meter1pDesign() {
     PowerPanelDesign d;
     d.rows = 7;
     const char* labels[] = {
@@ -78,7 +73,7 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-ReadBlock meterBlock() {
+ReadBlock meter1pBlock() {
     ReadBlock block;
     block.start = 0x0000;
     block.count = 22;
@@ -101,8 +96,8 @@ ReadBlock meterBlock() {
     return block;
 }
 
-std::vector<relay_alarm::AlarmParameter> alarmParameters() {
-    using relay_alarm::AlarmParameter;
+std::vector<relay_alarm::AlarmParameter> meter1pAlarmParameters() {
+    using relay_alarm::alarmBox;
     return {
         {0x012C, CommandValue::byte(alarmBox(0), command_text::kAlarmParameter)},
         {0x012D, CommandValue::word(alarmBox(1), command_text::kAlarmThreshold1)},
@@ -114,7 +109,7 @@ std::vector<relay_alarm::AlarmParameter> alarmParameters() {
 
 // The phase frame: address, 0xCE, 0x1A, 0x40, the CRC of those four bytes, the code and the
 // second guard byte twice.
-WriteCommand phaseFrame(std::uint8_t code, DumpPlacement placement) {
+WriteCommand meter1pPhaseFrame(std::uint8_t code, DumpPlacement placement) {
     WriteCommand c;
     c.layout = FrameLayout::VendorCrcInside;
     c.values = {CommandValue::fixed(0x1A), CommandValue::fixed(0x40), CommandValue::fixed(code),
@@ -126,44 +121,22 @@ WriteCommand phaseFrame(std::uint8_t code, DumpPlacement placement) {
     return c;
 }
 
-QGroupBox* alarmFrame(QWidget* parent) {
-    QGroupBox* frame = widgets::frame(parent, QStringLiteral("FraAlarm"), QStringLiteral("设置"));
-    auto* grid = new QGridLayout(frame);
-    const QString labels[] = {command_text::kAlarmParameter,  command_text::kAlarmThreshold1,
-                              command_text::kAlarmThreshold2, command_text::kAlarmFunction,
-                              command_text::kRelayState,      command_text::kAlarmHysteresis};
-    const QString defaults[] = {
-        QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"), QStringLiteral("1"),
-        QString(),           QStringLiteral("1")};
-    for (int i = 0; i < kAlarmValues; ++i) {
-        grid->addWidget(widgets::caption(frame, labels[i]), 0, 2 * i);
-        grid->addWidget(widgets::lineEdit(frame, alarmBox(i), defaults[i]), 0, 2 * i + 1);
-    }
-    const char* notes[] = {
-        "报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域",
-        "特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域",
-        "报警功能1-4时阀值设置为1-120(对应量程1-120%); 5-8时阀值为1-1200(对应量程0.1-120%); ",
-        "报警阀值设置为量程的%比关系;  报警回差设置范围为1-100(代表量程的0.1-10%)",
-    };
-    for (int n = 0; n < 4; ++n) {
-        grid->addWidget(widgets::caption(frame, QString::fromUtf8(notes[n])), 2 + n, 0, 1,
-                        2 * kAlarmValues);
-    }
-    return frame;
-}
+const char* const kMeter1pAlarmNotes[] = {
+    "报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域",
+    "特殊报警功能：5-下限报警；6-上限报警；7-上下限报警;8-区域",
+    "报警功能1-4时阀值设置为1-120(对应量程1-120%); 5-8时阀值为1-1200(对应量程0.1-120%); ",
+    "报警阀值设置为量程的%比关系;  报警回差设置范围为1-100(代表量程的0.1-10%)",
+};
 
 } // namespace
 
 Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
-    addBlock(meterBlock());
-    QStringList alarmBoxes;
-    for (int i = 0; i < kAlarmValues; ++i) {
-        alarmBoxes << alarmBox(i);
-    }
-    addBlock(relay_alarm::alarmReads(relay_alarm::kAlarmBlock, alarmBoxes, 300));
-    m_pulse =
-        new PendingCommand(*this, QStringLiteral("pulse"), relay_alarm::relayPulse(kPulseBox));
+    : PowerPanel(bench, meter1pDefinition(), meter1pDesign()) {
+    addBlock(meter1pBlock());
+    addBlock(relay_alarm::alarmReads(relay_alarm::kAlarmBlock,
+                                     relay_alarm::alarmBoxes(kMeter1pAlarmValues), 300));
+    m_pulse = new PendingCommand(*this, QStringLiteral("pulse"),
+                                 relay_alarm::relayPulse(relay_alarm::kPulseBox));
 
     // "I" calibrates the current against the current range, "U" the voltage against the voltage
     // range: the meter's quantity codes 6C and 75 stand for them.
@@ -184,30 +157,30 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
     addCommand(m_calibrationSet->coefficientButton(debugFrame()));
     addCommand(QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试"),
                [this] { calibratePhase(); });
-    addCommand(widgets::check(debugFrame(), kManualPhase, QStringLiteral("相位手动")));
-    addCommand(QStringLiteral("Command7"), QStringLiteral("置初始相位值"),
-               [this] { commands::run(*this, phaseFrame(kInitialPhase, DumpPlacement::Append)); });
+    addCommand(widgets::check(debugFrame(), kMeter1pManualPhase, QStringLiteral("相位手动")));
+    addCommand(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), [this] {
+        commands::run(*this, meter1pPhaseFrame(kMeter1pInitialPhase, DumpPlacement::Append));
+    });
     addCommand(QStringLiteral("Command10"), QStringLiteral("量程写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::Fixed); });
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
     });
 
-    QGroupBox* alarm = alarmFrame(this);
-    auto* grid = static_cast<QGridLayout*>(alarm->layout());
-    QPushButton* write =
-        widgets::button(alarm, QStringLiteral("Command8"), QStringLiteral("参数设置"));
-    connect(write, &QPushButton::clicked, this,
-            [this] { relay_alarm::writeAlarmParameters(*this, alarmParameters()); });
-    grid->addWidget(write, 1, 0, 1, 2);
-    grid->addWidget(widgets::caption(alarm, command_text::kPulseValue), 1, 2);
-    grid->addWidget(widgets::lineEdit(alarm, kPulseBox, QStringLiteral("20")), 1, 3);
-    grid->addWidget(widgets::caption(alarm, QStringLiteral("62580")), 1, 4);
+    const relay_alarm::AlarmFrame alarm = relay_alarm::alarmFrame(this, kMeter1pAlarmValues);
+    connect(alarm.write, &QPushButton::clicked, this,
+            [this] { relay_alarm::writeAlarmParameters(*this, meter1pAlarmParameters()); });
+    alarm.grid->addWidget(widgets::caption(alarm.frame, QStringLiteral("62580")), 1, 4);
     QPushButton* pulse =
-        widgets::button(alarm, QStringLiteral("Command5"), QStringLiteral("继电器脉冲输出"));
+        widgets::button(alarm.frame, QStringLiteral("Command5"), QStringLiteral("继电器脉冲输出"));
     connect(pulse, &QPushButton::clicked, this, [this] { m_pulse->request(); });
-    grid->addWidget(pulse, 1, 5, 1, 2);
-    valueColumn()->addWidget(alarm);
+    alarm.grid->addWidget(pulse, 1, 5, 1, 2);
+    for (int n = 0; n < static_cast<int>(std::size(kMeter1pAlarmNotes)); ++n) {
+        alarm.grid->addWidget(
+            widgets::caption(alarm.frame, QString::fromUtf8(kMeter1pAlarmNotes[n])), 2 + n, 0, 1,
+            2 * kMeter1pAlarmValues);
+    }
+    valueColumn()->addWidget(alarm.frame);
 
     QCheckBox* autoCheck =
         widgets::check(this, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据"));
@@ -225,8 +198,8 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
 // hexadecimal. A code that does not fit a byte is refused.
 void Meter1pAlarmPanel::calibratePhase() {
     std::optional<int> code;
-    if (control<QCheckBox>(kManualPhase)->isChecked()) {
-        const auto typed = numfmt::parseHex(textOf(kCommandBox).trimmed().left(2), 2);
+    if (control<QCheckBox>(kMeter1pManualPhase)->isChecked()) {
+        const auto typed = numfmt::parseHex(textOf(kMeter1pCommandBox).trimmed().left(2), 2);
         if (typed) {
             code = static_cast<int>(*typed);
         }
@@ -234,14 +207,15 @@ void Meter1pAlarmPanel::calibratePhase() {
         PhaseCodeRule rule;
         rule.makeEven = false;
         rule.offset = -2;
-        code = phaseCode(numberIn(kPowerFactorBox), rule);
+        code = phaseCode(numberIn(kMeter1pPowerFactorBox), rule);
     }
     if (!code) {
-        Prompter::instance().inform(kBadPhaseCode, panel_text::kInputTitle,
+        Prompter::instance().inform(kMeter1pBadPhaseCode, panel_text::kInputTitle,
                                     Prompter::Icon::Warning);
         return;
     }
-    commands::run(*this, phaseFrame(static_cast<std::uint8_t>(*code), DumpPlacement::Replace));
+    commands::run(*this,
+                  meter1pPhaseFrame(static_cast<std::uint8_t>(*code), DumpPlacement::Replace));
 }
 
 void Meter1pAlarmPanel::autoCheckClicked(bool ticked) {

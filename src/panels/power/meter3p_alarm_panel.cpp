@@ -23,19 +23,14 @@ const QString Meter3pAlarmPanel::kTitle = QStringLiteral("7578产品测试窗口
 
 namespace {
 
-const QString kAutoCheck = QStringLiteral("CheAutodata");
-const QString kPulseBox = QStringLiteral("Txtmc");
-const QString kNetworkLabel = QStringLiteral("Label25");
-const QString kNetworkModel = QStringLiteral("757897");
-const QString kHeldAlarmWrite = QStringLiteral("alarm");
-const QString kNotNetworkVersion = QStringLiteral("非网络版程序");
-constexpr int kAlarmValues = 5; // 0x012C ... 0x0130, the relay state last
+const QString kMeter3pAutoCheck = QStringLiteral("CheAutodata");
+const QString kMeter3pNetworkLabel = QStringLiteral("Label25");
+const QString kMeter3pNetworkModel = QStringLiteral("757897");
+const QString kMeter3pHeldAlarmWrite = QStringLiteral("alarm");
+const QString kMeter3pNotNetworkVersion = QStringLiteral("非网络版程序");
+constexpr int kMeter3pAlarmValues = 5; // 0x012C ... 0x0130, the relay state last
 
-QString alarmBox(int index) {
-    return widgets::indexed(QStringLiteral("Text7"), index);
-}
-
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign meter3pDesign() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Meter3pAlarmPanel");
     d.title = Meter3pAlarmPanel::kTitle;
@@ -66,7 +61,7 @@ ThreePhaseMeterDesign design() {
 }
 
 // Registers 0-15 with the totals counting three times full-scale power; the energies after them.
-ReadBlock meterBlock() {
+ReadBlock meter3pBlock() {
     ReadBlock block = threePhasePoll(24, 300);
     block.onFail = OnFail::Continue;
     for (int p = 0; p < 3; ++p) {
@@ -82,7 +77,7 @@ ReadBlock meterBlock() {
 }
 
 // The reads after the meter block: their failures show and count nothing.
-ReadBlock quietBlock(std::uint16_t start, std::uint16_t count) {
+ReadBlock meter3pQuietBlock(std::uint16_t start, std::uint16_t count) {
     ReadBlock block;
     block.start = start;
     block.count = count;
@@ -94,8 +89,8 @@ ReadBlock quietBlock(std::uint16_t start, std::uint16_t count) {
     return block;
 }
 
-ReadBlock lineVoltageBlock() {
-    ReadBlock block = quietBlock(0x001F, 3);
+ReadBlock meter3pLineVoltageBlock() {
+    ReadBlock block = meter3pQuietBlock(0x001F, 3);
     for (int i = 0; i < 3; ++i) {
         block.fields.push_back(volts(i, 20 + i));
     }
@@ -104,8 +99,8 @@ ReadBlock lineVoltageBlock() {
     return block;
 }
 
-ReadBlock secondFrequencyBlock() {
-    ReadBlock block = quietBlock(0x002F, 1);
+ReadBlock meter3pSecondFrequencyBlock() {
+    ReadBlock block = meter3pQuietBlock(0x002F, 1);
     Field field;
     field.reg = 1;
     field.form = RegisterForm::MagnitudeOnly;
@@ -116,36 +111,34 @@ ReadBlock secondFrequencyBlock() {
     return block;
 }
 
-std::vector<relay_alarm::AlarmParameter> alarmParameters() {
+std::vector<relay_alarm::AlarmParameter> meter3pAlarmParameters() {
     const QString names[] = {command_text::kAlarmParameter, command_text::kAlarmThreshold1,
                              command_text::kAlarmThreshold2, command_text::kAlarmFunction};
     std::vector<relay_alarm::AlarmParameter> parameters;
     for (int i = 0; i < 4; ++i) {
         // This meter takes every parameter as one byte.
         parameters.push_back({static_cast<std::uint16_t>(relay_alarm::kAlarmBlock + i),
-                              CommandValue::byte(alarmBox(i), names[i])});
+                              CommandValue::byte(relay_alarm::alarmBox(i), names[i])});
     }
     return parameters;
 }
 
 } // namespace
 
-Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    ReadBlock meter = meterBlock();
-    meter.decodeWhen = [this] { return !control<QCheckBox>(kAutoCheck)->isChecked(); };
-    meter.shows.push_back({kNetworkLabel, Quantity::State, QStringLiteral("程序版本")});
+Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench)
+    : ThreePhaseMeterPanel(bench, meter3pDesign()) {
+    ReadBlock meter = meter3pBlock();
+    meter.decodeWhen = [this] { return !control<QCheckBox>(kMeter3pAutoCheck)->isChecked(); };
+    meter.shows.push_back({kMeter3pNetworkLabel, Quantity::State, QStringLiteral("程序版本")});
     addBlock(std::move(meter));
-    addBlock(lineVoltageBlock());
-    addBlock(secondFrequencyBlock());
-    QStringList alarmBoxes;
-    for (int i = 0; i < kAlarmValues; ++i) {
-        alarmBoxes << alarmBox(i);
-    }
-    addBlock(relay_alarm::alarmReads(relay_alarm::kAlarmBlock, alarmBoxes, 300));
+    addBlock(meter3pLineVoltageBlock());
+    addBlock(meter3pSecondFrequencyBlock());
+    addBlock(relay_alarm::alarmReads(relay_alarm::kAlarmBlock,
+                                     relay_alarm::alarmBoxes(kMeter3pAlarmValues), 300));
 
-    m_pulse =
-        new PendingCommand(*this, QStringLiteral("pulse"), relay_alarm::relayPulse(kPulseBox));
-    holdRequest(kHeldAlarmWrite, [this](std::function<void()> done) {
+    m_pulse = new PendingCommand(*this, QStringLiteral("pulse"),
+                                 relay_alarm::relayPulse(relay_alarm::kPulseBox));
+    holdRequest(kMeter3pHeldAlarmWrite, [this](std::function<void()> done) {
         relay_alarm::sendAlarmWrites(*this, std::exchange(m_alarmWrites, {}), std::move(done));
     });
     valueColumn()->addWidget(alarmFrame());
@@ -159,58 +152,44 @@ Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench) : ThreePhaseMeterPanel(be
 }
 
 QWidget* Meter3pAlarmPanel::alarmFrame() {
-    QGroupBox* frame = widgets::frame(this, QStringLiteral("FraAlarm"), QStringLiteral("设置"));
-    auto* grid = new QGridLayout(frame);
-    const QString labels[] = {command_text::kAlarmParameter, command_text::kAlarmThreshold1,
-                              command_text::kAlarmThreshold2, command_text::kAlarmFunction,
-                              command_text::kRelayState};
-    const QString defaults[] = {QStringLiteral("1"), QStringLiteral("10"), QStringLiteral("80"),
-                                QStringLiteral("1"), QString()};
-    for (int i = 0; i < kAlarmValues; ++i) {
-        grid->addWidget(widgets::caption(frame, labels[i]), 0, 2 * i);
-        grid->addWidget(widgets::lineEdit(frame, alarmBox(i), defaults[i]), 0, 2 * i + 1);
-    }
-    QPushButton* write =
-        widgets::button(frame, QStringLiteral("Command8"), QStringLiteral("参数设置"));
-    connect(write, &QPushButton::clicked, this, &Meter3pAlarmPanel::writeAlarm);
-    grid->addWidget(write, 1, 0, 1, 2);
-    grid->addWidget(widgets::caption(frame, command_text::kPulseValue), 1, 2);
-    grid->addWidget(widgets::lineEdit(frame, kPulseBox, QStringLiteral("20")), 1, 3);
+    const relay_alarm::AlarmFrame alarm = relay_alarm::alarmFrame(this, kMeter3pAlarmValues);
+    connect(alarm.write, &QPushButton::clicked, this, &Meter3pAlarmPanel::writeAlarm);
     QPushButton* pulse =
-        widgets::button(frame, QStringLiteral("Command10"), QStringLiteral("继电器脉冲输出"));
+        widgets::button(alarm.frame, QStringLiteral("Command10"), QStringLiteral("继电器脉冲输出"));
     connect(pulse, &QPushButton::clicked, this, [this] { m_pulse->request(); });
-    grid->addWidget(pulse, 1, 4, 1, 2);
-    QLabel* network = widgets::label(frame, kNetworkLabel, QString());
+    alarm.grid->addWidget(pulse, 1, 4, 1, 2);
+    QLabel* network = widgets::label(alarm.frame, kMeter3pNetworkLabel, QString());
     network->setVisible(false);
-    grid->addWidget(network, 1, 6, 1, 4);
-    grid->addWidget(
+    alarm.grid->addWidget(network, 1, 6, 1, 4);
+    alarm.grid->addWidget(
         widgets::caption(
-            frame, QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域")),
+            alarm.frame,
+            QStringLiteral("报警功能：0-关闭；1-下限报警；2-上限报警；3-上下限报警;4-区域")),
         2, 0, 1, 10);
-    grid->addWidget(widgets::caption(frame, QStringLiteral("报警阀值设置为量程的%比; ")), 3, 0, 1,
-                    10);
-    return frame;
+    alarm.grid->addWidget(
+        widgets::caption(alarm.frame, QStringLiteral("报警阀值设置为量程的%比; ")), 3, 0, 1, 10);
+    return alarm.frame;
 }
 
 // In read mode the writes wait for the next tick's reads, so that they never cut into a poll
 // exchange; in debug mode nothing polls and they go at once.
 void Meter3pAlarmPanel::writeAlarm() {
-    auto writes = relay_alarm::prepareAlarmWrites(*this, alarmParameters());
+    auto writes = relay_alarm::prepareAlarmWrites(*this, meter3pAlarmParameters());
     if (!writes) {
         return;
     }
     if (isReading()) {
         m_alarmWrites = std::move(*writes);
-        fileRequest(kHeldAlarmWrite);
+        fileRequest(kMeter3pHeldAlarmWrite);
         return;
     }
     relay_alarm::sendAlarmWrites(*this, std::move(*writes));
 }
 
 void Meter3pAlarmPanel::afterTick() {
-    if (bench().state->CurrentModel != kNetworkModel) {
-        auto* network = control<QLabel>(kNetworkLabel);
-        network->setText(kNotNetworkVersion);
+    if (bench().state->CurrentModel != kMeter3pNetworkModel) {
+        auto* network = control<QLabel>(kMeter3pNetworkLabel);
+        network->setText(kMeter3pNotNetworkVersion);
         network->setVisible(true);
     }
 }
