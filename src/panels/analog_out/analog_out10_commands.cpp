@@ -58,24 +58,26 @@ void AnalogOut10Panel::fileTypeRead() {
 void AnalogOut10Panel::fileAllOutputs() {
     const int largest = typeIndex() ? analog_out::outputType(*typeIndex()).maximum
                                     : analog_out::kLargestCalibrationValue;
-    const auto value = numfmt::parseInteger(textOf(analog_out::kAllOutputsBox), 0, largest);
-    if (!value) {
-        analog_out::refuse(analog_out_text::kOutOfRange);
-        return;
-    }
-    m_allOutputsValue = static_cast<std::uint16_t>(*value);
-    fileRequest(analog_out::kAllOutputsRequest);
+    fileTypedValue(analog_out::kAllOutputsBox, 0, largest, &m_allOutputsValue,
+                   analog_out::kAllOutputsRequest);
 }
 
 void AnalogOut10Panel::fileAllCalibration() {
-    const auto value = numfmt::parseInteger(textOf(analog_out::kAllCalibrationBox), 1,
-                                            analog_out::kLargestCalibrationValue);
+    fileTypedValue(analog_out::kAllCalibrationBox, 1, analog_out::kLargestCalibrationValue,
+                   &m_allCalibrationValue, analog_out::kAllCalibrationRequest);
+}
+
+// The value in `box` within [min, max] is kept in `*kept` for the tick and `request` filed;
+// anything else is refused and files nothing.
+void AnalogOut10Panel::fileTypedValue(const QString& box, int min, int max, std::uint16_t* kept,
+                                      const QString& request) {
+    const auto value = numfmt::parseInteger(textOf(box), min, max);
     if (!value) {
         analog_out::refuse(analog_out_text::kOutOfRange);
         return;
     }
-    m_allCalibrationValue = static_cast<std::uint16_t>(*value);
-    fileRequest(analog_out::kAllCalibrationRequest);
+    *kept = static_cast<std::uint16_t>(*value);
+    fileRequest(request);
 }
 
 // The channel and value are asked when the button is clicked; the tick then writes them.

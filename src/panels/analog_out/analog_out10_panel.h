@@ -46,6 +46,8 @@ private:
     void fileTypeRead();
     void fileAllOutputs();
     void fileAllCalibration();
+    void fileTypedValue(const QString& box, int min, int max, std::uint16_t* kept,
+                        const QString& request);
     void fileManualCalibration();
     void setSingleOutput();
     void startAutomaticCalibration();

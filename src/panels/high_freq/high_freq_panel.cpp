@@ -11,7 +11,7 @@
 
 #include "panels/framework/commands/command_runner.h"
 #include "panels/framework/decoding/field_maps.h"
-#include "panels/framework/decoding/number_format.h"
+#include "panels/framework/window/channel_panel.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/high_freq/high_freq_calibration.h"
 #include "panels/high_freq/high_freq_settings.h"
@@ -91,16 +91,9 @@ ReadBlock highFreqBlock(std::uint16_t start, std::uint16_t count, int timeoutMs)
 }
 
 // A value scaled by the range box Text1.
-Field highFreqRanged(int reg, int element, DisplayForm display = DisplayForm::Plain,
-                     RegisterForm form = RegisterForm::MagnitudeOnly) {
-    Field f;
-    f.reg = reg;
-    f.form = form;
-    f.scale = Scale::range();
-    f.range = kHighFreqRangeBox;
-    f.display = display;
-    f.box = widgets::valueBox(element);
-    return f;
+Field highFreqRanged(int reg, int element, RegisterForm form = RegisterForm::MagnitudeOnly,
+                     DisplayForm display = DisplayForm::Plain) {
+    return ChannelPanel::channelField(reg, element, kHighFreqRangeBox, form, display);
 }
 
 // A value in the unit the entry of a setting's combo chooses.
@@ -179,9 +172,9 @@ void HighFreqPanel::addBlocks() {
     ReadBlock parts = highFreqBlock(0x0110, 16, 2000);
     ReadBlock rms = highFreqBlock(0x0108, 8, 2000);
     for (int k = 1; k <= kChannels; ++k) {
-        main.fields.push_back(highFreqRanged(k, k - 1, DisplayForm::SignedFixed,
-                                             RegisterForm::TwosComplement)); // instantaneous
-        main.fields.push_back(highFreqRanged(8 + k, 71 + k));                // peak
+        main.fields.push_back(highFreqRanged(k, k - 1, RegisterForm::TwosComplement,
+                                             DisplayForm::SignedFixed)); // instantaneous
+        main.fields.push_back(highFreqRanged(8 + k, 71 + k));            // peak
         main.fields.push_back(highFreqComboScaled(this, 24 + k, 7 + k, Quantity::Frequency,
                                                   QStringLiteral("Combo4"), kHighFreqResolutions));
         main.fields.push_back(highFreqRanged(40 + k, 23 + k)); // peak-to-peak

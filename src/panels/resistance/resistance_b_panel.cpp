@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "link/modbus_frame.h"
 #include "panels/framework/window/echo_box.h"
@@ -154,17 +155,20 @@ QGroupBox* ResistanceBPanel::buildValues() {
     return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2);
 }
 
+// The calibration buttons of the older window, which the module takes nothing from.
 QWidget* ResistanceBPanel::buildInertCalibration() {
+    const std::pair<const char*, const QString&> inert[] = {
+        {"comi", temperature_text::kZeroFirst},
+        {"Comv", temperature_text::kZeroSecond},
+        {"Comfzjz", temperature_text::kSingleChannel},
+        {"comzbzj", temperature_text::kRatedFirst},
+        {"Command10", temperature_text::kRatedSecond}};
     auto* box = new QWidget(this);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(widgets::button(box, QStringLiteral("comi"), temperature_text::kZeroFirst));
-    row->addWidget(widgets::button(box, QStringLiteral("Comv"), temperature_text::kZeroSecond));
-    row->addWidget(
-        widgets::button(box, QStringLiteral("Comfzjz"), temperature_text::kSingleChannel));
-    row->addWidget(widgets::button(box, QStringLiteral("comzbzj"), temperature_text::kRatedFirst));
-    row->addWidget(
-        widgets::button(box, QStringLiteral("Command10"), temperature_text::kRatedSecond));
+    for (const auto& [name, caption] : inert) {
+        row->addWidget(widgets::button(box, QLatin1String(name), caption));
+    }
     return box;
 }
 
