@@ -9,9 +9,10 @@ namespace high_freq {
 
 namespace {
 
-// What follows the command byte: 0x0A, 0x1A or the channel typed in kChannelBox.
+// What follows the command byte: 0x0A ("zero"), 0x1A ("rated", also the AC zero) or the channel
+// typed in kChannelBox.
 enum class HighFreqTarget { Zero, Rated, Channel };
-// How the reply is dumped: the first eight bytes appended with the count set, or each byte
+// How the reply is appended: each byte followed by a blank with the byte count set, or each
 // after a blank with the count increased.
 enum class HighFreqDump { CountAfter, AddBefore };
 
@@ -24,7 +25,7 @@ struct HighFreqCalibration {
     const char* echo; // after the address; the channel corrections echo their command and channel
     HighFreqDump dump;
     int dumpCount;
-    bool asksRated; // asks whether the rated value is applied first
+    bool asksRated; // asks first whether the rated values are to be calibrated
 };
 
 const HighFreqCalibration kHighFreqCalibrations[] = {
