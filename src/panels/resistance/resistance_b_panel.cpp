@@ -6,8 +6,6 @@
 #include <QVBoxLayout>
 #include <utility>
 
-#include "link/modbus_frame.h"
-#include "panels/framework/window/echo_box.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/resistance/resistance_b_compensation.h"
 #include "panels/resistance/resistance_b_range_codes.h"
@@ -16,7 +14,6 @@
 #include "panels/resistance/resistance_channels.h"
 #include "panels/resistance/resistance_codes.h"
 #include "panels/resistance/resistance_texts.h"
-#include "panels/temperature/read_echo.h"
 #include "panels/temperature/sampling_speed.h"
 #include "panels/temperature/temperature_texts.h"
 
@@ -76,7 +73,7 @@ ResistanceBPanel::ResistanceBPanel(Workbench& bench)
     addCounter(temperature_text::kErrorTypeLabel, kResistanceBErrorType);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(buildValues());
+    left->addWidget(resistance::channelFrame(*this, kChannels));
     left->addWidget(m_compensation->frame());
     left->addWidget(buildInertCalibration());
     left->addStretch();
@@ -146,15 +143,6 @@ void ResistanceBPanel::addBlocks() {
     addBlock(std::move(speed));
 }
 
-QGroupBox* ResistanceBPanel::buildValues() {
-    std::vector<widgets::LabelledBox> boxes;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        boxes.push_back(
-            {widgets::valueBox(channel), resistance_text::kChannelLabel.arg(channel), QString()});
-    }
-    return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2);
-}
-
 // The calibration buttons of the older window, which the module takes nothing from.
 QWidget* ResistanceBPanel::buildInertCalibration() {
     const std::pair<const char*, const QString&> inert[] = {
@@ -173,8 +161,7 @@ QWidget* ResistanceBPanel::buildInertCalibration() {
 }
 
 void ResistanceBPanel::beforeTick() {
-    echo()->setText(read_echo::request(resistance_text::kReadResistanceEcho,
-                                       modbus::readRegisters(address(), 0x0000, 2 * kChannels)));
+    resistance::echoChannelRead(*this, kChannels);
 }
 
 void ResistanceBPanel::modeEntered(const PanelMode& mode) {

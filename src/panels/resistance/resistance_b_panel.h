@@ -24,7 +24,6 @@ protected:
 
 private:
     void addBlocks();
-    QGroupBox* buildValues();
     QWidget* buildInertCalibration();
 
     SamplingSpeed* m_speed;

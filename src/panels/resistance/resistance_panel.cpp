@@ -30,7 +30,6 @@ const QString ResistancePanel::kTitle = resistance_text::kTitle;
 
 namespace {
 
-constexpr std::uint16_t kResistance16Channels = 0x0000;
 constexpr std::uint16_t kResistance16RangeRegister = 0x0085;
 constexpr int kResistance16ReplyBytes = 69;
 constexpr int kResistance16OpeningPauseMs = 50;
@@ -89,7 +88,7 @@ ResistancePanel::ResistancePanel(Workbench& bench)
     side->addStretch();
 
     auto* values = new QVBoxLayout;
-    values->addWidget(buildValues());
+    values->addWidget(resistance::channelFrame(*this, kChannels));
     values->addWidget(buildTypeBoxes());
     auto* top = new QHBoxLayout;
     top->addLayout(values, 1);
@@ -105,15 +104,6 @@ ResistancePanel::ResistancePanel(Workbench& bench)
         clock()->after(kResistance16OpeningPauseMs, this,
                        [this] { readRange([this] { resumePolling(); }); });
     });
-}
-
-QGroupBox* ResistancePanel::buildValues() {
-    std::vector<widgets::LabelledBox> boxes;
-    for (int channel = 1; channel <= kChannels; ++channel) {
-        boxes.push_back(
-            {widgets::valueBox(channel), resistance_text::kChannelLabel.arg(channel), QString()});
-    }
-    return widgets::boxGrid(this, QStringLiteral("Frame4"), QString(), boxes, kChannels / 2);
 }
 
 // Sixteen boxes the window carries for the type of each channel; the module has no type to
@@ -183,9 +173,7 @@ QWidget* ResistancePanel::buildCalibration() {
 }
 
 void ResistancePanel::beforeTick() {
-    echo()->setText(
-        read_echo::request(resistance_text::kReadResistanceEcho,
-                           modbus::readRegisters(address(), kResistance16Channels, 2 * kChannels)));
+    resistance::echoChannelRead(*this, kChannels);
 }
 
 void ResistancePanel::modeEntered(const PanelMode& mode) {
