@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "link/modbus_frame.h"
 #include "sim/calibration_frames.h"
 #include "sim/module.h"
 
@@ -54,6 +55,28 @@ void fill(Module& module, std::uint16_t start, int count, std::uint16_t value) {
 std::uint16_t signMagnitude(int value) {
     const auto magnitude = static_cast<std::uint16_t>(std::min(std::abs(value), 0x7FFF));
     return value < 0 ? static_cast<std::uint16_t>(magnitude | 0x8000) : magnitude;
+}
+
+std::optional<QByteArray> refuseLockedWrite(const Module& module, const QByteArray& frame,
+                                            const WriteLock& lock) {
+    if (frame.size() < 8) {
+        return std::nullopt;
+    }
+    const std::uint8_t function = modbus::byteAt(frame, 1);
+    int count = 0;
+    if (function == modbus::kWriteRegister) {
+        count = 1;
+    } else if (function == modbus::kWriteRegisters && !lock.singleWritesOnly) {
+        count = modbus::wordAt(frame, 4);
+    } else {
+        return std::nullopt;
+    }
+    const std::uint16_t start = modbus::wordAt(frame, 2);
+    const bool reaches = start + count > lock.first && start < lock.first + lock.count;
+    if (!reaches || module.reg(lock.lock) == lock.unlockValue) {
+        return std::nullopt;
+    }
+    return exceptionReply(frame, lock.refusal);
 }
 
 } // namespace sim

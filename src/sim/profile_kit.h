@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "sim/profile.h"
+#include "sim/responder.h"
 
 // Helpers for writing a module profile in a few lines:
 //
@@ -34,6 +37,22 @@ Animation together(std::vector<Animation> animations);
 // The single-channel calibrations of channels 1 to `channels`, which name their channel in the
 // command byte of the rated-value sub-function, answer `length` bytes.
 void addChannelReplies(VendorReplyLengths& lengths, int channels, int length);
+
+// Registers that take a write only while a lock register holds its unlock value (the analog
+// outputs' calibration values, the resistance modules' line compensation).
+struct WriteLock {
+    std::uint16_t lock;
+    std::uint16_t unlockValue;
+    std::uint16_t first; // the locked registers
+    int count;
+    ExceptionCode refusal;
+    bool singleWritesOnly = false; // function 6 only: a function-16 write goes through
+};
+// For a profile's custom answer: the refusal of a write (function 6 or 16) that reaches a locked
+// register while the lock is shut; nothing otherwise, which leaves the frame to the standard
+// handling.
+std::optional<QByteArray> refuseLockedWrite(const Module& module, const QByteArray& frame,
+                                            const WriteLock& lock);
 
 // The same value in a run of registers.
 void fill(Module& module, std::uint16_t start, int count, std::uint16_t value);

@@ -131,6 +131,41 @@ TEST(ProfileKit, WanderStaysWithinItsSpread) {
     }
 }
 
+// Writes that reach the locked registers are refused until the lock holds the unlock value;
+// a lock of single writes lets function 16 through.
+TEST(ProfileKit, LockedRegistersTakeWritesOnlyWhenUnlocked) {
+    for (const bool singleWritesOnly : {false, true}) {
+        Profile p = baseProfile("locked", "753798");
+        p.blocks = {{0x000C, 8}, {0x0020, 1}}; // 0x0010 to 0x0013 locked
+        const WriteLock lock{.lock = 0x0020,
+                             .unlockValue = 0x55AA,
+                             .first = 0x0010,
+                             .count = 4,
+                             .refusal = ExceptionCode::IllegalValue,
+                             .singleWritesOnly = singleWritesOnly};
+        p.custom = [lock](Module& module, const QByteArray& frame) {
+            return refuseLockedWrite(module, frame, lock);
+        };
+        Bus bus;
+        Module& m = bus.add(1, p);
+        const auto refused = [&](const QByteArray& frame) {
+            const QByteArray reply = bus.handle(frame).bytes;
+            return reply.size() == 5 && static_cast<std::uint8_t>(reply.at(1)) & 0x80 &&
+                   static_cast<std::uint8_t>(reply.at(2)) == 0x03;
+        };
+        EXPECT_TRUE(refused(modbus::writeRegister(1, 0x0013, 7)));
+        EXPECT_FALSE(refused(modbus::writeRegister(1, 0x000F, 7)));
+        EXPECT_EQ(refused(modbus::writeRegisters(1, 0x000E, {1, 2, 3})), !singleWritesOnly)
+            << "a run that reaches into the locked registers";
+        EXPECT_EQ(m.reg(0x0010), singleWritesOnly ? 3 : 0);
+        EXPECT_EQ(m.reg(0x0013), 0);
+
+        EXPECT_FALSE(refused(modbus::writeRegister(1, 0x0020, 0x55AA)));
+        EXPECT_FALSE(refused(modbus::writeRegister(1, 0x0013, 7)));
+        EXPECT_EQ(m.reg(0x0013), 7);
+    }
+}
+
 TEST(ProfileKit, SignMagnitude) {
     EXPECT_EQ(signMagnitude(1000), 0x03E8);
     EXPECT_EQ(signMagnitude(-1000), 0x83E8);

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <map>
 #include <optional>
 
-#include "panels/framework/commands/sequence_runner.h"
+#include "panels/analog_out/analog_out_auto_calibration.h"
 #include "panels/framework/window/panel_window.h"
 
 class QGroupBox;
@@ -29,6 +28,7 @@ protected:
 private:
     using Done = std::function<void()>;
 
+    // The window (analog_out10_panel.cpp).
     void addBlocks();
     QGroupBox* buildValues();
     QGroupBox* buildCommands();
@@ -38,25 +38,25 @@ private:
     void selectType(int index);
     void checkAllOutputsValue();
 
+    // The commands (analog_out10_commands.cpp): what the buttons check and file, the requests
+    // the tick serves after its reads, and the single output, which pauses the poll itself.
+    void holdRequests();
     void askUnlock();
     void fileTypeWrite();
+    void fileTypeRead();
     void fileAllOutputs();
     void fileAllCalibration();
+    void fileTypedValue(const QString& box, int min, int max, std::uint16_t* kept,
+                        const QString& request);
     void fileManualCalibration();
     void setSingleOutput();
     void startAutomaticCalibration();
-    void calibrationPass(SequenceRunner::Step& step);
-    void endPass(SequenceRunner::Step& step, qint64 channel);
-    void finishAutomaticCalibration(const SequenceReport& passes);
 
     void unlock(Done done);
     void writeType(Done done);
     void readType(Done done);
     void writeAll(std::uint16_t start, std::uint16_t value, Done done);
     void writeManualCalibration(Done done);
-
-    // Shows a write's reply in the echo box when it is complete; `count` also shows its length.
-    void showWriteReply(const ExchangeResult& result, bool count);
 
     std::uint16_t m_unlockValue;
     int m_defaultValue = 0;
@@ -65,14 +65,5 @@ private:
     std::uint16_t m_allCalibrationValue = 0;
     int m_manualChannel = 0;
     std::uint16_t m_manualValue = 0;
-
-    // The automatic calibration in progress.
-    struct AutoCalibration {
-        QString channelText;
-        QString measuredText;
-        std::map<int, ItemOutcome> outcomes; // by channel
-        bool ended = false;                  // by the channel entered, not by a cancel
-    };
-    AutoCalibration m_auto;
-    bool m_closing = false;
+    AnalogOutAutoCalibration m_autoCalibration;
 };

@@ -16,6 +16,10 @@ const std::array<OutputType, kTypeCount>& outputTypes() {
     return types;
 }
 
+const OutputType& outputType(int index) {
+    return outputTypes()[static_cast<std::size_t>(index)];
+}
+
 std::optional<int> typeIndexForModel(const QString& modelCode) {
     if (modelCode.isEmpty()) {
         return std::nullopt;
@@ -36,7 +40,7 @@ std::optional<int> typeIndexForModel(const QString& modelCode) {
 
 std::optional<int> typeIndexForCode(std::uint8_t low) {
     for (int index = 0; index < kTypeCount; ++index) {
-        if (outputTypes()[static_cast<std::size_t>(index)].code == low) {
+        if (outputType(index).code == low) {
             return index;
         }
     }

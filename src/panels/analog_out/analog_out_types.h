@@ -21,6 +21,8 @@ struct OutputType {
 inline constexpr int kTypeCount = 4;
 inline constexpr std::uint8_t kTypeRegisterHigh = 0x30;
 const std::array<OutputType, kTypeCount>& outputTypes();
+// The type at `index` of the list (0 to kTypeCount - 1).
+const OutputType& outputType(int index);
 
 // The type a model code stands for, by its last character; nullopt for another ending.
 std::optional<int> typeIndexForModel(const QString& modelCode);

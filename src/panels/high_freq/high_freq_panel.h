@@ -3,7 +3,10 @@
 #include "panels/framework/window/panel_window.h"
 
 class QGroupBox;
-struct WriteCommand;
+
+namespace high_freq {
+struct Setting;
+}
 
 // The eight-channel high-frequency acquisition modules: per channel the instantaneous value,
 // peak, peak-to-peak, RMS, DC and AC parts, frequency, period, pulse width and duty cycle, and
@@ -16,26 +19,11 @@ public:
 
     explicit HighFreqPanel(Workbench& bench);
 
-    // A setting the module keeps as a code: its register, combo with its entries, and the
-    // change button with its question.
-    struct Setting {
-        std::uint16_t reg;
-        QString combo;
-        QString label;
-        QString initialText;
-        QStringList entries;
-        QString button;
-        QString question;
-        QString questionTitle;
-        int timeoutMs;
-    };
-    static const std::vector<Setting>& settings();
-
 private:
     void addBlocks();
     QWidget* buildValues();
     QGroupBox* buildRangeFrame();
     QGroupBox* buildSettings();
     void addCalibration();
-    void changeSetting(const Setting& setting);
+    void changeSetting(const high_freq::Setting& setting);
 };

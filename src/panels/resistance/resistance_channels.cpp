@@ -1,5 +1,8 @@
 #include "panels/resistance/resistance_channels.h"
 
+#include <QGroupBox>
+
+#include "link/modbus_frame.h"
 #include "panels/framework/window/echo_box.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
@@ -34,6 +37,21 @@ ReadBlock channelBlock(PanelWindow& panel, int channels, int replyBytes, Channel
         }
     };
     return block;
+}
+
+void echoChannelRead(PanelWindow& panel, int channels) {
+    panel.echo()->setText(read_echo::request(
+        resistance_text::kReadResistanceEcho,
+        modbus::readRegisters(panel.address(), 0x0000, static_cast<std::uint16_t>(2 * channels))));
+}
+
+QGroupBox* channelFrame(PanelWindow& panel, int channels) {
+    std::vector<widgets::LabelledBox> boxes;
+    for (int channel = 1; channel <= channels; ++channel) {
+        boxes.push_back(
+            {widgets::valueBox(channel), resistance_text::kChannelLabel.arg(channel), QString()});
+    }
+    return widgets::boxGrid(&panel, QStringLiteral("Frame4"), QString(), boxes, channels / 2);
 }
 
 } // namespace resistance

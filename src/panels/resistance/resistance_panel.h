@@ -26,7 +26,6 @@ protected:
 private:
     using Done = std::function<void()>;
 
-    QGroupBox* buildValues();
     QGroupBox* buildRange();
     QGroupBox* buildTypeBoxes();
     QWidget* buildCalibration();

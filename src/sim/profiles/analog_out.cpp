@@ -34,21 +34,15 @@ const ModelType& modelType(const QString& modelCode) {
     return kModelTypes[2];
 }
 
-std::uint16_t word(const QByteArray& frame, int at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame[at]) << 8 |
-                                      static_cast<std::uint8_t>(frame[at + 1]));
-}
+// The calibration values take writes only while the lock holds the unlock value.
+const WriteLock kAnalogOutCalibrationLock{.lock = kLock,
+                                          .unlockValue = kDefaultUnlockValue,
+                                          .first = kCalibration,
+                                          .count = kChannelCount,
+                                          .refusal = ExceptionCode::DeviceFailure};
 
 QByteArray writeEcho(const QByteArray& frame) {
     return modbus::closed(frame.left(6));
-}
-
-bool unlocked(const Module& module) {
-    return module.reg(kLock) == kDefaultUnlockValue;
-}
-
-bool touchesCalibration(std::uint16_t start, int count) {
-    return start + count > kCalibration && start < kCalibration + kChannelCount;
 }
 
 // The type register shares its address with the last model-code register of the
@@ -58,12 +52,12 @@ std::optional<QByteArray> answer(Module& module, const QByteArray& frame) {
     if (frame.size() < 8) {
         return std::nullopt;
     }
-    const auto function = static_cast<std::uint8_t>(frame[1]);
-    const std::uint16_t start = word(frame, 2);
+    const std::uint8_t function = modbus::byteAt(frame, 1);
+    const std::uint16_t start = modbus::wordAt(frame, 2);
     const bool typeAccess = start == kType;
     switch (function) {
     case modbus::kReadHolding:
-        if (typeAccess && word(frame, 4) == 1) {
+        if (typeAccess && modbus::wordAt(frame, 4) == 1) {
             const auto type = static_cast<std::uint16_t>(module.vars()[kTypeVar]);
             QByteArray reply;
             reply.append(frame[0]);
@@ -76,22 +70,16 @@ std::optional<QByteArray> answer(Module& module, const QByteArray& frame) {
         return std::nullopt;
     case modbus::kWriteRegister:
         if (typeAccess) {
-            module.vars()[kTypeVar] = word(frame, 4);
+            module.vars()[kTypeVar] = modbus::wordAt(frame, 4);
             return writeEcho(frame);
         }
-        if (touchesCalibration(start, 1) && !unlocked(module)) {
-            return exceptionReply(frame, ExceptionCode::DeviceFailure);
-        }
-        return std::nullopt;
+        return refuseLockedWrite(module, frame, kAnalogOutCalibrationLock);
     case modbus::kWriteRegisters:
-        if (typeAccess && word(frame, 4) == 1 && frame.size() >= 11) {
-            module.vars()[kTypeVar] = word(frame, 7);
+        if (typeAccess && modbus::wordAt(frame, 4) == 1 && frame.size() >= 11) {
+            module.vars()[kTypeVar] = modbus::wordAt(frame, 7);
             return writeEcho(frame);
         }
-        if (touchesCalibration(start, word(frame, 4)) && !unlocked(module)) {
-            return exceptionReply(frame, ExceptionCode::DeviceFailure);
-        }
-        return std::nullopt;
+        return refuseLockedWrite(module, frame, kAnalogOutCalibrationLock);
     default:
         return std::nullopt;
     }

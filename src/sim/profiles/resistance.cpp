@@ -36,22 +36,13 @@ Animation drift(int channels) {
     };
 }
 
-std::uint16_t frameWord(const QByteArray& frame, int at) {
-    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(frame.at(at)) << 8 |
-                                      static_cast<std::uint8_t>(frame.at(at + 1)));
-}
-
 // The compensation takes a write only while the lock register holds the unlock value.
-std::optional<QByteArray> lockedCompensation(Module& module, const QByteArray& frame) {
-    if (frame.size() != 8 || static_cast<std::uint8_t>(frame.at(1)) != 0x06) {
-        return std::nullopt;
-    }
-    const std::uint16_t reg = frameWord(frame, 2);
-    if (reg < kCompensation || reg >= kCompensation + 8 || module.reg(kLock) == kUnlockValue) {
-        return std::nullopt;
-    }
-    return exceptionReply(frame, ExceptionCode::IllegalValue);
-}
+const WriteLock kResistanceCompensationLock{.lock = kLock,
+                                            .unlockValue = kUnlockValue,
+                                            .first = kCompensation,
+                                            .count = 8,
+                                            .refusal = ExceptionCode::IllegalValue,
+                                            .singleWritesOnly = true};
 
 Profile sixteenChannels() {
     Profile p = baseProfile(QStringLiteral("resistance"), QStringLiteral("QT81R"));
@@ -89,7 +80,9 @@ Profile newSeries() {
         drift(8)(module, 0);
     };
     p.animate = drift(8);
-    p.custom = lockedCompensation;
+    p.custom = [](Module& module, const QByteArray& frame) {
+        return refuseLockedWrite(module, frame, kResistanceCompensationLock);
+    };
     return p;
 }
 

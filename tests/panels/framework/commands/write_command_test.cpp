@@ -5,7 +5,9 @@
 
 #include "link/guard_pattern.h"
 #include "link/link.h"
+#include "panels/framework/commands/calibration_guard.h"
 #include "panels/framework/commands/command_runner.h"
+#include "panels/framework/commands/guarded_calibration.h"
 #include "panels/framework/commands/module_writes.h"
 #include "panels/framework/commands/pending_command.h"
 #include "panels/framework/window/echo_box.h"
@@ -70,6 +72,11 @@ TEST_F(WriteCommandTest, FramesOfEveryLayout) {
                  {CommandValue::fixed(0x55), CommandValue::fixed(0x02),
                   CommandValue::channel(box, 0, 15)}),
          "15", framed("03 CE 55 02 0F")},
+        {"guarded calibration",
+         guardedCalibration(QStringLiteral("Comfzjz"), QStringLiteral("c"), 0x32,
+                            CommandValue::channel(box, 1, 24), 1000),
+         "5",
+         modbus::vendor(kAddress, 0x32, 5, calibrationGuard().first, calibrationGuard().second)},
         {"guard pattern",
          command(FrameLayout::Vendor, 0,
                  {CommandValue::patternByte(0), CommandValue::patternByte(1),
