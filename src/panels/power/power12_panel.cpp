@@ -50,8 +50,6 @@ Power12Panel::Power12Panel(Workbench& bench, const Power12Setup& setup,
     addCommand(
         commands::button(*this, debugFrame(),
                          relay_alarm::reset(QStringLiteral("Command8"), QStringLiteral("复位"))));
-    const module_writes::EnergyClear clear = setup.energyClear;
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"),
-               [this, clear] { module_writes::clearEnergy(*this, clear); });
+    addEnergyClear(setup.energyClear);
     side()->addWidget(channels);
 }

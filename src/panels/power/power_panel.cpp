@@ -118,3 +118,8 @@ QPushButton* PowerPanel::addCommand(const QString& name, const QString& caption,
     addCommand(button);
     return button;
 }
+
+void PowerPanel::addEnergyClear(const module_writes::EnergyClear& clear) {
+    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"),
+               [this, clear] { module_writes::clearEnergy(*this, clear); });
+}
