@@ -14,7 +14,7 @@ class ChannelPhaseRun;
 struct LoopPanelDesign {
     QString name;
     QString title;
-    PowerPanelDesign panel; // the value boxes and the note
+    PowerPanelDesign panel = {}; // the value boxes and the note
     QString singleChannelCaption = QStringLiteral("单路校正");
     QString phaseCaption = QStringLiteral("相位调试(60度)");
     QString manualPhaseCaption = QStringLiteral("相位手动");

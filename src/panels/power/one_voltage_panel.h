@@ -1,18 +1,29 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "panels/framework/commands/calibration_command.h"
 #include "panels/power/channel_table.h"
 #include "panels/power/power_panel.h"
 
 // What sets one twelve-channel single-phase module with one voltage input apart from the other.
 struct OneVoltageSetup {
-    // Its name, title and further controls; the shared ones are added.
-    PanelDefinition definition;
-    // Its ranges and note; the value boxes come from `channels`.
-    PowerPanelDesign design;
-    channel_table::Table channels;
-    // The poll block with the fields before the channels' (voltage, frequency, switch input).
-    ReadBlock poll;
+    QString name;
+    QString title;
+    bool clearEchoEachTick = false;
+    QStringList moreDebugControls = {}; // beside the calibration family and FraOrder
+    QStringList neverEnabled = {};
+    bool rangesFromModule = false; // Text1 and Text2 filled from the module's ranges at opening
+    QString voltageRange;          // design texts of Text1 and Text2
+    QString currentRange;
+    QString note;
+    channel_table::Table channelTable;
+    // The poll from register 0: its length, its timeout and the fields before the channels'
+    // (voltage, frequency, switch input).
+    std::uint16_t pollRegisters;
+    int pollTimeoutMs;
+    std::vector<Field> pollHeads;
     int voltageBox;
     int frequencyBox;
     CalCommand initialPhase; // Command7

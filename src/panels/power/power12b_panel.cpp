@@ -24,35 +24,35 @@ constexpr int kPower12BFactorBox = 26; // channel 1's power factor; the others f
 OneVoltageSetup power12bSetup() {
     using channel_table::Reading;
     using power_fields::box;
-    OneVoltageSetup s;
-    s.definition.name = QStringLiteral("Power12BPanel");
-    s.definition.title = Power12BPanel::kTitle;
-    s.definition.clearEchoEachTick = true;
-    // Only the channel buttons enable the single-channel calibration, only ComN the phase
-    // button; read mode disables both again.
-    s.definition.neverEnabled = {QStringLiteral("Comfzjz"), QStringLiteral("ComPhaseAngle")};
-    s.design.voltageRange = QStringLiteral("220");
-    s.design.currentRange = QStringLiteral("30");
-    s.design.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
-                                   "频率：Hz   功率：W   单位：有功电量：kWH ");
-    s.channels = {
-        12,
-        {{Reading::Amps, 2, 2, QStringLiteral("I%1:")},
-         {Reading::ActivePower, 14, 14, QStringLiteral("P%1:")},
-         {Reading::PowerFactor, 26, kPower12BFactorBox, QStringLiteral("COS%1:")},
-         {Reading::Energy, 38, 38, QStringLiteral("kWH%1:")}},
-        {{box(0), QStringLiteral("V:"), QString()}, {box(1), QStringLiteral("F:"), QString()}},
-        1};
-    s.poll.start = 0x0000;
-    s.poll.count = 62;
-    s.poll.timeoutMs = 3000;
-    s.poll.fields = {power_fields::volts(0, 0),
-                     power_fields::hertz(1, 1, RegisterForm::MagnitudeOnly)};
-    s.voltageBox = 0;
-    s.frequencyBox = 1;
-    s.initialPhase =
-        cal::threePhaseInitial(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500);
-    return s;
+    return {
+        .name = QStringLiteral("Power12BPanel"),
+        .title = Power12BPanel::kTitle,
+        .clearEchoEachTick = true,
+        // Only the channel buttons enable the single-channel calibration, only ComN the phase
+        // button; read mode disables both again.
+        .neverEnabled = {QStringLiteral("Comfzjz"), QStringLiteral("ComPhaseAngle")},
+        .voltageRange = QStringLiteral("220"),
+        .currentRange = QStringLiteral("30"),
+        .note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
+                               "频率：Hz   功率：W   单位：有功电量：kWH "),
+        .channelTable = {.channels = 12,
+                         .rows = {{Reading::Amps, 2, 2, QStringLiteral("I%1:")},
+                                  {Reading::ActivePower, 14, 14, QStringLiteral("P%1:")},
+                                  {Reading::PowerFactor, 26, kPower12BFactorBox,
+                                   QStringLiteral("COS%1:")},
+                                  {Reading::Energy, 38, 38, QStringLiteral("kWH%1:")}},
+                         .heads = {{box(0), QStringLiteral("V:"), QString()},
+                                   {box(1), QStringLiteral("F:"), QString()}},
+                         .headRows = 1},
+        .pollRegisters = 62,
+        .pollTimeoutMs = 3000,
+        .pollHeads = {power_fields::volts(0, 0),
+                      power_fields::hertz(1, 1, RegisterForm::MagnitudeOnly)},
+        .voltageBox = 0,
+        .frequencyBox = 1,
+        .initialPhase = cal::threePhaseInitial(QStringLiteral("Command7"),
+                                               QStringLiteral("置初始相位值"), 8, 500),
+    };
 }
 
 // Ua, Ub, Uc and Ia, Ib, Ic select the voltage and current calibration channels 2, 4, 6 and 1,

@@ -35,12 +35,12 @@ PanelDefinition power12cDefinition() {
 // Register and box numbers agree: the frequency is register 0.
 channel_table::Table power12cChannels() {
     using channel_table::Reading;
-    return {12,
-            {{Reading::Volts, 1, 1, QStringLiteral("V%1:")},
-             {Reading::Amps, 13, 13, QStringLiteral("I%1:")},
-             {Reading::ActivePower, 25, 25, QStringLiteral("P%1:")},
-             {Reading::PowerFactor, 37, 37, QStringLiteral("PF%1:")},
-             {Reading::Energy, 49, 49, QStringLiteral("kWh%1:")}}};
+    return {.channels = 12,
+            .rows = {{Reading::Volts, 1, 1, QStringLiteral("V%1:")},
+                     {Reading::Amps, 13, 13, QStringLiteral("I%1:")},
+                     {Reading::ActivePower, 25, 25, QStringLiteral("P%1:")},
+                     {Reading::PowerFactor, 37, 37, QStringLiteral("PF%1:")},
+                     {Reading::Energy, 49, 49, QStringLiteral("kWh%1:")}}};
 }
 
 PowerPanelDesign power12cDesign() {

@@ -19,9 +19,13 @@ const QString kLoop4VoltageLow = QStringLiteral("电压未过半量程");
 
 LoopPanelDesign loop4LoopDesign() {
     using power_fields::box;
-    LoopPanelDesign d;
-    d.name = QStringLiteral("Power3pLoop4Panel");
-    d.title = Power3pLoop4Panel::kTitle;
+    LoopPanelDesign d{.name = QStringLiteral("Power3pLoop4Panel"),
+                      .title = Power3pLoop4Panel::kTitle,
+                      .singleChannelCaption = QStringLiteral("单路额定校正"),
+                      .phaseCaption = QStringLiteral("自动与手动相位调试  (输入60度相位角)"),
+                      .manualPhaseCaption = QStringLiteral("相位单路手动校准"),
+                      .relays = false,
+                      .pauseAfterSkip = false};
     std::vector<widgets::LabelledBox>& values = d.panel.values;
     d.panel.rows = 13;
     values.push_back({box(0), QStringLiteral("开关量"), QString()});
@@ -41,11 +45,6 @@ LoopPanelDesign loop4LoopDesign() {
     PowerPanel::addBoxes(values, 29, kLoop4Loops, QStringLiteral("kWH%1:"));
     d.panel.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
                                   "单位:有功电量:kWH ,功率:W,频率:Hz");
-    d.singleChannelCaption = QStringLiteral("单路额定校正");
-    d.phaseCaption = QStringLiteral("自动与手动相位调试  (输入60度相位角)");
-    d.manualPhaseCaption = QStringLiteral("相位单路手动校准");
-    d.relays = false;
-    d.pauseAfterSkip = false;
     return d;
 }
 

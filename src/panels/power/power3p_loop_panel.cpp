@@ -15,9 +15,8 @@ constexpr std::uint16_t kLoop3pPhaseRead = 0x0041;
 
 LoopPanelDesign loop3pLoopDesign() {
     using power_fields::box;
-    LoopPanelDesign d;
-    d.name = QStringLiteral("Power3pLoopPanel");
-    d.title = Power3pLoopPanel::kTitle;
+    LoopPanelDesign d{.name = QStringLiteral("Power3pLoopPanel"),
+                      .title = Power3pLoopPanel::kTitle};
     std::vector<widgets::LabelledBox>& values = d.panel.values;
     d.panel.rows = 12;
     values.push_back({box(0), QStringLiteral("开关量:"), QString()});

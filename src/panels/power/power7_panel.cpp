@@ -47,14 +47,14 @@ PanelDefinition power7Definition() {
 
 channel_table::Table power7Channels() {
     using channel_table::Reading;
-    return {kPower7Channels,
-            {{Reading::Volts, 0, 1, QStringLiteral("V%1:")},
-             {Reading::Amps, 7, 8, QStringLiteral("I%1:")},
-             {Reading::ActivePower, 15, 16, QStringLiteral("P%1:")},
-             {Reading::PowerFactor, 22, kPower7FactorBox + 1, QStringLiteral("PF%1:")},
-             {Reading::ReactivePower, 29, 30, QStringLiteral("Q%1:")},
-             {Reading::Energy, 36, 37, QStringLiteral("+kWh%1:")},
-             {Reading::Energy, 50, 44, QStringLiteral("-kWh%1:")}}};
+    return {.channels = kPower7Channels,
+            .rows = {{Reading::Volts, 0, 1, QStringLiteral("V%1:")},
+                     {Reading::Amps, 7, 8, QStringLiteral("I%1:")},
+                     {Reading::ActivePower, 15, 16, QStringLiteral("P%1:")},
+                     {Reading::PowerFactor, 22, kPower7FactorBox + 1, QStringLiteral("PF%1:")},
+                     {Reading::ReactivePower, 29, 30, QStringLiteral("Q%1:")},
+                     {Reading::Energy, 36, 37, QStringLiteral("+kWh%1:")},
+                     {Reading::Energy, 50, 44, QStringLiteral("-kWh%1:")}}};
 }
 
 PowerPanelDesign power7Design() {

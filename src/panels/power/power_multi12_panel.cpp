@@ -26,36 +26,35 @@ constexpr int kMulti12PhaseTimeoutMs = 500;
 OneVoltageSetup multi12Setup() {
     using channel_table::Reading;
     using power_fields::box;
-    OneVoltageSetup s;
-    s.definition.name = QStringLiteral("PowerMulti12Panel");
-    s.definition.title = PowerMulti12Panel::kTitle;
-    s.definition.debugControls = {QStringLiteral("ComPhaseAngle"), QStringLiteral("Comfzjz")};
-    s.definition.voltageRangeBox = power_fields::kVoltageRange;
-    s.definition.currentRangeBox = power_fields::kCurrentRange;
-    s.design.voltageRange = QStringLiteral("250");
-    s.design.currentRange = QStringLiteral("10");
-    s.design.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入\n"
-                                   "频率：Hz   功率：W   单位：有功电量：kWH   无功电量：Kvar/h");
-    s.channels = {12,
-                  {{Reading::Amps, 3, 3, QStringLiteral("I%1:")},
-                   {Reading::ActivePower, 15, 15, QStringLiteral("P%1:")},
-                   {Reading::PowerFactor, 27, kMulti12FactorBox, QStringLiteral("COS%1:")},
-                   {Reading::ReactivePower, 39, 39, QStringLiteral("Q%1:")},
-                   {Reading::Energy, 51, 51, QStringLiteral("kWH%1:")}},
-                  {{box(0), QStringLiteral("开关量:"), QString()},
-                   {box(2), QStringLiteral("V:"), QString()},
-                   {box(1), QStringLiteral("F:"), QString()}},
-                  2};
-    s.poll.start = 0x0000;
-    s.poll.count = 75;
-    s.poll.timeoutMs = 2000;
-    s.poll.fields = {power_fields::switchInput(0, 0),
-                     power_fields::hertz(1, 1, RegisterForm::MagnitudeOnly),
-                     power_fields::volts(2, 2)};
-    s.voltageBox = 2;
-    s.frequencyBox = 1;
-    s.initialPhase = channel_calibration::initialPhase();
-    return s;
+    return {
+        .name = QStringLiteral("PowerMulti12Panel"),
+        .title = PowerMulti12Panel::kTitle,
+        .moreDebugControls = {QStringLiteral("ComPhaseAngle"), QStringLiteral("Comfzjz")},
+        .rangesFromModule = true,
+        .voltageRange = QStringLiteral("250"),
+        .currentRange = QStringLiteral("10"),
+        .note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入\n"
+                               "频率：Hz   功率：W   单位：有功电量：kWH   无功电量：Kvar/h"),
+        .channelTable = {.channels = 12,
+                         .rows = {{Reading::Amps, 3, 3, QStringLiteral("I%1:")},
+                                  {Reading::ActivePower, 15, 15, QStringLiteral("P%1:")},
+                                  {Reading::PowerFactor, 27, kMulti12FactorBox,
+                                   QStringLiteral("COS%1:")},
+                                  {Reading::ReactivePower, 39, 39, QStringLiteral("Q%1:")},
+                                  {Reading::Energy, 51, 51, QStringLiteral("kWH%1:")}},
+                         .heads = {{box(0), QStringLiteral("开关量:"), QString()},
+                                   {box(2), QStringLiteral("V:"), QString()},
+                                   {box(1), QStringLiteral("F:"), QString()}},
+                         .headRows = 2},
+        .pollRegisters = 75,
+        .pollTimeoutMs = 2000,
+        .pollHeads = {power_fields::switchInput(0, 0),
+                      power_fields::hertz(1, 1, RegisterForm::MagnitudeOnly),
+                      power_fields::volts(2, 2)},
+        .voltageBox = 2,
+        .frequencyBox = 1,
+        .initialPhase = channel_calibration::initialPhase(),
+    };
 }
 
 } // namespace
