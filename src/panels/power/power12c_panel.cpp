@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "panels/framework/window/channel_panel.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_table.h"
 #include "panels/power/power_fields.h"
@@ -17,20 +18,6 @@ namespace {
 const QString kPower12CToggle = QStringLiteral("Command5");
 const QString kPower12CHideDebug = QStringLiteral("隐藏调试窗口");
 const QString kPower12CShowDebug = QStringLiteral("打开调试窗口");
-
-PanelDefinition power12cDefinition() {
-    PanelDefinition s;
-    s.name = QStringLiteral("Power12CPanel");
-    s.title = Power12CPanel::kTitle;
-    s.clearEchoEachTick = true;
-    s.commandBox = true;
-    s.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
-                       QStringLiteral("Comfzjz"),  QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"), QStringLiteral("FraOrder"),
-                       QStringLiteral("Command10")};
-    s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
-    return s;
-}
 
 // Register and box numbers agree: the frequency is register 0.
 channel_table::Table power12cChannels() {
@@ -68,15 +55,18 @@ ReadBlock power12cPoll() {
 
 } // namespace
 
+// The window takes the definition of the 12/24-channel acquisition modules, whose calibration
+// family this module shares; its phase button is shown but never usable.
 Power12CPanel::Power12CPanel(Workbench& bench)
-    : PowerPanel(bench, power12cDefinition(), power12cDesign()) {
+    : PowerPanel(bench, channel24::definition(QStringLiteral("Power12CPanel"), kTitle),
+                 power12cDesign()) {
     addBlock(power12cPoll());
     for (const CalCommand& command : channel_calibration::withSingleChannel(
              channel_calibration::initialPhase(), {.awaited = 5, .timeoutMs = 13000})) {
         addCommand(calibrationButton(command));
     }
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("20")));
-    // Phase debugging has no command on this module: the button is shown, never usable.
+    // Phase debugging has no command on this module.
     addCommand(
         widgets::button(debugFrame(), QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试")));
     addCommand(
