@@ -9,7 +9,6 @@
 #include "panels/framework/commands/calibration_catalog.h"
 #include "panels/framework/commands/coefficient_kit.h"
 #include "panels/framework/commands/command_runner.h"
-#include "panels/framework/commands/module_writes.h"
 #include "panels/framework/commands/three_phase_calibration.h"
 #include "panels/framework/window/panel_texts.h"
 #include "panels/kits/relay_alarm.h"

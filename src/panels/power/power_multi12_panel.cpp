@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/commands/calibration_catalog.h"
 #include "panels/framework/decoding/phase_code.h"
 #include "panels/kits/range_switch.h"
 #include "panels/power/channel_calibration.h"
