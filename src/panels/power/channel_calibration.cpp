@@ -6,28 +6,35 @@ namespace channel_calibration {
 
 namespace {
 
-constexpr int kAwaited = 38;
-constexpr int kTimeoutMs = 13000;
+constexpr int kChannelGroupAwaited = 38;
+constexpr int kChannelGroupTimeoutMs = 13000;
 
 } // namespace
 
 std::vector<CalCommand> zeroAndGroups() {
     CalCommand second = cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正2"),
-                                         kAwaited, kTimeoutMs);
+                                         kChannelGroupAwaited, kChannelGroupTimeoutMs);
     second.lead = EchoLead::SubFunction;
     return {
-        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), kAwaited, kTimeoutMs),
-        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), kAwaited, kTimeoutMs),
-        cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"), kAwaited,
-                        kTimeoutMs),
+        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), kChannelGroupAwaited,
+                       kChannelGroupTimeoutMs),
+        cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), kChannelGroupAwaited,
+                        kChannelGroupTimeoutMs),
+        cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1"),
+                        kChannelGroupAwaited, kChannelGroupTimeoutMs),
         second,
     };
 }
 
-std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase) {
+CalCommand initialPhase() {
+    return cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500);
+}
+
+std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase,
+                                          const SingleChannel& single) {
     std::vector<CalCommand> commands = zeroAndGroups();
-    commands.push_back(
-        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 8, 500));
+    commands.push_back(cal::singleChannel(QStringLiteral("Comfzjz"), single.caption, single.awaited,
+                                          single.timeoutMs));
     commands.push_back(initialPhase);
     return commands;
 }

@@ -11,8 +11,20 @@ namespace channel_calibration {
 // comi, Comv, comzbzj and Command10 under the captions these modules' windows give them.
 std::vector<CalCommand> zeroAndGroups();
 
-// zeroAndGroups(), then "单路校正" (Comfzjz) for the channel a channel button chose, then the
-// module's own initial-phase command: the set of the twelve-channel single-phase modules.
-std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase);
+// "置初始相位值" (Command7), answered with 8 bytes within 500 ms: the initial phase of the
+// modules that calibrate their channels' phases one by one.
+CalCommand initialPhase();
+
+// The single-channel calibration (Comfzjz) of the channel a channel button chose.
+struct SingleChannel {
+    QString caption = QStringLiteral("单路校正");
+    int awaited = 8;
+    int timeoutMs = 500;
+};
+
+// zeroAndGroups(), then the single-channel calibration, then the module's own initial-phase
+// command.
+std::vector<CalCommand> withSingleChannel(const CalCommand& initialPhase,
+                                          const SingleChannel& single = {});
 
 } // namespace channel_calibration

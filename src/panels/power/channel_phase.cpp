@@ -13,15 +13,15 @@ namespace channel_phase {
 
 namespace {
 
-constexpr std::uint8_t kPhaseSub = 0x2A;
-constexpr std::uint8_t kChannelBase = 0x40;
+constexpr std::uint8_t kChannelPhaseSub = 0x2A;
+constexpr std::uint8_t kChannelPhaseBase = 0x40;
 
 } // namespace
 
-CalCommand command(int timeoutMs) {
+CalCommand command(int timeoutMs, int awaited) {
     CalCommand c;
-    c.sub = kPhaseSub;
-    c.awaited = kAwaited;
+    c.sub = kChannelPhaseSub;
+    c.awaited = awaited;
     c.timeoutMs = timeoutMs;
     c.dump = {kAwaited, ByteSpacing::After, DumpPlacement::Replace, CountMode::Set, {}};
     return c;
@@ -29,8 +29,8 @@ CalCommand command(int timeoutMs) {
 
 ExchangeRequest request(const PanelWindow& panel, int channel, std::uint8_t code, int timeoutMs) {
     ExchangeRequest r;
-    r.frame = modbus::vendor(panel.address(), kPhaseSub,
-                             static_cast<std::uint8_t>(kChannelBase + channel), code,
+    r.frame = modbus::vendor(panel.address(), kChannelPhaseSub,
+                             static_cast<std::uint8_t>(kChannelPhaseBase + channel), code,
                              calibrationGuard().second);
     r.awaited = kAwaited;
     r.timeoutMs = timeoutMs;
@@ -42,15 +42,19 @@ void send(PanelWindow& panel, int channel, std::uint8_t code, int timeoutMs) {
     if (EchoBox* echo = panel.echo()) {
         echo->clear();
     }
-    panel.calibration()->send(command(timeoutMs), static_cast<std::uint8_t>(kChannelBase + channel),
-                              code, calibrationGuard().second);
+    sendAs(panel, command(timeoutMs), channel, code);
 }
 
-std::optional<int> selectedChannel(const PanelWindow& panel) {
+void sendAs(PanelWindow& panel, const CalCommand& command, int channel, std::uint8_t code) {
+    panel.calibration()->send(command, static_cast<std::uint8_t>(kChannelPhaseBase + channel), code,
+                              calibrationGuard().second);
+}
+
+std::optional<int> selectedChannel(const PanelWindow& panel, int channels) {
     const auto channel =
-        numfmt::parseInteger(panel.textOf(QStringLiteral("checkoutsendtxt")), 1, kChannels);
+        numfmt::parseInteger(panel.textOf(QStringLiteral("checkoutsendtxt")), 1, channels);
     if (!channel) {
-        Prompter::instance().inform(panel_text::kBadChannel.arg(kChannels), panel_text::kInputTitle,
+        Prompter::instance().inform(panel_text::kBadChannel.arg(channels), panel_text::kInputTitle,
                                     Prompter::Icon::Warning);
         return std::nullopt;
     }

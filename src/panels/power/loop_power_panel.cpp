@@ -6,8 +6,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/commands/calibration_catalog.h"
-#include "panels/framework/commands/module_writes.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_phase.h"
 #include "panels/power/channel_phase_run.h"
@@ -16,8 +14,8 @@
 
 namespace {
 
-constexpr int kManualTimeoutMs = 500;
-const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
+constexpr int kLoopManualTimeoutMs = 500;
+const QString kLoopPhaseButton = QStringLiteral("ComPhaseAngle");
 
 PanelDefinition loopDefinition(const LoopPanelDesign& design) {
     PanelDefinition s;
@@ -27,40 +25,42 @@ PanelDefinition loopDefinition(const LoopPanelDesign& design) {
     s.commandBox = true;
     s.debugControls = {QStringLiteral("comi"),      QStringLiteral("Comv"),
                        QStringLiteral("Comfzjz"),   QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"),  kPhaseButton,
+                       QStringLiteral("Command7"),  kLoopPhaseButton,
                        QStringLiteral("Command10"), QStringLiteral("FraOrder")};
     s.voltageRangeBox = power_fields::kVoltageRange;
     s.currentRangeBox = power_fields::kCurrentRange;
     return s;
 }
 
+PowerPanelDesign loopPanelLayout(const LoopPanelDesign& design) {
+    PowerPanelDesign d = design.panel;
+    d.voltageRange = QStringLiteral("36");
+    d.currentRange = QStringLiteral("5");
+    d.pointLists = PowerPanelDesign::PointLists::WithPhase;
+    return d;
+}
+
 } // namespace
 
 LoopPowerPanel::LoopPowerPanel(Workbench& bench, const LoopPanelDesign& design)
-    : PowerPanel(bench, loopDefinition(design), design.panel) {
+    : PowerPanel(bench, loopDefinition(design), loopPanelLayout(design)) {
     ChannelPhaseRunDesign run;
     run.rule = {.target = 0.5}; // these modules take the code at 60 degrees as it is
-    run.button = kPhaseButton;
+    run.button = kLoopPhaseButton;
     run.caption = design.phaseCaption;
     run.stopCaption = QStringLiteral("停止相位调试");
     run.pauseAfterSkip = design.pauseAfterSkip;
     m_phaseRun =
         new ChannelPhaseRun(this, run, [this](int channel) { return phaseSource(channel); });
-    std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
-    commands.push_back(
-        cal::singleChannel(QStringLiteral("Comfzjz"), design.singleChannelCaption, 5, 13000));
-    commands.push_back(
-        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500));
-    for (const CalCommand& command : commands) {
+    for (const CalCommand& command : channel_calibration::withSingleChannel(
+             channel_calibration::initialPhase(), {design.singleChannelCaption, 5, 13000})) {
         addCommand(calibrationButton(command));
     }
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("24")));
     addCommand(
         widgets::check(debugFrame(), QStringLiteral("Check_Phase"), design.manualPhaseCaption));
-    addCommand(kPhaseButton, design.phaseCaption, [this] { calibratePhase(); });
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
-    });
+    addCommand(kLoopPhaseButton, design.phaseCaption, [this] { calibratePhase(); });
+    addEnergyClear();
     for (int number = 1; number <= 2; ++number) {
         const relay_alarm::RelayToggle relay = relay_pair::relay(number);
         addCommand(design.relays
@@ -68,6 +68,16 @@ LoopPowerPanel::LoopPowerPanel(Workbench& bench, const LoopPanelDesign& design)
                        : inertButton(debugFrame(), relay.button, relay.closeCaption));
     }
     side()->addWidget(channelSelector(pairedChannelButtons(false), 6));
+}
+
+void LoopPowerPanel::addPhaseBoxes(std::vector<widgets::LabelledBox>& boxes, int first,
+                                   const QString& prefix) {
+    const QString phases[] = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
+    for (int k = 0; k < channel_phase::kChannels; ++k) {
+        boxes.push_back({power_fields::box(first + k),
+                         QStringLiteral("%1%2%3:").arg(prefix, phases[k % 3]).arg(k / 3 + 1),
+                         QString()});
+    }
 }
 
 bool LoopPowerPanel::acceptsSelectedChannel(int channel) const {
@@ -92,7 +102,7 @@ void LoopPowerPanel::calibratePhase() {
     }
     if (control<QCheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
         if (const auto code = channel_phase::typedPhase(*this)) {
-            channel_phase::send(*this, *channel, *code, kManualTimeoutMs);
+            channel_phase::send(*this, *channel, *code, kLoopManualTimeoutMs);
         }
         return;
     }

@@ -10,7 +10,7 @@
 
 namespace {
 
-PanelDefinition panelDefinition(const Power12Setup& setup) {
+PanelDefinition power12Definition(const Power12Setup& setup) {
     PanelDefinition s;
     s.name = setup.name;
     s.title = setup.title;
@@ -32,7 +32,7 @@ PanelDefinition panelDefinition(const Power12Setup& setup) {
 
 Power12Panel::Power12Panel(Workbench& bench, const Power12Setup& setup,
                            const PowerPanelDesign& design)
-    : PowerPanel(bench, panelDefinition(setup), design) {
+    : PowerPanel(bench, power12Definition(setup), design) {
     setTextOf(QStringLiteral("checkoutsendtxt"), QStringLiteral("0"));
 
     for (const WriteCommand& c : power12_commands::calibrationSet(setup.differences)) {
@@ -50,8 +50,6 @@ Power12Panel::Power12Panel(Workbench& bench, const Power12Setup& setup,
     addCommand(
         commands::button(*this, debugFrame(),
                          relay_alarm::reset(QStringLiteral("Command8"), QStringLiteral("复位"))));
-    const module_writes::EnergyClear clear = setup.energyClear;
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"),
-               [this, clear] { module_writes::clearEnergy(*this, clear); });
+    addEnergyClear(setup.energyClear);
     side()->addWidget(channels);
 }

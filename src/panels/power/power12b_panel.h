@@ -1,6 +1,6 @@
 #pragma once
 
-#include "panels/power/power_panel.h"
+#include "panels/power/one_voltage_panel.h"
 
 class CoefficientKit;
 
@@ -8,14 +8,13 @@ class CoefficientKit;
 // per channel current, active power, power factor and positive active energy. Besides the
 // calibration family it clears the energies, resets the module and checks its readings
 // automatically.
-class Power12BPanel : public PowerPanel {
+class Power12BPanel : public OneVoltagePanel {
     Q_OBJECT
 public:
     static const QString kTitle;
     explicit Power12BPanel(Workbench& bench);
 
 private:
-    void beforeTick() override;
     void modeEntered(const PanelMode& mode) override;
 
     CoefficientKit* m_channelChoice = nullptr;

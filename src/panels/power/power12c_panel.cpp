@@ -6,45 +6,36 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/commands/calibration_catalog.h"
-#include "panels/framework/commands/module_writes.h"
+#include "panels/framework/window/channel_panel.h"
 #include "panels/power/channel_calibration.h"
+#include "panels/power/channel_table.h"
 #include "panels/power/power_fields.h"
-
-using namespace power_fields;
 
 const QString Power12CPanel::kTitle = QStringLiteral("QX-75377 12路单相功率产品测试窗口");
 
 namespace {
 
-constexpr int kChannels = 12;
-const QString kToggle = QStringLiteral("Command5");
-const QString kHideDebug = QStringLiteral("隐藏调试窗口");
-const QString kShowDebug = QStringLiteral("打开调试窗口");
+const QString kPower12CToggle = QStringLiteral("Command5");
+const QString kPower12CHideDebug = QStringLiteral("隐藏调试窗口");
+const QString kPower12CShowDebug = QStringLiteral("打开调试窗口");
 
-PanelDefinition panelDefinition() {
-    PanelDefinition s;
-    s.name = QStringLiteral("Power12CPanel");
-    s.title = Power12CPanel::kTitle;
-    s.clearEchoEachTick = true;
-    s.commandBox = true;
-    s.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
-                       QStringLiteral("Comfzjz"),  QStringLiteral("comzbzj"),
-                       QStringLiteral("Command7"), QStringLiteral("FraOrder"),
-                       QStringLiteral("Command10")};
-    s.neverEnabled = {QStringLiteral("ComPhaseAngle")};
-    return s;
+// Register and box numbers agree: the frequency is register 0.
+channel_table::Table power12cChannels() {
+    using channel_table::Reading;
+    return {.channels = 12,
+            .rows = {{Reading::Volts, 1, 1, QStringLiteral("V%1:")},
+                     {Reading::Amps, 13, 13, QStringLiteral("I%1:")},
+                     {Reading::ActivePower, 25, 25, QStringLiteral("P%1:")},
+                     {Reading::PowerFactor, 37, 37, QStringLiteral("PF%1:")},
+                     {Reading::Energy, 49, 49, QStringLiteral("kWh%1:")}}};
 }
 
-PowerPanelDesign panelDesign() {
+PowerPanelDesign power12cDesign() {
     PowerPanelDesign d;
-    d.rows = kChannels;
-    PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
-    PowerPanel::addBoxes(d.values, 13, kChannels, QStringLiteral("I%1:"));
-    PowerPanel::addBoxes(d.values, 25, kChannels, QStringLiteral("P%1:"));
-    PowerPanel::addBoxes(d.values, 37, kChannels, QStringLiteral("PF%1:"));
-    PowerPanel::addBoxes(d.values, 49, kChannels, QStringLiteral("kWh%1:"));
-    d.values.push_back({box(0), QStringLiteral("频率:"), QString()});
+    const channel_table::Table channels = power12cChannels();
+    d.rows = channel_table::columnRows(channels);
+    channel_table::addColumns(d.values, channels);
+    d.values.push_back({power_fields::box(0), QStringLiteral("频率:"), QString()});
     d.voltageRange = QStringLiteral("250");
     d.currentRange = QStringLiteral("32");
     d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
@@ -52,47 +43,37 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-ReadBlock pollBlock() {
+ReadBlock power12cPoll() {
     ReadBlock block;
     block.start = 0x0000;
     block.count = 73;
     block.timeoutMs = 3000;
-    block.fields.push_back(hertz(0, 0, RegisterForm::MagnitudeOnly));
-    for (int k = 0; k < kChannels; ++k) {
-        block.fields.push_back(volts(1 + k, 1 + k));
-        block.fields.push_back(amps(13 + k, 13 + k));
-        block.fields.push_back(watts(25 + k, 25 + k));
-        block.fields.push_back(powerFactor(37 + k, 37 + k));
-        block.fields.push_back(energy(49 + 2 * k, 49 + k));
-    }
+    block.fields.push_back(power_fields::hertz(0, 0, RegisterForm::MagnitudeOnly));
+    channel_table::addFields(block, power12cChannels());
     return block;
 }
 
 } // namespace
 
+// The window takes the definition of the 12/24-channel acquisition modules, whose calibration
+// family this module shares; its phase button is shown but never usable.
 Power12CPanel::Power12CPanel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
-    addBlock(pollBlock());
-
-    std::vector<CalCommand> commands = channel_calibration::zeroAndGroups();
-    commands.push_back(
-        cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5, 13000));
-    commands.push_back(
-        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500));
-    for (const CalCommand& command : commands) {
+    : PowerPanel(bench, channel24::definition(QStringLiteral("Power12CPanel"), kTitle),
+                 power12cDesign()) {
+    addBlock(power12cPoll());
+    for (const CalCommand& command : channel_calibration::withSingleChannel(
+             channel_calibration::initialPhase(), {.awaited = 5, .timeoutMs = 13000})) {
         addCommand(calibrationButton(command));
     }
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("20")));
-    // Phase debugging has no command on this module: the button is shown, never usable.
+    // Phase debugging has no command on this module.
     addCommand(
         widgets::button(debugFrame(), QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试")));
     addCommand(
         widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")));
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
-    });
+    addEnergyClear();
 
-    QPushButton* toggle = widgets::button(this, kToggle, kHideDebug);
+    QPushButton* toggle = widgets::button(this, kPower12CToggle, kPower12CHideDebug);
     connect(toggle, &QPushButton::clicked, this, &Power12CPanel::toggleDebugBox);
     side()->addWidget(toggle);
     side()->addWidget(channelSelector(pairedChannelButtons(true), 6));
@@ -100,8 +81,8 @@ Power12CPanel::Power12CPanel(Workbench& bench)
 }
 
 void Power12CPanel::toggleDebugBox() {
-    const bool hide = textOf(kToggle) == kHideDebug;
+    const bool hide = textOf(kPower12CToggle) == kPower12CHideDebug;
     debugFrame()->setVisible(!hide);
-    setTextOf(kToggle, hide ? kShowDebug : kHideDebug);
+    setTextOf(kPower12CToggle, hide ? kPower12CShowDebug : kPower12CHideDebug);
     adjustSize();
 }

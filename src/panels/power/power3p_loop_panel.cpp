@@ -2,78 +2,53 @@
 
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"
-#include "workbench/prompter.h"
-
-using namespace power_fields;
 
 const QString Power3pLoopPanel::kTitle =
     QStringLiteral("QX-75677/75637   2路/4回路三相功率产品测试窗口");
 
 namespace {
 
-constexpr int kLoops = 4;
-constexpr int kPhases = 12;
-constexpr int kFactorBox = 60; // phase channel k's power factor is Text3(60 + k)
-constexpr std::uint16_t kPhaseRead = 0x0041;
+constexpr int kLoop3pLoops = 4;
+constexpr int kLoop3pPhases = 12;
+constexpr int kLoop3pFactorBox = 60; // phase channel k's power factor is Text3(60 + k)
+constexpr std::uint16_t kLoop3pPhaseRead = 0x0041;
 
-const QString kNotAtSixty = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
-const QString kPhaseTitle = QStringLiteral("调试错误提示");
-
-const QStringList kPhaseNames = {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")};
-
-void addPhaseBoxes(std::vector<widgets::LabelledBox>& boxes, int first, const QString& prefix) {
-    for (int k = 0; k < kPhases; ++k) {
-        boxes.push_back({box(first + k),
-                         QStringLiteral("%1%2%3:").arg(prefix, kPhaseNames[k % 3]).arg(k / 3 + 1),
-                         QString()});
-    }
-}
-
-PowerPanelDesign panelDesign() {
-    PowerPanelDesign d;
-    d.rows = 12;
-    d.values.push_back({box(0), QStringLiteral("开关量:"), QString()});
-    d.values.push_back({box(1), QStringLiteral("F:"), QString()});
+LoopPanelDesign loop3pLoopDesign() {
+    using power_fields::box;
+    LoopPanelDesign d{.name = QStringLiteral("Power3pLoopPanel"),
+                      .title = Power3pLoopPanel::kTitle};
+    std::vector<widgets::LabelledBox>& values = d.panel.values;
+    d.panel.rows = 12;
+    values.push_back({box(0), QStringLiteral("开关量:"), QString()});
+    values.push_back({box(1), QStringLiteral("F:"), QString()});
+    const QString phases[] = {QStringLiteral("VA:"), QStringLiteral("VB:"), QStringLiteral("VC:")};
     for (int p = 0; p < 3; ++p) {
-        d.values.push_back({box(2 + p), QStringLiteral("V%1:").arg(kPhaseNames[p]), QString()});
+        values.push_back({box(2 + p), phases[p], QString()});
     }
     for (int i = 0; i < 7; ++i) {
-        d.values.push_back({QString(), QString(), QString()});
+        values.push_back({QString(), QString(), QString()});
     }
-    PowerPanel::addBoxes(d.values, 5, kPhases, QStringLiteral("I%1:"));
-    PowerPanel::addBoxes(d.values, 17, kLoops, QStringLiteral("P%1总:"));
-    PowerPanel::addBoxes(d.values, 21, kLoops, QStringLiteral("Q%1总:"));
-    PowerPanel::addBoxes(d.values, 25, kLoops, QStringLiteral("C%1总:"));
-    PowerPanel::addBoxes(d.values, 29, kLoops, QStringLiteral("S%1总:"));
-    PowerPanel::addBoxes(d.values, 33, kLoops, QStringLiteral("kWH%1:"));
-    PowerPanel::addBoxes(d.values, 37, kLoops, QStringLiteral("kVarH%1:"));
-    PowerPanel::addBoxes(d.values, 41, kLoops, QStringLiteral("NkWH%1:"));
-    PowerPanel::addBoxes(d.values, 45, kLoops, QStringLiteral("NkVarH%1:"));
-    for (int i = 0; i < kLoops; ++i) {
-        d.values.push_back({QString(), QString(), QString()});
+    PowerPanel::addBoxes(values, 5, kLoop3pPhases, QStringLiteral("I%1:"));
+    PowerPanel::addBoxes(values, 17, kLoop3pLoops, QStringLiteral("P%1总:"));
+    PowerPanel::addBoxes(values, 21, kLoop3pLoops, QStringLiteral("Q%1总:"));
+    PowerPanel::addBoxes(values, 25, kLoop3pLoops, QStringLiteral("C%1总:"));
+    PowerPanel::addBoxes(values, 29, kLoop3pLoops, QStringLiteral("S%1总:"));
+    PowerPanel::addBoxes(values, 33, kLoop3pLoops, QStringLiteral("kWH%1:"));
+    PowerPanel::addBoxes(values, 37, kLoop3pLoops, QStringLiteral("kVarH%1:"));
+    PowerPanel::addBoxes(values, 41, kLoop3pLoops, QStringLiteral("NkWH%1:"));
+    PowerPanel::addBoxes(values, 45, kLoop3pLoops, QStringLiteral("NkVarH%1:"));
+    for (int i = 0; i < kLoop3pLoops; ++i) {
+        values.push_back({QString(), QString(), QString()});
     }
-    addPhaseBoxes(d.values, 49, QStringLiteral("P"));
-    addPhaseBoxes(d.values, 61, QStringLiteral("COS"));
-    d.voltageRange = QStringLiteral("36");
-    d.currentRange = QStringLiteral("5");
-    d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
-                            "频率：Hz   功率：W   单位：有功电量：kWH ");
-    d.pointLists = PowerPanelDesign::PointLists::WithPhase;
+    LoopPowerPanel::addPhaseBoxes(values, 49, QStringLiteral("P"));
+    LoopPowerPanel::addPhaseBoxes(values, 61, QStringLiteral("COS"));
+    d.panel.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)\n"
+                                  "频率：Hz   功率：W   单位：有功电量：kWH ");
     return d;
 }
 
-LoopPanelDesign loopDesign() {
-    LoopPanelDesign d;
-    d.name = QStringLiteral("Power3pLoopPanel");
-    d.title = Power3pLoopPanel::kTitle;
-    d.panel = panelDesign();
-    d.singleChannelCaption = QStringLiteral("单路校正");
-    d.phaseCaption = QStringLiteral("相位调试(60度)");
-    d.manualPhaseCaption = QStringLiteral("相位手动");
-    return d;
-}
-
-ReadBlock loopRead() {
+ReadBlock loop3pLoopRead() {
+    using namespace power_fields;
     ReadBlock block;
     block.start = 0x0000;
     block.count = 65;
@@ -84,33 +59,34 @@ ReadBlock loopRead() {
     for (int p = 0; p < 3; ++p) {
         block.fields.push_back(volts(2 + p, 2 + p));
     }
-    for (int k = 0; k < kPhases; ++k) {
+    for (int k = 0; k < kLoop3pPhases; ++k) {
         block.fields.push_back(amps(5 + k, 5 + k));
     }
-    for (int l = 0; l < kLoops; ++l) {
+    for (int l = 0; l < kLoop3pLoops; ++l) {
         block.fields.push_back(threePhaseWatts(17 + l, 17 + l));
         block.fields.push_back(threePhaseWatts(21 + l, 21 + l, Quantity::ReactivePower));
         block.fields.push_back(powerFactor(25 + l, 25 + l));
         block.fields.push_back(threePhaseWatts(29 + l, 29 + l, Quantity::ApparentPower));
     }
-    for (int e = 0; e < 4 * kLoops; ++e) {
-        block.fields.push_back(energy(33 + 2 * e, 33 + e, true, totalEnergy(e / kLoops)));
+    for (int e = 0; e < 4 * kLoop3pLoops; ++e) {
+        block.fields.push_back(energy(33 + 2 * e, 33 + e, true, totalEnergy(e / kLoop3pLoops)));
     }
     return block;
 }
 
 // The per-phase read keeps its own reply cells, so a failed loop read never redraws the
 // energies from this read's bytes.
-ReadBlock phaseRead() {
+ReadBlock loop3pPhaseRead() {
+    using namespace power_fields;
     ReadBlock block;
-    block.start = kPhaseRead;
+    block.start = kLoop3pPhaseRead;
     block.count = 36;
     block.timeoutMs = 1000;
     const auto local = [](Field field) {
-        field.reg -= kPhaseRead;
+        field.reg -= kLoop3pPhaseRead;
         return field;
     };
-    for (int k = 0; k < kPhases; ++k) {
+    for (int k = 0; k < kLoop3pPhases; ++k) {
         block.fields.push_back(local(watts(65 + k, 49 + k)));
         block.fields.push_back(local(powerFactor(77 + k, 61 + k)));
     }
@@ -119,20 +95,16 @@ ReadBlock phaseRead() {
 
 } // namespace
 
-Power3pLoopPanel::Power3pLoopPanel(Workbench& bench) : LoopPowerPanel(bench, loopDesign()) {
-    addBlock(loopRead());
-    addBlock(phaseRead());
+Power3pLoopPanel::Power3pLoopPanel(Workbench& bench) : LoopPowerPanel(bench, loop3pLoopDesign()) {
+    addBlock(loop3pLoopRead());
+    addBlock(loop3pPhaseRead());
     open();
 }
 
 LoopPowerPanel::PhaseSource Power3pLoopPanel::phaseSource(int channel) const {
-    return numberIn(box(kFactorBox + channel));
+    return numberIn(power_fields::box(kLoop3pFactorBox + channel));
 }
 
 bool Power3pLoopPanel::acceptsSelectedChannel(int channel) const {
-    if (sixty_degree::acceptsReading(textOf(box(kFactorBox + channel)))) {
-        return true;
-    }
-    Prompter::instance().inform(kNotAtSixty, kPhaseTitle);
-    return false;
+    return sixty_degree::confirmReading(textOf(power_fields::box(kLoop3pFactorBox + channel)));
 }

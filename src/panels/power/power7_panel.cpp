@@ -7,38 +7,28 @@
 #include <QVBoxLayout>
 
 #include "panels/framework/commands/calibration_catalog.h"
-#include "panels/framework/commands/calibration_guard.h"
-#include "panels/framework/commands/calibration_runner.h"
 #include "panels/framework/commands/module_writes.h"
-#include "panels/framework/decoding/number_format.h"
+#include "panels/power/channel_calibration.h"
+#include "panels/power/channel_phase.h"
 #include "panels/power/channel_phase_run.h"
+#include "panels/power/channel_table.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/sixty_degree_phase.h"
 #include "workbench/prompter.h"
-
-using namespace power_fields;
 
 const QString Power7Panel::kTitle = QStringLiteral("QX-75567 7路单相功率产品测试窗口");
 
 namespace {
 
-constexpr int kChannels = 7;
-constexpr int kPowerFactorBox = 22; // channel k's power factor is Text3(22 + k)
-constexpr std::uint8_t kPhaseSub = 0x2A;
-constexpr std::uint8_t kPhaseChannelBase = 0x40;
-constexpr int kSingleAwaited = 6;
-constexpr int kSingleTimeoutMs = 300;
+constexpr int kPower7Channels = 7;
+constexpr int kPower7FactorBox = 22; // channel k's power factor is Text3(22 + k)
+constexpr int kPower7SingleAwaited = 6;
+constexpr int kPower7SingleTimeoutMs = 300;
 
-const QString kCommandBox = QStringLiteral("checkoutsendtxt");
-const QString kAutoButton = QStringLiteral("Command5");
-const QString kAutoCaption = QStringLiteral("相位自动(60度)");
-const QString kAutoStopCaption = QStringLiteral("停止相位自动");
-const QString kNotAtSixty = QStringLiteral("请输入电压电流的满量程,相位角在60度时调试校准！");
-const QString kPhaseTitle = QStringLiteral("调试错误提示");
-const QString kCodeOutOfRange = QStringLiteral("相位偏差超出可校准范围,未发送相位校准命令！");
-const QString kNotAtSixtyNote = QStringLiteral("功率因数不在60度");
+const QString kPower7AutoButton = QStringLiteral("Command5");
+const QString kPower7AutoCaption = QStringLiteral("相位自动(60度)");
 
-PanelDefinition panelDefinition() {
+PanelDefinition power7Definition() {
     PanelDefinition s;
     s.name = QStringLiteral("Power7Panel");
     s.title = Power7Panel::kTitle;
@@ -50,49 +40,48 @@ PanelDefinition panelDefinition() {
                        QStringLiteral("FraOrder"),     QStringLiteral("Command10"),
                        QStringLiteral("ComPhaseAngle")};
     s.neverEnabled = {QStringLiteral("Comv")};
-    s.voltageRangeBox = kVoltageRange;
-    s.currentRangeBox = kCurrentRange;
+    s.voltageRangeBox = power_fields::kVoltageRange;
+    s.currentRangeBox = power_fields::kCurrentRange;
     return s;
 }
 
-PowerPanelDesign panelDesign() {
+channel_table::Table power7Channels() {
+    using channel_table::Reading;
+    return {.channels = kPower7Channels,
+            .rows = {{Reading::Volts, 0, 1, QStringLiteral("V%1:")},
+                     {Reading::Amps, 7, 8, QStringLiteral("I%1:")},
+                     {Reading::ActivePower, 15, 16, QStringLiteral("P%1:")},
+                     {Reading::PowerFactor, 22, kPower7FactorBox + 1, QStringLiteral("PF%1:")},
+                     {Reading::ReactivePower, 29, 30, QStringLiteral("Q%1:")},
+                     {Reading::Energy, 36, 37, QStringLiteral("+kWh%1:")},
+                     {Reading::Energy, 50, 44, QStringLiteral("-kWh%1:")}}};
+}
+
+PowerPanelDesign power7Design() {
     PowerPanelDesign d;
-    d.rows = kChannels;
-    PowerPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("V%1:"));
-    PowerPanel::addBoxes(d.values, 8, kChannels, QStringLiteral("I%1:"));
-    PowerPanel::addBoxes(d.values, 16, kChannels, QStringLiteral("P%1:"));
-    PowerPanel::addBoxes(d.values, 23, kChannels, QStringLiteral("PF%1:"));
-    PowerPanel::addBoxes(d.values, 30, kChannels, QStringLiteral("Q%1:"));
-    PowerPanel::addBoxes(d.values, 37, kChannels, QStringLiteral("+kWh%1:"));
-    PowerPanel::addBoxes(d.values, 44, kChannels, QStringLiteral("-kWh%1:"));
-    d.values.push_back({box(15), QStringLiteral("频率:"), QString()});
+    const channel_table::Table channels = power7Channels();
+    d.rows = channel_table::columnRows(channels);
+    channel_table::addColumns(d.values, channels);
+    d.values.push_back({power_fields::box(15), QStringLiteral("频率:"), QString()});
     d.voltageRange = QStringLiteral("10000");
     d.currentRange = QStringLiteral("10000");
     d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入");
     return d;
 }
 
-ReadBlock pollBlock() {
+ReadBlock power7Poll() {
     ReadBlock block;
     block.start = 0x0000;
     block.count = 64;
     block.timeoutMs = 1000;
-    for (int k = 0; k < kChannels; ++k) {
-        block.fields.push_back(volts(k, 1 + k));
-        block.fields.push_back(amps(7 + k, 8 + k));
-        block.fields.push_back(watts(15 + k, 16 + k));
-        block.fields.push_back(powerFactor(22 + k, 23 + k));
-        block.fields.push_back(watts(29 + k, 30 + k, Quantity::ReactivePower));
-        block.fields.push_back(energy(36 + 2 * k, 37 + k));
-        block.fields.push_back(energy(50 + 2 * k, 44 + k));
-    }
-    block.fields.push_back(hertz(14, 15));
+    channel_table::addFields(block, power7Channels());
+    block.fields.push_back(power_fields::hertz(14, 15));
     return block;
 }
 
 // V1..V7 and I1..I5 select channels 1 to 12, I6 and I7 13 and 14, C1..C7 the channel whose
 // phase is calibrated, and three more the module's spare channels.
-std::vector<ChannelButton> channelButtons() {
+std::vector<ChannelButton> power7ChannelButtons() {
     std::vector<ChannelButton> buttons;
     for (int k = 1; k <= 7; ++k) {
         buttons.push_back(
@@ -117,35 +106,27 @@ std::vector<ChannelButton> channelButtons() {
     return buttons;
 }
 
-CalCommand phaseCommand(int awaited, int timeoutMs) {
-    CalCommand command;
-    command.sub = kPhaseSub;
-    command.awaited = awaited;
-    command.timeoutMs = timeoutMs;
-    // The reply is shown as its first eight bytes at most, each followed by a blank.
-    command.dump = {8, ByteSpacing::After, DumpPlacement::Replace, CountMode::Set, {}};
-    return command;
-}
-
-} // namespace
-
-Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition(), panelDesign()) {
-    addBlock(pollBlock());
-
+// The calibration family with this module's reply lengths and captions: channels 1 to 7 are
+// the first group, 8 to 14 the second.
+std::vector<CalCommand> power7Calibration() {
     CalCommand second =
         cal::secondGroup(QStringLiteral("Command10"), QStringLiteral("额定值校正8-14"), 21, 13000);
     second.lead = EchoLead::SubFunction;
-    CalCommand zero =
-        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 42, 10000);
-    const CalCommand commands[] = {
-        zero,
+    return {
+        cal::zeroFirst(QStringLiteral("comi"), QStringLiteral("零点调试1"), 42, 10000),
         cal::zeroSecond(QStringLiteral("Comv"), QStringLiteral("零点调试2"), 38, 13000),
         cal::firstGroup(QStringLiteral("comzbzj"), QStringLiteral("额定值校正1-7"), 21, 13000),
         second,
         cal::singleChannel(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), 5, 13000),
-        cal::initialPhase(QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500),
+        channel_calibration::initialPhase(),
     };
-    for (const CalCommand& command : commands) {
+}
+
+} // namespace
+
+Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, power7Definition(), power7Design()) {
+    addBlock(power7Poll());
+    for (const CalCommand& command : power7Calibration()) {
         addCommand(calibrationButton(command));
     }
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("24")));
@@ -153,25 +134,23 @@ Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition()
         widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")));
     addCommand(QStringLiteral("ComPhaseAngle"), QStringLiteral("单路相位调试"),
                [this] { calibrateSelectedPhase(); });
-    addCommand(kAutoButton, kAutoCaption, [this] { runAutomaticPhase(); });
+    addCommand(kPower7AutoButton, kPower7AutoCaption, [this] { runAutomaticPhase(); });
     addCommand(QStringLiteral("Command8"), QStringLiteral("量程写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::Fixed); });
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
-    });
-    side()->addWidget(channelSelector(channelButtons(), 4));
+    addEnergyClear();
+    side()->addWidget(channelSelector(power7ChannelButtons(), 4));
 
     ChannelPhaseRunDesign run;
-    run.channels = kChannels;
+    run.channels = kPower7Channels;
     run.rule = sixty_degree::kRule;
-    run.button = kAutoButton;
-    run.caption = kAutoCaption;
-    run.stopCaption = kAutoStopCaption;
+    run.button = kPower7AutoButton;
+    run.caption = kPower7AutoCaption;
+    run.stopCaption = QStringLiteral("停止相位自动");
     m_phaseRun =
         new ChannelPhaseRun(this, run, [this](int channel) -> std::variant<double, QString> {
-            const QString factorBox = box(kPowerFactorBox + channel);
+            const QString factorBox = power_fields::box(kPower7FactorBox + channel);
             if (!sixty_degree::acceptsReading(textOf(factorBox))) {
-                return kNotAtSixtyNote;
+                return QStringLiteral("功率因数不在60度");
             }
             return numberIn(factorBox);
         });
@@ -179,36 +158,30 @@ Power7Panel::Power7Panel(Workbench& bench) : PowerPanel(bench, panelDefinition()
 }
 
 void Power7Panel::calibrateSelectedPhase() {
-    const auto channel = numfmt::parseInteger(textOf(kCommandBox), 1, kChannels);
+    const auto channel = channel_phase::selectedChannel(*this, kPower7Channels);
     if (!channel) {
-        Prompter::instance().inform(panel_text::kBadChannel.arg(kChannels), panel_text::kInputTitle,
-                                    Prompter::Icon::Warning);
         return;
     }
-    const QString factorBox = box(kPowerFactorBox + static_cast<int>(*channel));
-    if (!sixty_degree::acceptsReading(textOf(factorBox))) {
-        Prompter::instance().inform(kNotAtSixty, kPhaseTitle);
+    const QString factorBox = power_fields::box(kPower7FactorBox + *channel);
+    if (!sixty_degree::confirmReading(textOf(factorBox))) {
         return;
     }
     std::optional<std::uint8_t> code;
     if (control<QCheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
-        const auto typed = numfmt::parseInteger(textOf(QStringLiteral("Txt_Phase")), 0, 255);
-        if (!typed) {
-            Prompter::instance().inform(panel_text::kBadByte.arg(QStringLiteral("相位值")),
-                                        panel_text::kInputTitle, Prompter::Icon::Warning);
+        code = channel_phase::typedPhase(*this);
+        if (!code) {
             return;
         }
-        code = static_cast<std::uint8_t>(*typed);
     } else {
         code = sixty_degree::code(numberIn(factorBox));
         if (!code) {
-            Prompter::instance().inform(kCodeOutOfRange, kPhaseTitle);
+            Prompter::instance().inform(channel_phase::kCodeOutOfRange, channel_phase::kErrorTitle);
             return;
         }
     }
-    calibration()->send(phaseCommand(kSingleAwaited, kSingleTimeoutMs),
-                        static_cast<std::uint8_t>(kPhaseChannelBase + *channel), *code,
-                        calibrationGuard().second);
+    channel_phase::sendAs(*this,
+                          channel_phase::command(kPower7SingleTimeoutMs, kPower7SingleAwaited),
+                          *channel, *code);
 }
 
 // Every channel whose power factor reads about one half is calibrated in turn, one second
@@ -219,11 +192,12 @@ void Power7Panel::runAutomaticPhase() {
         return;
     }
     bool anyAtSixty = false;
-    for (int k = 1; k <= kChannels; ++k) {
-        anyAtSixty = anyAtSixty || sixty_degree::acceptsReading(textOf(box(kPowerFactorBox + k)));
+    for (int k = 1; k <= kPower7Channels; ++k) {
+        anyAtSixty = anyAtSixty ||
+                     sixty_degree::acceptsReading(textOf(power_fields::box(kPower7FactorBox + k)));
     }
     if (!anyAtSixty) {
-        Prompter::instance().inform(kNotAtSixty, kPhaseTitle);
+        Prompter::instance().inform(sixty_degree::kNotAtSixty, channel_phase::kErrorTitle);
         return;
     }
     m_phaseRun->start();

@@ -6,117 +6,65 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "panels/framework/commands/calibration_catalog.h"
-#include "panels/framework/commands/module_writes.h"
 #include "panels/framework/decoding/phase_code.h"
 #include "panels/kits/range_switch.h"
 #include "panels/power/channel_calibration.h"
 #include "panels/power/channel_phase.h"
 #include "panels/power/power_fields.h"
 #include "panels/power/relay_pair.h"
-#include "panels/power/twelve_channel_check.h"
 #include "workbench/prompter.h"
-
-using namespace power_fields;
 
 const QString PowerMulti12Panel::kTitle =
     QStringLiteral("QX-75512/75832 多功能6路/12路单相功率产品测试窗口");
 
 namespace {
 
-constexpr int kChannels = 12;
-constexpr int kCurrentBox = 3; // channel 1's box of each quantity; the others follow
-constexpr int kPowerBox = 15;
-constexpr int kFactorBox = 27;
-constexpr int kReactiveBox = 39;
-constexpr int kEnergyBox = 51;
-constexpr int kPhaseTimeoutMs = 500;
+constexpr int kMulti12FactorBox = 27; // channel 1's power factor; the others follow
+constexpr int kMulti12PhaseTimeoutMs = 500;
 
-const QString kCodeOutOfRange = QStringLiteral("相位偏差超出可校准范围,未发送相位校准命令！");
-const QString kPhaseTitle = QStringLiteral("调试错误提示");
-
-PanelDefinition panelDefinition() {
-    PanelDefinition s;
-    s.name = QStringLiteral("PowerMulti12Panel");
-    s.title = PowerMulti12Panel::kTitle;
-    s.commandBox = true;
-    s.commandBoxText = QStringLiteral("6C");
-    s.debugControls = {QStringLiteral("comi"),          QStringLiteral("Comv"),
-                       QStringLiteral("comzbzj"),       QStringLiteral("Command10"),
-                       QStringLiteral("Command7"),      QStringLiteral("FraOrder"),
-                       QStringLiteral("ComPhaseAngle"), QStringLiteral("Comfzjz")};
-    s.voltageRangeBox = kVoltageRange;
-    s.currentRangeBox = kCurrentRange;
-    return s;
-}
-
-PowerPanelDesign panelDesign() {
-    PowerPanelDesign d;
-    d.rows = 14;
-    d.values.push_back({box(0), QStringLiteral("开关量:"), QString()});
-    d.values.push_back({box(2), QStringLiteral("V:"), QString()});
-    PowerPanel::addBoxes(d.values, kCurrentBox, kChannels, QStringLiteral("I%1:"));
-    d.values.push_back({box(1), QStringLiteral("F:"), QString()});
-    d.values.push_back({QString(), QString(), QString()});
-    PowerPanel::addBoxes(d.values, kPowerBox, kChannels, QStringLiteral("P%1:"));
-    d.values.push_back({QString(), QString(), QString()});
-    d.values.push_back({QString(), QString(), QString()});
-    PowerPanel::addBoxes(d.values, kFactorBox, kChannels, QStringLiteral("COS%1:"));
-    d.values.push_back({QString(), QString(), QString()});
-    d.values.push_back({QString(), QString(), QString()});
-    PowerPanel::addBoxes(d.values, kReactiveBox, kChannels, QStringLiteral("Q%1:"));
-    d.values.push_back({QString(), QString(), QString()});
-    d.values.push_back({QString(), QString(), QString()});
-    PowerPanel::addBoxes(d.values, kEnergyBox, kChannels, QStringLiteral("kWH%1:"));
-    d.voltageRange = QStringLiteral("250");
-    d.currentRange = QStringLiteral("10");
-    d.note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入\n"
-                            "频率：Hz   功率：W   单位：有功电量：kWH   无功电量：Kvar/h");
-    d.pointLists = PowerPanelDesign::PointLists::WithPhase;
-    d.summaryBox = true;
-    return d;
-}
-
-ReadBlock pollBlock() {
-    ReadBlock block;
-    block.start = 0x0000;
-    block.count = 75;
-    block.timeoutMs = 2000;
-    block.fields.push_back(switchInput(0, 0));
-    block.fields.push_back(hertz(1, 1, RegisterForm::MagnitudeOnly));
-    block.fields.push_back(volts(2, 2));
-    for (int k = 0; k < kChannels; ++k) {
-        block.fields.push_back(amps(3 + k, kCurrentBox + k));
-        block.fields.push_back(watts(15 + k, kPowerBox + k));
-        block.fields.push_back(powerFactor(27 + k, kFactorBox + k));
-        block.fields.push_back(watts(39 + k, kReactiveBox + k, Quantity::ReactivePower));
-        block.fields.push_back(energy(51 + 2 * k, kEnergyBox + k));
-    }
-    return block;
+OneVoltageSetup multi12Setup() {
+    using channel_table::Reading;
+    using power_fields::box;
+    return {
+        .name = QStringLiteral("PowerMulti12Panel"),
+        .title = PowerMulti12Panel::kTitle,
+        .moreDebugControls = {QStringLiteral("ComPhaseAngle"), QStringLiteral("Comfzjz")},
+        .rangesFromModule = true,
+        .voltageRange = QStringLiteral("250"),
+        .currentRange = QStringLiteral("10"),
+        .note = QStringLiteral("注:量程参数请对照产品标签上的输入量程填入\n"
+                               "频率：Hz   功率：W   单位：有功电量：kWH   无功电量：Kvar/h"),
+        .channelTable = {.channels = 12,
+                         .rows = {{Reading::Amps, 3, 3, QStringLiteral("I%1:")},
+                                  {Reading::ActivePower, 15, 15, QStringLiteral("P%1:")},
+                                  {Reading::PowerFactor, 27, kMulti12FactorBox,
+                                   QStringLiteral("COS%1:")},
+                                  {Reading::ReactivePower, 39, 39, QStringLiteral("Q%1:")},
+                                  {Reading::Energy, 51, 51, QStringLiteral("kWH%1:")}},
+                         .heads = {{box(0), QStringLiteral("开关量:"), QString()},
+                                   {box(2), QStringLiteral("V:"), QString()},
+                                   {box(1), QStringLiteral("F:"), QString()}},
+                         .headRows = 2},
+        .pollRegisters = 75,
+        .pollTimeoutMs = 2000,
+        .pollHeads = {power_fields::switchInput(0, 0),
+                      power_fields::hertz(1, 1, RegisterForm::MagnitudeOnly),
+                      power_fields::volts(2, 2)},
+        .voltageBox = 2,
+        .frequencyBox = 1,
+        .initialPhase = channel_calibration::initialPhase(),
+    };
 }
 
 } // namespace
 
-PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
-    QCheckBox* autoCheck = autoCheckBox();
-    auto* check = new QuantityCheck(
-        this,
-        twelve_channel_check::layout({2, 1, kCurrentBox, kPowerBox, kFactorBox, kReactiveBox}));
-    addBlock(check->checking(pollBlock()));
-
-    for (const CalCommand& command : channel_calibration::withSingleChannel(cal::initialPhase(
-             QStringLiteral("Command7"), QStringLiteral("置初始相位值"), 8, 500))) {
-        addCommand(calibrationButton(command));
-    }
+PowerMulti12Panel::PowerMulti12Panel(Workbench& bench) : OneVoltagePanel(bench, multi12Setup()) {
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Txt_Phase"), QStringLiteral("24")));
     addCommand(
         widgets::check(debugFrame(), QStringLiteral("Check_Phase"), QStringLiteral("相位手动")));
     addCommand(QStringLiteral("ComPhaseAngle"), QStringLiteral("相位调试"),
                [this] { calibratePhase(); });
-    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
-        module_writes::clearEnergy(*this, {0x00E0, 8, 500, 8});
-    });
+    addEnergyClear();
     addCommand((new RangeSwitch(*this, debugFrame(), {}))->button());
     addCommand(widgets::lineEdit(debugFrame(), QStringLiteral("Text7"), QStringLiteral("1")));
     for (int relay = 1; relay <= 2; ++relay) {
@@ -124,13 +72,8 @@ PowerMulti12Panel::PowerMulti12Panel(Workbench& bench)
             (new relay_alarm::RelayToggleButton(*this, debugFrame(), relay_pair::relay(relay)))
                 ->button());
     }
-    side()->addWidget(autoCheck);
     side()->addWidget(channelSelector(pairedChannelButtons(false), 6));
     open();
-}
-
-void PowerMulti12Panel::beforeTick() {
-    setTextOf(QStringLiteral("Text5"), QString());
 }
 
 // The channel's power factor at 45° gives the code around the neutral code typed in Txt_Phase;
@@ -148,12 +91,13 @@ void PowerMulti12Panel::calibratePhase() {
     if (!control<QCheckBox>(QStringLiteral("Check_Phase"))->isChecked()) {
         PhaseCodeRule rule;
         rule.neutral = *typed;
-        const auto computed = phaseCode(numberIn(box(kFactorBox - 1 + *channel)), rule);
+        const auto computed =
+            phaseCode(numberIn(power_fields::box(kMulti12FactorBox - 1 + *channel)), rule);
         if (!computed) {
-            Prompter::instance().inform(kCodeOutOfRange, kPhaseTitle);
+            Prompter::instance().inform(channel_phase::kCodeOutOfRange, channel_phase::kErrorTitle);
             return;
         }
         code = static_cast<std::uint8_t>(*computed);
     }
-    channel_phase::send(*this, *channel, code, kPhaseTimeoutMs);
+    channel_phase::send(*this, *channel, code, kMulti12PhaseTimeoutMs);
 }

@@ -13,11 +13,11 @@
 
 namespace {
 
-constexpr int kCommandColumns = 5;
-constexpr int kCommandRow = 3;   // below the echo box, byte count and command box
-constexpr int kDebugColumns = 6; // the columns the debug box's grid uses
+constexpr int kPowerCommandColumns = 5;
+constexpr int kPowerCommandRow = 3;   // below the echo box, byte count and command box
+constexpr int kPowerDebugColumns = 6; // the columns the debug box's grid uses
 // Wide enough for a power in the signed fixed form ("-12345.6789").
-const QString kWidestValue = QStringLiteral("-00000.00000");
+const QString kPowerWidestValue = QStringLiteral("-00000.00000");
 
 } // namespace
 
@@ -48,7 +48,7 @@ PowerPanel::PowerPanel(Workbench& bench, PanelDefinition definition, const Power
             continue;
         }
         auto* edit = values->findChild<QLineEdit*>(value.box);
-        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kWidestValue));
+        edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(kPowerWidestValue));
     }
     valueColumn->addLayout(ranges);
     valueColumn->addStretch(1);
@@ -101,13 +101,14 @@ std::vector<ChannelButton> PowerPanel::pairedChannelButtons(bool currentsFirst) 
 void PowerPanel::addCommand(QWidget* button) {
     if (!m_commandGrid) {
         m_commandGrid = new QGridLayout;
-        debugGrid()->addLayout(m_commandGrid, kCommandRow, 0, 1, kDebugColumns);
+        debugGrid()->addLayout(m_commandGrid, kPowerCommandRow, 0, 1, kPowerDebugColumns);
     }
     if (qobject_cast<QLineEdit*>(button)) {
         // A typed value sits among the buttons at their width.
         button->setSizePolicy(QSizePolicy::Preferred, button->sizePolicy().verticalPolicy());
     }
-    m_commandGrid->addWidget(button, m_commands / kCommandColumns, m_commands % kCommandColumns);
+    m_commandGrid->addWidget(button, m_commands / kPowerCommandColumns,
+                             m_commands % kPowerCommandColumns);
     ++m_commands;
 }
 
@@ -117,4 +118,9 @@ QPushButton* PowerPanel::addCommand(const QString& name, const QString& caption,
     connect(button, &QPushButton::clicked, this, std::move(action));
     addCommand(button);
     return button;
+}
+
+void PowerPanel::addEnergyClear(const module_writes::EnergyClear& clear) {
+    addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"),
+               [this, clear] { module_writes::clearEnergy(*this, clear); });
 }

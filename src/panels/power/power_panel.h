@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "panels/framework/commands/module_writes.h"
 #include "panels/framework/window/panel_widgets.h"
 #include "panels/framework/window/panel_window.h"
 
@@ -44,6 +45,9 @@ protected:
     void addCommand(QWidget* button);
     QPushButton* addCommand(const QString& name, const QString& caption,
                             std::function<void()> action);
+    // Command4 "电量清零": the energy counters cleared as `clear` says; most power modules zero
+    // register 0x00E0 and answer with 8 bytes, shown as they came.
+    void addEnergyClear(const module_writes::EnergyClear& clear = {0x00E0, 8, 500, 8});
     // The column beside the values, below the shared frames.
     QVBoxLayout* side() const { return m_side; }
     // The column of the values, where a panel adds frames below them.

@@ -51,6 +51,23 @@ std::optional<QByteArray> phaseGroupReply(const Module& module, const QByteArray
     return length > 4 ? modbus::closed(reply) : reply;
 }
 
+// The twelve channels of a module with one voltage input: currents, active powers, power
+// factors and, where the module shows them, reactive powers in runs of twelve from `firstReg`;
+// then the channels' import counters, each running with its channel's active power.
+void addOneVoltageChannels(PowerModel& m, std::uint16_t firstReg, bool reactive,
+                           double startKwhPerChannel) {
+    constexpr int kOneVoltageChannels = 12;
+    std::uint16_t reg = firstReg;
+    for (Quantity quantity : {Quantity::Amps, Quantity::Watts, Quantity::Factor, Quantity::Vars}) {
+        if (quantity != Quantity::Vars || reactive) {
+            addRun(m, quantity, reg, kOneVoltageChannels);
+            reg += kOneVoltageChannels;
+        }
+    }
+    addCounters(m, reg, static_cast<std::uint16_t>(firstReg + kOneVoltageChannels),
+                kOneVoltageChannels, false, startKwhPerChannel);
+}
+
 } // namespace
 
 // Seven single-phase channels on the phase-calibration bench: full scale at 60°, each with a
@@ -121,10 +138,7 @@ PowerModel power12b() {
     }
     addTotal(m, Quantity::Volts, 0);
     addTotal(m, Quantity::Hertz, 1);
-    addRun(m, Quantity::Amps, 2, 12);
-    addRun(m, Quantity::Watts, 14, 12);
-    addRun(m, Quantity::Factor, 26, 12);
-    addCounters(m, 38, 14, 12, false, 3.25);
+    addOneVoltageChannels(m, 2, false, 3.25);
     addChannelGroupReplyLengths(m, 8);
     m.vendorReplyLengths[{kPhaseSubFunction, kThreePhaseNeutral}] = 8;
     m.settingBlocks = {{0x0082, 1}};
@@ -149,11 +163,7 @@ PowerModel powerMulti12() {
     }
     addTotal(m, Quantity::Hertz, 1);
     addTotal(m, Quantity::Volts, 2);
-    addRun(m, Quantity::Amps, 3, 12);
-    addRun(m, Quantity::Watts, 15, 12);
-    addRun(m, Quantity::Factor, 27, 12);
-    addRun(m, Quantity::Vars, 39, 12);
-    addCounters(m, 51, 15, 12, false, 1.75);
+    addOneVoltageChannels(m, 3, true, 1.75);
     addChannelGroupReplyLengths(m, 8);
     addChannelPhaseReplies(m, 12);
     m.settings = {{0, 0x0005}};
@@ -181,13 +191,10 @@ PowerModel power12a(bool voltageFirst) {
     }
     addTotal(m, Quantity::Hertz, voltageFirst ? 1 : 0);
     m.fields.push_back({Quantity::Volts, 0, static_cast<std::uint16_t>(voltageFirst ? 0 : 1)});
-    addRun(m, Quantity::Amps, 2, 12);
-    addRun(m, Quantity::Watts, 14, 12);
-    addRun(m, Quantity::Factor, 26, 12);
+    addOneVoltageChannels(m, 2, false, 2.5);
     addRun(m, Quantity::Vars, 134, 12);
     addRun(m, Quantity::VoltAmps, 146, 12);
     addRun(m, Quantity::Amps, 158, 4);
-    addCounters(m, 38, 14, 12, false, 2.5);
     addCounters(m, 62, 14, 12, true, 0.25);
     addCounters(m, 86, 134, 12, false, 1.0);
     addCounters(m, 110, 134, 12, true, 0.125);

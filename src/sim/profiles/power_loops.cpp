@@ -5,12 +5,17 @@ namespace sim::power {
 
 namespace {
 
-// The loop modules answer the twelve phase channels' calibration at 60 degrees with their code
-// as sent.
-void addLoopPhaseChannels(PowerModel& m) {
+// What both loop modules share: ranges of 100 V and 5 A, totals against three times full-scale
+// power, the energy clear at 0x00E0, and the twelve phase channels' calibration at 60 degrees,
+// answered with their code as sent.
+PowerModel loopModel(const QString& name, const QString& modelCode, const QStringList& otherCodes,
+                     std::uint16_t liveRegisters) {
+    PowerModel m{name,          modelCode, otherCodes, 100,  5,
+                 liveRegisters, 0x00E0,    3,          50.0, PhaseTrim::ChannelPhases};
     addChannelGroupReplyLengths(m, 5);
     addChannelPhaseReplies(m, 12);
     m.channelCodeOffset = 0;
+    return m;
 }
 
 } // namespace
@@ -18,16 +23,8 @@ void addLoopPhaseChannels(PowerModel& m) {
 // Four three-phase loops on one voltage set at the 60-degree bench, two relays; loop 4 feeds
 // back.
 PowerModel power3pLoop() {
-    PowerModel m{QStringLiteral("power3p-loop"),
-                 QStringLiteral("756328"),
-                 {QStringLiteral("756728"), QStringLiteral("756708")},
-                 100,
-                 5,
-                 101,
-                 0x00E0,
-                 3,
-                 50.0,
-                 PhaseTrim::ChannelPhases};
+    PowerModel m = loopModel(QStringLiteral("power3p-loop"), QStringLiteral("756328"),
+                             {QStringLiteral("756728"), QStringLiteral("756708")}, 101);
     for (int c = 0; c < 12; ++c) {
         m.channels.push_back({100.0, 5.0, c >= 9 ? 240.0 : 60.0, 0.05 * (c % 4) - 0.08});
     }
@@ -51,7 +48,6 @@ PowerModel power3pLoop() {
     }
     m.settings = {{0, 0x0003}};
     m.settingBlocks = {{0x00E8, 2}};
-    addLoopPhaseChannels(m);
     m.bank = IdBank::Upper;
     return m;
 }
@@ -59,16 +55,8 @@ PowerModel power3pLoop() {
 // Four loops of three channels, each channel with its own voltage and current; loop 4 is not
 // wired.
 PowerModel power3pLoop4() {
-    PowerModel m{QStringLiteral("power3p-loop4"),
-                 QStringLiteral("757878"),
-                 {QStringLiteral("65787H"), QStringLiteral("75787H")},
-                 100,
-                 5,
-                 73,
-                 0x00E0,
-                 3,
-                 50.0,
-                 PhaseTrim::ChannelPhases};
+    PowerModel m = loopModel(QStringLiteral("power3p-loop4"), QStringLiteral("757878"),
+                             {QStringLiteral("65787H"), QStringLiteral("75787H")}, 73);
     for (int c = 0; c < 12; ++c) {
         const bool wired = c < 9;
         m.channels.push_back({wired ? 100.0 : 0.0, wired ? 5.0 : 0.0, 60.0, 0.04 - 0.02 * (c % 5)});
@@ -86,7 +74,6 @@ PowerModel power3pLoop4() {
         m.counters.push_back({static_cast<std::uint16_t>(28 + 2 * loop),
                               static_cast<std::uint16_t>(24 + loop), false, 8.5 + loop, 3});
     }
-    addLoopPhaseChannels(m);
     return m;
 }
 

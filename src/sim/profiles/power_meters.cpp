@@ -34,6 +34,27 @@ std::optional<QByteArray> safetyReply(const Module& module, const QByteArray& fr
     return reply.left(length);
 }
 
+// The powers of the three-phase modules that show them per phase and in total, from the phase
+// active powers at `firstReg` on: phase power factors, total active and reactive power and
+// power factor, energy in four quadrants (the totals counting in three times full-scale power),
+// phase reactive and apparent powers, and per phase an import counter running with its active
+// power.
+void addPhaseAndTotalPowers(PowerModel& m, std::uint16_t firstReg,
+                            const std::array<double, 4>& totalStartKwh, double phaseStartKwh) {
+    const auto reg = [firstReg](int offset) {
+        return static_cast<std::uint16_t>(firstReg + offset);
+    };
+    addRun(m, Quantity::Watts, firstReg, 3);
+    addRun(m, Quantity::Factor, reg(3), 3);
+    addTotal(m, Quantity::TotalWatts, reg(6));
+    addTotal(m, Quantity::TotalVars, reg(7));
+    addTotal(m, Quantity::TotalFactor, reg(8));
+    addRun(m, Quantity::Vars, reg(17), 3);
+    addRun(m, Quantity::VoltAmps, reg(20), 3);
+    addEnergyCounters(m, reg(9), reg(6), reg(7), totalStartKwh, 3);
+    addCounters(m, reg(23), firstReg, 3, false, phaseStartKwh);
+}
+
 } // namespace
 
 // Three-phase four-wire meter on the 45° bench point, with energy history in all four
@@ -53,16 +74,7 @@ PowerModel meter3p() {
     addRun(m, Quantity::Volts, 0, 3);
     addRun(m, Quantity::Amps, 3, 3);
     addTotal(m, Quantity::Hertz, 6);
-    addRun(m, Quantity::Watts, 7, 3);
-    addRun(m, Quantity::Factor, 10, 3);
-    addTotal(m, Quantity::TotalWatts, 13);
-    addTotal(m, Quantity::TotalVars, 14);
-    addTotal(m, Quantity::TotalFactor, 15);
-    addRun(m, Quantity::Vars, 24, 3);
-    addRun(m, Quantity::VoltAmps, 27, 3);
-    // The totals count in three times full-scale power.
-    addEnergyCounters(m, 16, 13, 14, {152.75, 148.5, 12.25, 3.125}, 3);
-    addCounters(m, 30, 7, 3, false, 50.0);
+    addPhaseAndTotalPowers(m, 7, {152.75, 148.5, 12.25, 3.125}, 50.0);
     addThreePhaseReplyLengths(m);
     return m;
 }
@@ -241,15 +253,7 @@ PowerModel acHarmonic6() {
     for (std::uint16_t reg = 6; reg <= 8; ++reg) {
         addTotal(m, Quantity::Hertz, reg);
     }
-    addRun(m, Quantity::Watts, 9, 3);
-    addRun(m, Quantity::Factor, 12, 3);
-    addTotal(m, Quantity::TotalWatts, 15);
-    addTotal(m, Quantity::TotalVars, 16);
-    addTotal(m, Quantity::TotalFactor, 17);
-    addRun(m, Quantity::Vars, 26, 3);
-    addRun(m, Quantity::VoltAmps, 29, 3);
-    addEnergyCounters(m, 18, 15, 16, {86.5, 41.25, 2.5, 0.75}, 3);
-    addCounters(m, 32, 9, 3, false, 30.0);
+    addPhaseAndTotalPowers(m, 9, {86.5, 41.25, 2.5, 0.75}, 30.0);
     addThreePhaseReplyLengths(m);
     m.vendorReplyLengths[{0x1A, 0x31}] = 60;
     return m;
