@@ -19,7 +19,7 @@ constexpr std::uint16_t kResetRegister = 0x0082;
 constexpr int kResetReplyLength = 8;
 constexpr int kResetTimeoutMs = 1000;
 
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign meter3p3wDesign() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Meter3p3wPanel");
     d.title = Meter3p3wPanel::kTitle;
@@ -62,7 +62,7 @@ QuantityCheckLayout checkLayout() {
     return l;
 }
 
-ReadBlock pollBlock() {
+ReadBlock meter3p3wPollBlock() {
     ReadBlock block = threePhasePoll(24, 300);
     for (int p = 0; p < 3; ++p) {
         block.fields.push_back(watts(6 + p, 6 + p));
@@ -78,8 +78,8 @@ ReadBlock pollBlock() {
 
 } // namespace
 
-Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    addBlock((new QuantityCheck(this, checkLayout()))->checking(pollBlock()));
+Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, meter3p3wDesign()) {
+    addBlock((new QuantityCheck(this, checkLayout()))->checking(meter3p3wPollBlock()));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
     });

@@ -11,7 +11,7 @@ namespace {
 
 const QString kModelCode = QStringLiteral("755198");
 
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign threePhaseMeterDesign() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Meter3pPanel");
     d.title = Meter3pPanel::kTitle;
@@ -39,7 +39,7 @@ ThreePhaseMeterDesign design() {
     return d;
 }
 
-ReadBlock pollBlock() {
+ReadBlock threePhaseMeterPollBlock() {
     ReadBlock block = threePhasePoll(36, 400);
     for (int p = 0; p < 3; ++p) {
         block.fields.push_back(watts(7 + p, 7 + p));
@@ -58,8 +58,9 @@ ReadBlock pollBlock() {
 
 } // namespace
 
-Meter3pPanel::Meter3pPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    addBlock(pollBlock());
+Meter3pPanel::Meter3pPanel(Workbench& bench)
+    : ThreePhaseMeterPanel(bench, threePhaseMeterDesign()) {
+    addBlock(threePhaseMeterPollBlock());
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank); });
     addCommand(QStringLiteral("Command8"), QStringLiteral("写入型号755198"),
