@@ -51,9 +51,6 @@ QLabel* tickingLabel(QWidget* parent, const QString& name, const QString& text,
                      const QString& widest) {
     QLabel* ticking = label(parent, name, widest);
     ticking->setFixedSize(ticking->sizeHint());
-    // Filling its own background, the label repaints alone; otherwise the frame behind it and
-    // everything in the frame under the label's rectangle repaint with every tick.
-    ticking->setAutoFillBackground(true);
     ticking->setText(text);
     return ticking;
 }
