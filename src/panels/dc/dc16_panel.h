@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "panels/dc/dc_panel.h"
 
 // The 16-channel DC acquisition module: every channel four ways (a 16-bit value, its maximum, a
@@ -18,6 +20,8 @@ private:
     void addBlocks();
     void buildInputs();
     void buildCommands();
+    // The gain of the option selected (Option3 to Option6); none with "无" or nothing selected.
+    std::optional<int> selectedGain() const;
     void chooseChannel(int channel);
     void setChannelGain();
     // The range value of channel k's group: VoltageRange for 1 to 8, CurrentRange for 9 to 16.
