@@ -20,26 +20,24 @@ const QString DcPower4Panel::kTitle =
 
 namespace {
 
-constexpr int kDcPower4Channels = 4;
 const QString kDcPower4Status = QStringLiteral("Label4");
 
 } // namespace
 
+// A settings mode in place of the debug mode; the manual poll needs the line.
+PanelDefinition DcPower4Panel::power4Definition() {
+    PanelDefinition d =
+        definition(QStringLiteral("DcPower4Panel"), kTitle, panel_text::kSettingsWord);
+    d.debugControls << QStringLiteral("Command12");
+    d.portToggle = QStringLiteral("Command11");
+    d.portToggleStyle = PortToggleStyle::GateReading;
+    d.portGated = {QStringLiteral("Command12")};
+    return d;
+}
+
 DcPower4Panel::DcPower4Panel(Workbench& bench)
-    : DcPowerPanel(
-          bench,
-          [] {
-              PanelDefinition d =
-                  definition(QStringLiteral("DcPower4Panel"), kTitle, panel_text::kSettingsWord);
-              d.debugControls << QStringLiteral("Command12");
-              d.portToggle = QStringLiteral("Command11");
-              d.portToggleStyle = PortToggleStyle::GateReading;
-              d.portGated = {QStringLiteral("Command12")}; // the manual poll needs the line
-              return d;
-          }(),
-          kDcPower4Channels) {
-    addValueFrames({{"Frame8", "其他数据", 5 * kDcPower4Channels, 2 * kDcPower4Channels,
-                     2 * kDcPower4Channels}});
+    : DcPowerPanel(bench, power4Definition(), kChannels) {
+    addValueFrames({{"Frame8", "其他数据", 5 * kChannels, 2 * kChannels, 2 * kChannels}});
     addCalibrations(false, QStringLiteral("相位与额定手动"));
     addCommand(QStringLiteral("Comfzjz"), QStringLiteral("单路校正"), [this] { correctChannel(); });
     addEnergyClear();
@@ -59,15 +57,15 @@ DcPower4Panel::DcPower4Panel(Workbench& bench)
     addCommand(QStringLiteral("Command12"), QStringLiteral("手动读数"), [this] { pollByHand(); });
     side()->addWidget(widgets::label(this, kDcPower4Status, QString()));
 
-    addBlock(measurementBlock(3 * kDcPower4Channels + 1));
+    addBlock(measurementBlock(3 * kChannels + 1));
     ReadBlock more;
     more.start = 0x0038;
-    more.count = 2 * kDcPower4Channels;
+    more.count = 2 * kChannels;
     more.timeoutMs = 300;
     more.onFail = OnFail::Continue;
-    for (int k = 1; k <= 2 * kDcPower4Channels; ++k) {
-        more.fields.push_back(valueField(k, 5 * kDcPower4Channels + k - 1,
-                                         k <= kDcPower4Channels ? kVoltageRange : kCurrentRange));
+    for (int k = 1; k <= 2 * kChannels; ++k) {
+        more.fields.push_back(
+            valueField(k, 5 * kChannels + k - 1, k <= kChannels ? kVoltageRange : kCurrentRange));
     }
     addBlock(more);
     open();

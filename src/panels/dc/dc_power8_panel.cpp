@@ -12,7 +12,6 @@ const QString DcPower8Panel::kTitle =
 
 namespace {
 
-constexpr int kDcPower8Channels = 8;
 const QString kDcPower8PolarityBox = QStringLiteral("Text7");
 
 } // namespace
@@ -20,7 +19,7 @@ const QString kDcPower8PolarityBox = QStringLiteral("Text7");
 DcPower8Panel::DcPower8Panel(Workbench& bench)
     : DcPowerPanel(bench,
                    definition(QStringLiteral("DcPower8Panel"), kTitle, panel_text::kDebugWord),
-                   kDcPower8Channels) {
+                   kChannels) {
     addCalibrations(true, QStringLiteral("相位手动"));
     addEnergyClear();
     addCommand(widgets::lineEdit(debugFrame(), kDcPower8PolarityBox, QStringLiteral("1")));
@@ -29,11 +28,11 @@ DcPower8Panel::DcPower8Panel(Workbench& bench)
     side()->insertWidget(side()->count() - 1, pointListFrames(true, true));
     side()->insertWidget(side()->count() - 1, autoCheckBox());
 
-    ReadBlock block = measurementBlock(3 * kDcPower8Channels + 1);
+    ReadBlock block = measurementBlock(3 * kChannels + 1);
     QuantityCheckLayout layout;
-    layout.voltages = checklayout::channels(boxes(0, kDcPower8Channels));
-    layout.currents = checklayout::channels(boxes(kDcPower8Channels, kDcPower8Channels));
-    for (const QString& box : boxes(2 * kDcPower8Channels, kDcPower8Channels)) {
+    layout.voltages = checklayout::channels(boxes(0, kChannels));
+    layout.currents = checklayout::channels(boxes(kChannels, kChannels));
+    for (const QString& box : boxes(2 * kChannels, kChannels)) {
         layout.dcPowers.push_back(box);
     }
     addBlock((new QuantityCheck(this, layout))->checking(block));

@@ -40,6 +40,7 @@ class DcPower8Panel : public DcPowerPanel {
     Q_OBJECT
 public:
     static const QString kTitle;
+    static constexpr int kChannels = 8;
     explicit DcPower8Panel(Workbench& bench);
 
 private:
@@ -53,8 +54,10 @@ class DcPower4Panel : public DcPowerPanel {
     Q_OBJECT
 public:
     static const QString kTitle;
+    static constexpr int kChannels = 4;
     explicit DcPower4Panel(Workbench& bench);
 
 private:
+    static PanelDefinition power4Definition();
     void correctChannel();
 };
