@@ -1,12 +1,6 @@
 #include "panels/dc/dc16_panel.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QRadioButton>
-#include <QVBoxLayout>
 
 #include "panels/dc/dc_commands.h"
 #include "panels/dc/dc_reads.h"
@@ -18,32 +12,12 @@
 #include "workbench/workbench.h"
 
 const QString Dc16Panel::kTitle = QStringLiteral("QX-7781 16路直流产品测试窗口");
+const QString Dc16Panel::kChannelBox = QStringLiteral("Text7");
 
 namespace {
 
-constexpr int kDc16Channels = 16;
-constexpr int kDc16GroupSize = 8;
-constexpr int kDc16FirstGainRegister = 214; // channel k's gain is register 214 + k
-constexpr int kDc16LastGainRegister = 230;
 constexpr int kDc16FirstCountedClass = 656; // ranges that also count a reply per channel
-const QString kDc16ChannelBox = QStringLiteral("Text7");
 const QString kDc16Coefficients[2] = {QStringLiteral("Text1"), QStringLiteral("Text2")};
-const QString kDc16NoGainOption = QStringLiteral("Option7");
-
-struct Dc16GainOption {
-    const char* option;
-    int gain;
-};
-constexpr Dc16GainOption kDc16GainOptions[] = {
-    {"Option3", 1}, {"Option4", 2}, {"Option5", 4}, {"Option6", 8}};
-
-// The all-channel gain writes (label "16路放大倍数更改").
-constexpr dc_commands::FixedWrite kDc16AllGains[] = {
-    {"Command8", "1", 0x00D0, 1, " D0 01 =>"},
-    {"Command10", "2", 0x00D1, 2, " D1 02 =>"},
-    {"Command12", "4", 0x00D2, 4, " D2 04 =>"},
-    {"Command13", "8", 0x00D3, 8, " D3 08 =>"},
-};
 
 PanelDefinition dc16Definition() {
     PanelDefinition d;
@@ -63,25 +37,19 @@ PanelDefinition dc16Definition() {
     return d;
 }
 
-// Channel 1 is Command5, channels 2 to 16 are Command14 to Command28.
-QString dc16ChannelButton(int channel) {
-    return channel == 1 ? QStringLiteral("Command5")
-                        : QStringLiteral("Command%1").arg(12 + channel);
-}
-
 // Command29 "单路校准": the rated value of the channel in Text7.
 WriteCommand dc16ChannelCalibration() {
     WriteCommand c;
     c.button = QStringLiteral("Command29");
     c.caption = QStringLiteral("单路校准");
     c.layout = FrameLayout::Vendor;
-    c.values = {
-        CommandValue::fixed(0x1A), CommandValue::fixed(0x31), CommandValue::guardFirst(),
-        CommandValue::byte(kDc16ChannelBox, QStringLiteral("通道号"), 0, kDc16LastGainRegister)};
+    c.values = {CommandValue::fixed(0x1A), CommandValue::fixed(0x31), CommandValue::guardFirst(),
+                CommandValue::byte(Dc16Panel::kChannelBox, QStringLiteral("通道号"), 0,
+                                   Dc16Panel::kLastGainRegister)};
     c.timeoutMs = 5000;
     c.lead = EchoLead::Address;
     c.echoText = QStringLiteral(" ce 1A 31 =>");
-    c.echoFromBox = kDc16ChannelBox;
+    c.echoFromBox = Dc16Panel::kChannelBox;
     c.dump = {8, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};
     c.emptyReply = dc_commands::kNoReply;
     c.emptyReplaces = true;
@@ -102,11 +70,11 @@ RegisterValue dc16HighWordSigned(const RegisterValue& raw) {
 
 Dc16Panel::Dc16Panel(Workbench& bench) : DcPanel(bench, dc16Definition()) {
     addValueFrames({
-        {"Frame6", "万分之一分辨率", 0, kDc16Channels, kDc16GroupSize},
-        {"Frame7", "最大值", 16, kDc16Channels, kDc16GroupSize},
-        {"Frame8", "十万分之一分辨率", 32, kDc16Channels, kDc16GroupSize},
-        {"Frame9", "极性测量", 48, kDc16Channels, kDc16GroupSize},
-        {"Frame10", "放大倍数", 0, kDc16Channels, kDc16GroupSize, "AD%1:", "Text5"},
+        {"Frame6", "万分之一分辨率", 0, kChannels, kGroupSize},
+        {"Frame7", "最大值", 16, kChannels, kGroupSize},
+        {"Frame8", "十万分之一分辨率", 32, kChannels, kGroupSize},
+        {"Frame9", "极性测量", 48, kChannels, kGroupSize},
+        {"Frame10", "放大倍数", 0, kChannels, kGroupSize, "AD%1:", "Text5"},
     });
     buildInputs();
     buildCommands();
@@ -119,13 +87,13 @@ Dc16Panel::Dc16Panel(Workbench& bench) : DcPanel(bench, dc16Definition()) {
 }
 
 int Dc16Panel::groupRange(int channel) const {
-    return channel <= kDc16GroupSize ? bench().state->VoltageRange : bench().state->CurrentRange;
+    return channel <= kGroupSize ? bench().state->VoltageRange : bench().state->CurrentRange;
 }
 
 void Dc16Panel::buildInputs() {
     addInputRow({{QStringLiteral("1-8量程系数:"), kDc16Coefficients[0], QStringLiteral("1")},
                  {QStringLiteral("9-16量程系数:"), kDc16Coefficients[1], QStringLiteral("1")},
-                 {QStringLiteral("通道/寄存器:"), kDc16ChannelBox, QStringLiteral("1")}});
+                 {QStringLiteral("通道/寄存器:"), kChannelBox, QStringLiteral("1")}});
     for (const QString& name : kDc16Coefficients) {
         auto* box = control<QLineEdit>(name);
         connect(box, &QLineEdit::textChanged, this, [box](const QString& text) {
@@ -134,39 +102,11 @@ void Dc16Panel::buildInputs() {
             }
         });
     }
-
-    QGroupBox* gains =
-        widgets::frame(this, QStringLiteral("Frame11"), QStringLiteral("单路放大倍数"));
-    auto* gainRow = new QHBoxLayout(gains);
-    for (const Dc16GainOption& g : kDc16GainOptions) {
-        gainRow->addWidget(
-            widgets::option(gains, QLatin1String(g.option), QString::number(g.gain)));
-    }
-    gainRow->addWidget(widgets::option(gains, kDc16NoGainOption, QStringLiteral("无")));
-    inputs()->addWidget(gains);
-
-    // Not the framework's channel selector: what a button writes depends on the gain options,
-    // and with none of them selected it writes nothing.
-    QGroupBox* channels =
-        widgets::frame(this, QStringLiteral("Frame12"), QStringLiteral("通道选择"));
-    auto* grid = new QGridLayout(channels);
-    for (int k = 1; k <= kDc16Channels; ++k) {
-        QPushButton* button =
-            widgets::button(channels, dc16ChannelButton(k), QStringLiteral("%1路").arg(k));
-        connect(button, &QPushButton::clicked, this, [this, k] { chooseChannel(k); });
-        grid->addWidget(button, (k - 1) / kDc16GroupSize, (k - 1) % kDc16GroupSize);
-    }
-    inputs()->addWidget(channels);
+    addGainChoice();
 }
 
 void Dc16Panel::buildCommands() {
-    addCommand(widgets::caption(debugFrame(), QStringLiteral("16路放大倍数更改")));
-    for (const dc_commands::FixedWrite& g : kDc16AllGains) {
-        addCommand(commands::button(*this, debugFrame(),
-                                    dc_commands::fixedWrite(g, 25000, CountMode::Set)));
-    }
-    addCommand(QStringLiteral("Command7"), QStringLiteral("单路放大"),
-               [this] { setChannelGain(); });
+    addGainCommands();
     addCommand(calibrationButton(dc_commands::zeroCalibration()));
     addCommand(calibrationButton(dc_commands::allRatedCalibration()));
     addCommand(commands::button(*this, debugFrame(), dc16ChannelCalibration()));
@@ -185,8 +125,8 @@ void Dc16Panel::addBlocks() {
     ReadBlock fine = dc_reads::counted(0x0020, 32, 50, 3000);
     ReadBlock polar = dc_reads::counted(0x0040, 32, 50, 3000);
     ReadBlock gains = dc_reads::counted(0x00D7, 16, 50, 3000);
-    for (int k = 1; k <= kDc16Channels; ++k) {
-        const QString& coefficient = kDc16Coefficients[k > kDc16GroupSize ? 1 : 0];
+    for (int k = 1; k <= kChannels; ++k) {
+        const QString& coefficient = kDc16Coefficients[k > kGroupSize ? 1 : 0];
         Field value;
         value.reg = k;
         value.form = RegisterForm::MagnitudeOnly;
@@ -232,7 +172,7 @@ void Dc16Panel::beforeTick() {
 }
 
 void Dc16Panel::countRangeClasses() {
-    for (int k = 1; k <= kDc16Channels; ++k) {
+    for (int k = 1; k <= kChannels; ++k) {
         const int range = groupRange(k);
         if (fieldmap::rangeClass(range) == fieldmap::RangeClass::TooLarge) {
             echo()->setText(panel_text::kPollError);
@@ -241,42 +181,4 @@ void Dc16Panel::countRangeClasses() {
             bumpCounter(QStringLiteral("Labtx1"));
         }
     }
-}
-
-std::optional<int> Dc16Panel::selectedGain() const {
-    for (const Dc16GainOption& g : kDc16GainOptions) {
-        if (control<QRadioButton>(QLatin1String(g.option))->isChecked()) {
-            return g.gain;
-        }
-    }
-    return std::nullopt;
-}
-
-// With a gain selected a channel button chooses the channel's gain register, with "无" the
-// channel itself, and with nothing selected nothing.
-void Dc16Panel::chooseChannel(int channel) {
-    if (selectedGain()) {
-        setTextOf(kDc16ChannelBox, QString::number(kDc16FirstGainRegister + channel));
-    } else if (control<QRadioButton>(kDc16NoGainOption)->isChecked()) {
-        setTextOf(kDc16ChannelBox, QString::number(channel));
-    }
-}
-
-// The gain register of one channel, typed or chosen with a channel button, takes the gain of
-// the selected option (0 with none).
-void Dc16Panel::setChannelGain() {
-    const auto reg =
-        resolveValue(*this, CommandValue::byte(kDc16ChannelBox, QStringLiteral("寄存器号"), 0,
-                                               kDc16LastGainRegister));
-    if (!reg) {
-        return;
-    }
-    const int gain = selectedGain().value_or(0);
-    WriteCommand write = dc_commands::registerWrite(
-        QString(), QString(), *reg, CommandValue::fixed(static_cast<std::uint16_t>(gain)), 5000,
-        QStringLiteral(" "), CountMode::Add);
-    write.echoFromBox = kDc16ChannelBox;
-    write.emptyReply = dc_commands::kNoReply;
-    write.emptyReplaces = true;
-    commands::run(*this, write);
 }
