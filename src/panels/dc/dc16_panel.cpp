@@ -20,9 +20,7 @@ constexpr int kDc16FirstCountedClass = 656; // ranges that also count a reply pe
 const QString kDc16Coefficients[2] = {QStringLiteral("Text1"), QStringLiteral("Text2")};
 
 PanelDefinition dc16Definition() {
-    PanelDefinition d;
-    d.name = QStringLiteral("Dc16Panel");
-    d.title = Dc16Panel::kTitle;
+    PanelDefinition d = DcPanel::rangedDefinition(QStringLiteral("Dc16Panel"), Dc16Panel::kTitle);
     d.pollIntervalMs = 300;
     d.secondCounter = true;
     d.clearEchoEachTick = true;
@@ -32,8 +30,6 @@ PanelDefinition dc16Definition() {
                        QStringLiteral("Command7"),  QStringLiteral("Command29")};
     d.portToggle = QStringLiteral("Command30");
     d.portToggleStyle = PortToggleStyle::SwitchModeFirst;
-    d.voltageRangeBox = kDc16Coefficients[0];
-    d.currentRangeBox = kDc16Coefficients[1];
     return d;
 }
 

@@ -23,16 +23,12 @@ constexpr int kDcIso12FirstReadTimeoutMs = 5000;
 
 PanelDefinition dcIso12Definition(const QString& name, const QString& title,
                                   std::vector<PanelMode> modes) {
-    PanelDefinition d;
-    d.name = name;
-    d.title = title;
+    PanelDefinition d = DcPanel::rangedDefinition(name, title);
     d.pollIntervalMs = 300;
     d.secondCounter = true;
     d.modes = std::move(modes);
     d.portToggle = QStringLiteral("Command16");
     d.portToggleStyle = PortToggleStyle::SwitchModeFirst;
-    d.voltageRangeBox = kDcIso12FirstGroup;
-    d.currentRangeBox = kDcIso12SecondGroup;
     return d;
 }
 

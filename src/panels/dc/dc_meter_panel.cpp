@@ -37,11 +37,8 @@ namespace {
 const QString kDcMeterSentCounter = QStringLiteral("LabTX");
 const QString kDcMeterErrorCounter = QStringLiteral("Laberr");
 
-PanelDefinition dcMeterDefinition(const DcMeterVariant& v, const QString& voltageRange,
-                                  const QString& currentRange) {
-    PanelDefinition d;
-    d.name = v.name;
-    d.title = v.title;
+PanelDefinition dcMeterDefinition(const DcMeterVariant& v) {
+    PanelDefinition d = DcPanel::rangedDefinition(v.name, v.title);
     d.counters = CounterLayout::None;
     d.commandBox = true;
     d.debugControls = {QStringLiteral("Comv"),     QStringLiteral("comi"),
@@ -55,15 +52,13 @@ PanelDefinition dcMeterDefinition(const DcMeterVariant& v, const QString& voltag
         d.portToggle = QStringLiteral("Command13");
         d.portToggleStyle = PortToggleStyle::GateReading;
     }
-    d.voltageRangeBox = voltageRange;
-    d.currentRangeBox = currentRange;
     return d;
 }
 
 } // namespace
 
 DcMeterPanel::DcMeterPanel(Workbench& bench, const DcMeterVariant& variant)
-    : DcPanel(bench, dcMeterDefinition(variant, kVoltageRange, kCurrentRange)), m_variant(variant) {
+    : DcPanel(bench, dcMeterDefinition(variant)), m_variant(variant) {
     buildValues();
     buildAlarms();
     buildCommands();

@@ -53,6 +53,15 @@ DcPanel::DcPanel(Workbench& bench, PanelDefinition definition)
     page->addWidget(debugFrame());
 }
 
+PanelDefinition DcPanel::rangedDefinition(const QString& name, const QString& title) {
+    PanelDefinition d;
+    d.name = name;
+    d.title = title;
+    d.voltageRangeBox = QStringLiteral("Text1");
+    d.currentRangeBox = QStringLiteral("Text2");
+    return d;
+}
+
 std::vector<widgets::LabelledBox> DcPanel::channelBoxes(const QString& array, int first, int count,
                                                         const QString& labelFormat) {
     std::vector<widgets::LabelledBox> boxes;

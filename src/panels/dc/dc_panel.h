@@ -41,6 +41,9 @@ public:
     static std::vector<widgets::LabelledBox>
     channelBoxes(const QString& array, int first, int count,
                  const QString& labelFormat = QStringLiteral("%1:"));
+    // A definition whose range boxes Text1 and Text2 open with the process-wide voltage and
+    // current ranges, as most DC panels' range (or range coefficient) boxes do.
+    static PanelDefinition rangedDefinition(const QString& name, const QString& title);
 
 protected:
     DcPanel(Workbench& bench, PanelDefinition definition);

@@ -47,14 +47,10 @@ CalCommand dcPowerSecondGroup() {
 
 PanelDefinition DcPowerPanel::definition(const QString& name, const QString& title,
                                          const QString& modeWord) {
-    PanelDefinition d;
-    d.name = name;
-    d.title = title;
+    PanelDefinition d = rangedDefinition(name, title);
     d.clearEchoEachTick = true;
     d.commandBox = true;
     d.modeWord = modeWord;
-    d.voltageRangeBox = kVoltageRange;
-    d.currentRangeBox = kCurrentRange;
     d.debugControls = {QStringLiteral("comi"),          QStringLiteral("Comv"),
                        QStringLiteral("ComPhaseAngle"), QStringLiteral("Comfzjz"),
                        QStringLiteral("comzbzj"),       QStringLiteral("Command7"),
