@@ -36,15 +36,17 @@ private:
     int m_channels;
 };
 
+// Eight channels checked by quantity, and the polarity switch.
 class DcPower8Panel : public DcPowerPanel {
     Q_OBJECT
 public:
     static const QString kTitle;
-    static constexpr int kChannels = 8;
     explicit DcPower8Panel(Workbench& bench);
 
 private:
     void switchPolarity();
+
+    static constexpr int kChannels = 8;
 };
 
 // Four channels and four further values at 0x0038; a settings mode instead of a debug mode,
@@ -54,10 +56,11 @@ class DcPower4Panel : public DcPowerPanel {
     Q_OBJECT
 public:
     static const QString kTitle;
-    static constexpr int kChannels = 4;
     explicit DcPower4Panel(Workbench& bench);
 
 private:
     static PanelDefinition power4Definition();
     void correctChannel();
+
+    static constexpr int kChannels = 4;
 };
