@@ -5,9 +5,9 @@
 class QButtonGroup;
 
 // The 32-channel DC acquisition modules: one read of 32 registers whose start follows the
-// quantity chosen (RMS, average, duty cycle, frequency, pulse width), the setting registers read
-// every tick, the AD status, the sample rate written or read on request, and the calibrations by
-// channel, by group of eight and for all channels. A third mode changes the settings.
+// quantity chosen (RMS, average, duty cycle, frequency, pulse width), then the setting
+// registers, sample rate and AD status (dc32_settings), and the calibrations by channel, by
+// group of eight and for all channels (dc32_calibrations). A third mode changes the settings.
 class Dc32Panel : public DcPanel {
     Q_OBJECT
 public:
@@ -17,8 +17,6 @@ public:
 private:
     void addValues();
     void addReadingChoice();
-    void addSettings();
-    void addSampleRate();
     void addCalibrations();
     void addBlocks();
     void fillRanges();
@@ -26,10 +24,8 @@ private:
     // The reading option chosen, -1 for none.
     int reading() const;
     std::optional<QString> channelText(const RegisterValue& raw, int channel) const;
-    void showAdStatus(const QByteArray& reply);
-    void writeSampleRate(std::function<void()> done);
-    void readSampleRate(std::function<void()> done);
-    void writeSetting(std::uint16_t reg, const QString& combo, const QStringList& entries);
+    // After a setting the module measures anew: reading resumes, and the duty cycle (whose
+    // meaning a setting may change) has to be chosen again.
     void afterSetting();
 
     QButtonGroup* m_readings = nullptr;

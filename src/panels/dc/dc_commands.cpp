@@ -9,6 +9,12 @@
 
 namespace dc_commands {
 
+namespace {
+
+constexpr int kDcCalibrationTimeoutMs = 25000;
+
+} // namespace
+
 const QString kNoReply = QStringLiteral("数据无返回,请确认输入值是否正常");
 
 WriteCommand registerWrite(const QString& button, const QString& caption, std::uint16_t reg,
@@ -26,23 +32,33 @@ WriteCommand registerWrite(const QString& button, const QString& caption, std::u
     return c;
 }
 
-CalCommand zeroCalibration() {
+WriteCommand fixedWrite(const FixedWrite& row, int timeoutMs, CountMode count) {
+    return registerWrite(QLatin1String(row.button), QString::fromUtf8(row.caption), row.reg,
+                         CommandValue::fixed(row.value), timeoutMs, QLatin1String(row.echo), count);
+}
+
+CalCommand zeroCalibration(std::uint8_t sub, std::uint8_t command, int awaited, int shown,
+                           const QString& echo) {
     CalCommand zero;
     zero.button = QStringLiteral("comi");
     zero.caption = QStringLiteral("零点调试");
-    zero.sub = 0x1A;
-    zero.command = CalByte::fixed(0x37);
-    zero.awaited = 358;
-    zero.timeoutMs = 25000;
+    zero.sub = sub;
+    zero.command = CalByte::fixed(command);
+    zero.awaited = awaited;
+    zero.timeoutMs = kDcCalibrationTimeoutMs;
     zero.lead = EchoLead::Address;
-    zero.echoText = QStringLiteral(" 1A 37=>");
-    zero.dump = {256, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
+    zero.echoText = echo;
+    zero.dump = {shown, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
     return zero;
 }
 
+CalCommand zeroCalibration() {
+    return zeroCalibration(0x1A, 0x37, 358, 256, QStringLiteral(" 1A 37=>"));
+}
+
 CalCommand allRatedCalibration() {
-    CalCommand rated =
-        cal::allRated(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"), 359, 25000);
+    CalCommand rated = cal::allRated(QStringLiteral("Command11"), QStringLiteral("所有额定值校准"),
+                                     359, kDcCalibrationTimeoutMs);
     rated.lead = EchoLead::Address;
     rated.echoText = cal::namedBytesEcho(QStringLiteral(" CE 1A 31"));
     rated.dump = {359, ByteSpacing::After, DumpPlacement::Append, CountMode::Add, {}};

@@ -20,6 +20,21 @@ WriteCommand registerWrite(const QString& button, const QString& caption, std::u
                            CommandValue value, int timeoutMs, const QString& label,
                            CountMode count);
 
+// A row of a table of buttons that each write one fixed value: button, caption, register,
+// value and the echo label.
+struct FixedWrite {
+    const char* button;
+    const char* caption;
+    std::uint16_t reg;
+    std::uint16_t value;
+    const char* echo;
+};
+WriteCommand fixedWrite(const FixedWrite& row, int timeoutMs, CountMode count);
+
+// comi "零点调试": [CE sub command guard pair] echoed after the address, the first `shown` bytes
+// of the reply appended and the byte count set to what arrived.
+CalCommand zeroCalibration(std::uint8_t sub, std::uint8_t command, int awaited, int shown,
+                           const QString& echo);
 // The zero calibration 1A 37 (358 bytes, the first 256 shown) and the all-channel rated value
 // 1A 31 (359 bytes, asked first) of the DC acquisition modules.
 CalCommand zeroCalibration();

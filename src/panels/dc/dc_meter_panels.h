@@ -7,7 +7,9 @@ class CoefficientKit;
 // The single-channel DC meters: voltage, current, power and two energies, the alarm block with
 // its relay, the relay pulse, range, alarm-delay and model-code writes, zero and rated-value
 // calibration and the single-value correction, and an address box that retargets every later
-// request. The three windows differ as DcMeterVariant says.
+// request. The three windows differ as DcMeterVariant says. The window and its reads are in
+// dc_meter_panel.cpp, the alarm settings and relays in dc_meter_alarms.cpp, the calibrations and
+// writes of the debug box in dc_meter_commands.cpp.
 struct DcMeterVariant {
     QString name;
     QString title;
@@ -38,12 +40,21 @@ protected:
     void modeEntered(const PanelMode& mode) override;
 
 private:
+    // Text1 and Text2: the ranges the values scale by.
+    static const QString kVoltageRange;
+    static const QString kCurrentRange;
+    // Text7(i): the alarm field of register 0x012C + i.
+    static QString alarmBox(int i);
+    static constexpr int kAlarmFields = 7;
+    static constexpr int kWriteReply = 8;
+
     void buildValues();
-    void buildAlarms();
-    void buildCommands();
     void addBlocks();
+    void buildAlarms();
+    ReadBlock alarmBlock() const;
     void writeAlarms();
     void switchRelay(bool on);
+    void buildCommands();
 
     DcMeterVariant m_variant;
     CoefficientKit* m_coefficients = nullptr;

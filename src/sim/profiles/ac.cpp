@@ -7,12 +7,13 @@
 #include "sim/calibration_frames.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
+#include "sim/profiles/channel24_replies.h"
 
 namespace sim {
 
 namespace {
 
-constexpr int kChannelReply = 5;
+constexpr int kAcChannelReply = 5;
 
 Profile ac24() {
     Profile p =
@@ -22,12 +23,7 @@ Profile ac24() {
     p.blocks = {{0x0000, 24}};
     p.animate =
         together({wander(0x0000, 12, 8800, 30, 20000), wander(0x000C, 12, 4000, 20, 27000)});
-    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38},
-                            {{kZeroCalibration, 0x31}, 38},
-                            {{kRatedCalibration, 0x32}, 38},
-                            {{kRatedCalibration, 0x33}, 38},
-                            {{kRatedCalibration, 0x37}, 8}};
-    addChannelReplies(p.vendorReplyLengths, 24, kChannelReply);
+    p.vendorReplyLengths = channel24Replies();
     return p;
 }
 
@@ -45,7 +41,7 @@ Profile ac14() {
                             {{kRatedCalibration, 0x32}, 21},
                             {{kRatedCalibration, 0x33}, 21},
                             {{kRatedCalibration, 0x37}, 8}};
-    addChannelReplies(p.vendorReplyLengths, 24, kChannelReply);
+    addChannelReplies(p.vendorReplyLengths, 24, kAcChannelReply);
     return p;
 }
 

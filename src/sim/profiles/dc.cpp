@@ -5,6 +5,7 @@
 #include "sim/calibration_frames.h"
 #include "sim/module.h"
 #include "sim/profile_kit.h"
+#include "sim/profiles/channel24_replies.h"
 
 namespace sim {
 
@@ -231,12 +232,7 @@ Profile dcIso24A() {
         baseProfile(QStringLiteral("dciso24a"), QStringLiteral("77389A"), IdBank::Lower, 200, 5);
     p.blocks = {{0x0000, kIso24Channels}};
     p.animate = together({wander(0x0000, 1, 9600, 20, 30000), wander(0x0001, 20, 6000, 30, 22000)});
-    p.vendorReplyLengths = {{{kZeroCalibration, 0x30}, 38},
-                            {{kZeroCalibration, 0x31}, 38},
-                            {{kRatedCalibration, 0x32}, 38},
-                            {{kRatedCalibration, 0x33}, 38},
-                            {{kRatedCalibration, 0x37}, 8}};
-    addChannelReplies(p.vendorReplyLengths, kIso24Channels, 5);
+    p.vendorReplyLengths = channel24Replies();
     return p;
 }
 
