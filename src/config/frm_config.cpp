@@ -40,11 +40,11 @@ const QString kSpeedCaption = QStringLiteral("波特率：");
 const QStringList kParityOptions = {QStringLiteral("无校验"), QStringLiteral("奇校验"),
                                     QStringLiteral("偶校验"), QStringLiteral("2位停止位")};
 // The module takes the position in this list as its baud code.
-const QStringList kSpeeds = {QStringLiteral("115200"), QStringLiteral("9600"),
-                             QStringLiteral("19200"),  QStringLiteral("38400"),
-                             QStringLiteral("2400"),   QStringLiteral("4800"),
-                             QStringLiteral("9600"),   QStringLiteral("19200"),
-                             QStringLiteral("38400"),  QStringLiteral("57600")};
+const QStringList kConfigSpeeds = {QStringLiteral("115200"), QStringLiteral("9600"),
+                                   QStringLiteral("19200"),  QStringLiteral("38400"),
+                                   QStringLiteral("2400"),   QStringLiteral("4800"),
+                                   QStringLiteral("9600"),   QStringLiteral("19200"),
+                                   QStringLiteral("38400"),  QStringLiteral("57600")};
 const QString kParityDone = QStringLiteral("奇偶校验配置成功!");
 const QString kParityFailed = QStringLiteral("奇偶校验配置失败!");
 const QString kBroadcastSent = QStringLiteral("广播命令已发送、请重新搜索确认地址是否已改！");
@@ -57,7 +57,7 @@ const QString kBroadcastQuestion =
                    "用“支路命令”。\n\n确定要发送广播命令吗？");
 const QString kBroadcastQuestionTitle = QStringLiteral("广播命令");
 const QString kAddressFellBack = QStringLiteral("地址“%1”大于254，已改为1");
-const QString kBadAddress = QStringLiteral("地址应为0到254之间的整数！");
+const QString kConfigBadAddress = QStringLiteral("地址应为0到254之间的整数！");
 const QString kNoSpeed = QStringLiteral("请选择波特率！");
 const QString kNoParity = QStringLiteral("请选择校验方式！");
 
@@ -83,7 +83,7 @@ QPushButton* command(const QString& name, const QString& text, QWidget* parent) 
 
 QComboBox* speedList(const QString& name, QWidget* parent) {
     auto* list = named(new QComboBox(parent), name);
-    list->addItems(kSpeeds);
+    list->addItems(kConfigSpeeds);
     return list;
 }
 
@@ -133,7 +133,8 @@ void frmConfig::buildModuleGroup() {
                          QStringLiteral("UpDown1"));
     m_speed = speedList(QStringLiteral("Cbospeed1"), m_moduleGroup);
     // The first entry of the line's speed; none when the list does not have it.
-    m_speed->setCurrentIndex(kSpeeds.indexOf(QString::number(m_bench.link->settings().baudRate)));
+    m_speed->setCurrentIndex(
+        kConfigSpeeds.indexOf(QString::number(m_bench.link->settings().baudRate)));
     auto* ok = command(QStringLiteral("Command1"), QStringLiteral("确定"), m_moduleGroup);
     auto* cancel = command(QStringLiteral("Command2"), QStringLiteral("取消"), m_moduleGroup);
     m_commands << ok << cancel;
@@ -184,7 +185,7 @@ void frmConfig::buildBroadcastGroup() {
     auto* upDown = named(new UpDown(m_broadcastAddress, 0, kHighestAddress, m_broadcastGroup),
                          QStringLiteral("UpDown2"));
     m_broadcastSpeed = speedList(QStringLiteral("Cbospeed2"), m_broadcastGroup);
-    m_broadcastSpeed->setCurrentIndex(kSpeeds.indexOf(QStringLiteral("9600")));
+    m_broadcastSpeed->setCurrentIndex(kConfigSpeeds.indexOf(QStringLiteral("9600")));
     auto* ok = command(QStringLiteral("Command3"), QStringLiteral("确定"), m_broadcastGroup);
     auto* cancel = command(QStringLiteral("Command4"), QStringLiteral("取消"), m_broadcastGroup);
     m_commands << ok << cancel;
@@ -229,7 +230,7 @@ void frmConfig::sendAddress() {
     const std::optional<qint64> address =
         numfmt::parseInteger(m_newAddress->text(), 0, kHighestAddress);
     if (!address) {
-        Prompter::instance().inform(kBadAddress, kNotice, Prompter::Icon::Warning);
+        Prompter::instance().inform(kConfigBadAddress, kNotice, Prompter::Icon::Warning);
         return;
     }
     AppState& state = *m_bench.state;
@@ -297,7 +298,7 @@ void frmConfig::sendBroadcast() {
     const std::optional<qint64> address =
         numfmt::parseInteger(m_broadcastAddress->text(), 0, kHighestAddress);
     if (!address) {
-        Prompter::instance().inform(kBadAddress, kNotice, Prompter::Icon::Warning);
+        Prompter::instance().inform(kConfigBadAddress, kNotice, Prompter::Icon::Warning);
         return;
     }
     if (Prompter::instance().question(

@@ -122,7 +122,7 @@ QLabel* optionsCaption(const QString& text, QWidget* parent) {
     return new QLabel(text, parent);
 }
 
-QLineEdit* box(const QString& name, const QString& text, QWidget* parent) {
+QLineEdit* optionsBox(const QString& name, const QString& text, QWidget* parent) {
     return named(new QLineEdit(text, parent), name);
 }
 
@@ -181,7 +181,7 @@ QPushButton* frmOptions::command(const QString& name, const QString& text, QWidg
 
 QGroupBox* frmOptions::buildModelGroup() {
     auto* frame = group(QStringLiteral("Frame1"), kModelGroup, this);
-    m_model = box(QStringLiteral("Text1"), QString(), frame);
+    m_model = optionsBox(QStringLiteral("Text1"), QString(), frame);
     auto* note = optionsCaption(kModelNote, frame);
     note->setWordWrap(true);
     auto* grid = new QGridLayout(frame);
@@ -196,8 +196,8 @@ QGroupBox* frmOptions::buildModelGroup() {
 
 QGroupBox* frmOptions::buildRangeGroup() {
     auto* frame = group(QStringLiteral("Frame2"), kRangeGroup, this);
-    m_voltage = box(QStringLiteral("Text2"), QStringLiteral("1"), frame);
-    m_current = box(QStringLiteral("Text3"), QStringLiteral("1"), frame);
+    m_voltage = optionsBox(QStringLiteral("Text2"), QStringLiteral("1"), frame);
+    m_current = optionsBox(QStringLiteral("Text3"), QStringLiteral("1"), frame);
     auto* grid = new QGridLayout(frame);
     grid->addWidget(optionsCaption(QStringLiteral("电压量程："), frame), 0, 0);
     grid->addWidget(m_voltage, 0, 1);
@@ -249,7 +249,7 @@ QGroupBox* frmOptions::buildModeGroup() {
 
 QGroupBox* frmOptions::buildZeroMaskGroup() {
     auto* frame = group(QStringLiteral("Frame5"), kZeroMaskGroup, this);
-    m_zeroMask = box(QStringLiteral("Text4"), QStringLiteral("20"), frame);
+    m_zeroMask = optionsBox(QStringLiteral("Text4"), QStringLiteral("20"), frame);
     auto* row = new QHBoxLayout(frame);
     row->addWidget(optionsCaption(QStringLiteral("写入值"), frame));
     row->addWidget(m_zeroMask);
@@ -261,8 +261,8 @@ QGroupBox* frmOptions::buildZeroMaskGroup() {
 
 QGroupBox* frmOptions::buildUploadGroup() {
     m_uploadGroup = group(QStringLiteral("Frame6"), kUploadGroup, this);
-    m_interval = box(QStringLiteral("Text5"), QStringLiteral("200"), m_uploadGroup);
-    m_count = box(QStringLiteral("Text6"), QStringLiteral("31"), m_uploadGroup);
+    m_interval = optionsBox(QStringLiteral("Text5"), QStringLiteral("200"), m_uploadGroup);
+    m_count = optionsBox(QStringLiteral("Text6"), QStringLiteral("31"), m_uploadGroup);
     auto* grid = new QGridLayout(m_uploadGroup);
     grid->addWidget(optionsCaption(QStringLiteral("上传间隔时间："), m_uploadGroup), 0, 0);
     grid->addWidget(m_interval, 0, 1);
@@ -392,7 +392,8 @@ void frmOptions::writeModelCode() {
     }
     const std::uint16_t start = code.size() == 6 ? bank() + kModelOffset : kShortModelRegister;
     write(kModelGroup, modbus::writeRegisters(address(), start, characterRegisters(code)),
-          kOptionsWriteReplyLength, 100, kModuleConfigured, [this, code] { tellModelChanged(code); });
+          kOptionsWriteReplyLength, 100, kModuleConfigured,
+          [this, code] { tellModelChanged(code); });
 }
 
 void frmOptions::writeRanges() {

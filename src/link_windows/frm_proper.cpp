@@ -22,7 +22,8 @@
 
 namespace {
 
-const QStringList kSpeeds = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+const QStringList kProperSpeeds = {"1200",  "2400",  "4800",  "9600",
+                                   "19200", "38400", "57600", "115200"};
 const QStringList kDataBits = {"4", "5", "6", "7", "8"};
 const QStringList kStopBits = {"1", "1.5", "2"};
 const QStringList kFlows = {"None", "Xon/Xoff", "RTS", "Xon/RTS"};
@@ -71,7 +72,7 @@ void frmProper::buildControls() {
     }
     // The port box also takes a typed device path (a pseudo-terminal, an oddly named adapter).
     m_port = comboBox(QStringLiteral("cboPort"), ports, true);
-    m_speed = comboBox(QStringLiteral("cboSpeed"), kSpeeds, true);
+    m_speed = comboBox(QStringLiteral("cboSpeed"), kProperSpeeds, true);
     m_dataBits = comboBox(QStringLiteral("cboDataBits"), kDataBits, false);
     m_parity = comboBox(QStringLiteral("cboParity"), {}, false);
     for (const ParityEntry& entry : kParities) {

@@ -11,13 +11,13 @@ namespace records {
 
 namespace {
 
-const QString kGroup = QStringLiteral("Records");
+const QString kStoreGroup = QStringLiteral("Records");
 
 } // namespace
 
 StoreSettings StoreSettings::load() {
     QSettings settings;
-    settings.beginGroup(kGroup);
+    settings.beginGroup(kStoreGroup);
     StoreSettings s;
     s.localPath = settings.value(QStringLiteral("LocalPath")).toString();
     s.useServer = settings.value(QStringLiteral("UseServer"), false).toBool();
@@ -35,7 +35,7 @@ StoreSettings StoreSettings::load() {
 
 void StoreSettings::save() const {
     QSettings settings;
-    settings.beginGroup(kGroup);
+    settings.beginGroup(kStoreGroup);
     settings.setValue(QStringLiteral("LocalPath"), localPath);
     settings.setValue(QStringLiteral("UseServer"), useServer);
     settings.setValue(QStringLiteral("Host"), host);

@@ -28,7 +28,7 @@ using namespace records;
 
 namespace {
 
-const QString kTitle = QStringLiteral("测试记录");
+const QString kHistoryTitle = QStringLiteral("测试记录");
 
 QLineEdit* filterBox(QWidget* parent, const char* name, int width) {
     auto* box = new QLineEdit(parent);
@@ -45,7 +45,7 @@ QPushButton* commandButton(QWidget* parent, const char* name, const QString& cap
 }
 
 void warn(const QString& text) {
-    Prompter::instance().inform(text, kTitle, Prompter::Icon::Warning);
+    Prompter::instance().inform(text, kHistoryTitle, Prompter::Icon::Warning);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ HistoryWindow::HistoryWindow(const StoreSetup& setup, QWidget* parent)
     : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("HistoryWindow"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitle);
+    setWindowTitle(kHistoryTitle);
 
     QString fallback;
     if (setup.server) {

@@ -17,7 +17,7 @@ QString hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ')).toUpper();
 }
 
-QString optionalNumber(const std::optional<double>& value) {
+QString runViewOptionalNumber(const std::optional<double>& value) {
     return value ? QString::number(*value, 'g', 6) : QString();
 }
 
@@ -72,8 +72,8 @@ RunView::RunView(const RunRecord& run, QWidget* parent) : QWidget(parent, Qt::Wi
     std::vector<QStringList> checks;
     for (const CheckRecord& c : run.checks) {
         checks.push_back({shownTime(c.time), c.caption, c.control, c.point,
-                          optionalNumber(c.expected), optionalNumber(c.tolerance), c.shown,
-                          passText(c.passed)});
+                          runViewOptionalNumber(c.expected), runViewOptionalNumber(c.tolerance),
+                          c.shown, passText(c.passed)});
     }
     std::vector<QStringList> commands;
     for (const CommandRecord& c : run.commands) {

@@ -18,7 +18,7 @@ using namespace records;
 
 namespace {
 
-const QString kTitle = QStringLiteral("记录库设置");
+const QString kStoreSettingsTitle = QStringLiteral("记录库设置");
 
 QLineEdit* settingBox(QWidget* parent, const char* name, const QString& text,
                       const QString& placeholder = QString()) {
@@ -33,7 +33,7 @@ QLineEdit* settingBox(QWidget* parent, const char* name, const QString& text,
 StoreSettingsDialog::StoreSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StoreSettingsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitle);
+    setWindowTitle(kStoreSettingsTitle);
     const StoreSettings s = StoreSettings::load();
 
     auto* local = new QFormLayout;
@@ -102,7 +102,7 @@ std::optional<StoreSettings> StoreSettingsDialog::settingsFromBoxes() {
         s.isValid(&error);
     }
     if (!error.isEmpty()) {
-        Prompter::instance().inform(error, kTitle, Prompter::Icon::Warning);
+        Prompter::instance().inform(error, kStoreSettingsTitle, Prompter::Icon::Warning);
         return std::nullopt;
     }
     return s;
@@ -124,8 +124,10 @@ void StoreSettingsDialog::testConnection() {
     const DatabaseTarget target = setup.server ? *setup.server : setup.local;
     SqlRecordStore store(target);
     if (store.isOpen()) {
-        Prompter::instance().inform(QStringLiteral("已连接 %1").arg(target.describe()), kTitle);
+        Prompter::instance().inform(QStringLiteral("已连接 %1").arg(target.describe()),
+                                    kStoreSettingsTitle);
     } else {
-        Prompter::instance().inform(store.lastError(), kTitle, Prompter::Icon::Warning);
+        Prompter::instance().inform(store.lastError(), kStoreSettingsTitle,
+                                    Prompter::Icon::Warning);
     }
 }

@@ -38,7 +38,7 @@ namespace runs {
 
 namespace {
 
-const QString kTitle = QStringLiteral("生产测试");
+const QString kStationTitle = QStringLiteral("生产测试");
 const QString kPlanCaption = QStringLiteral("测试计划:");
 const QString kSerialCaption = QStringLiteral("序列号:");
 const QString kOperatorCaption = QStringLiteral("操作员:");
@@ -54,7 +54,7 @@ const QStringList kReadingColumns = {QStringLiteral("读数"), QStringLiteral("�
                                      QStringLiteral("标称"), QStringLiteral("容差"),
                                      QStringLiteral("判定")};
 const QString kNoPlan = QStringLiteral("请选择测试计划");
-const QString kBadAddress = QStringLiteral("地址须为 0 到 255 的整数");
+const QString kStationBadAddress = QStringLiteral("地址须为 0 到 255 的整数");
 const QString kIdentifying = QStringLiteral("正在识别地址 %1 的模块…");
 const QString kNoAnswer = QStringLiteral("地址 %1 没有应答，请检查接线后重试");
 const QString kNotCovered = QStringLiteral("地址 %1 的模块型号为 %2，不在计划“%3”的型号之中");
@@ -115,7 +115,7 @@ StationWindow::StationWindow(Workbench bench, PanelForModel panelFor, QWidget* p
     : QWidget(parent, Qt::Window), m_bench(bench), m_panelFor(std::move(panelFor)) {
     setObjectName(QStringLiteral("frmStation"));
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(kTitle);
+    setWindowTitle(kStationTitle);
     setStyleSheet(kStyle);
     buildWindow();
     fillPlans();
@@ -275,7 +275,7 @@ std::optional<Plan> StationWindow::loadChosenPlan() {
     }
     if (!error.isEmpty()) {
         say(error, true);
-        Prompter::instance().inform(error, kTitle, Prompter::Icon::Warning);
+        Prompter::instance().inform(error, kStationTitle, Prompter::Icon::Warning);
         return std::nullopt;
     }
     return std::move(parse.plan);
@@ -291,7 +291,7 @@ void StationWindow::startModule() {
     }
     const auto address = numfmt::parseInteger(m_address->text(), 0, 255);
     if (!address) {
-        say(kBadAddress, true);
+        say(kStationBadAddress, true);
         return;
     }
     m_plan = std::move(plan);

@@ -6,14 +6,14 @@ const QString Ac14Panel::kTitle = QStringLiteral("QX-75879 14路产品测试窗�
 
 namespace {
 
-constexpr int kChannels = 14;
+constexpr int kAc14Channels = 14;
 constexpr int kFrequencies = 7;
 // The module answers thirteen signed values; the fourteenth box stays empty.
 constexpr int kSignedValues = 13;
-constexpr int kFirstFrequencyBox = 15;
+constexpr int kAc14FirstFrequencyBox = 15;
 constexpr int kFirstSignedBox = 22;
 
-PanelDefinition panelDefinition() {
+PanelDefinition ac14PanelDefinition() {
     PanelDefinition s;
     s.name = QStringLiteral("Ac14Panel");
     s.title = Ac14Panel::kTitle;
@@ -28,12 +28,13 @@ PanelDefinition panelDefinition() {
     return s;
 }
 
-ChannelDesign panelDesign() {
+ChannelDesign ac14PanelDesign() {
     ChannelDesign d;
-    ChannelPanel::addBoxes(d.values, 1, kChannels, QStringLiteral("%1路:"));
-    ChannelPanel::addBoxes(d.values, kFirstFrequencyBox, kFrequencies, QStringLiteral("频率%1:"));
-    ChannelPanel::addBoxes(d.values, kFirstSignedBox, kChannels, QStringLiteral("D%1:"));
-    d.rows = kChannels;
+    ChannelPanel::addBoxes(d.values, 1, kAc14Channels, QStringLiteral("%1路:"));
+    ChannelPanel::addBoxes(d.values, kAc14FirstFrequencyBox, kFrequencies,
+                           QStringLiteral("频率%1:"));
+    ChannelPanel::addBoxes(d.values, kFirstSignedBox, kAc14Channels, QStringLiteral("D%1:"));
+    d.rows = kAc14Channels;
     d.firstRangeLabel = QStringLiteral("1-7路量程:");
     d.secondRangeLabel = QStringLiteral("8-14路量程:");
     d.note = QStringLiteral("请在文本框中输入实际量程(量程值详见产品标签)");
@@ -52,22 +53,22 @@ ChannelDesign panelDesign() {
     return d;
 }
 
-ReadBlock channelBlock() {
+ReadBlock ac14ChannelBlock() {
     ReadBlock block;
     block.start = 0x0000;
-    block.count = kChannels + kFrequencies;
+    block.count = kAc14Channels + kFrequencies;
     block.onFail = OnFail::Continue;
-    for (int i = 1; i <= kChannels; ++i) {
+    for (int i = 1; i <= kAc14Channels; ++i) {
         block.fields.push_back(ChannelPanel::channelField(
             i, i, i <= 7 ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int i = 1; i <= kFrequencies; ++i) {
         Field frequency;
-        frequency.reg = kChannels + i;
+        frequency.reg = kAc14Channels + i;
         frequency.form = RegisterForm::MagnitudeOnly;
         frequency.scale = Scale::divideBy(100);
         frequency.quantity = Quantity::Frequency;
-        frequency.box = widgets::valueBox(kFirstFrequencyBox + i - 1);
+        frequency.box = widgets::valueBox(kAc14FirstFrequencyBox + i - 1);
         block.fields.push_back(frequency);
     }
     return block;
@@ -90,8 +91,9 @@ ReadBlock signedBlock() {
 
 } // namespace
 
-Ac14Panel::Ac14Panel(Workbench& bench) : ChannelPanel(bench, panelDefinition(), panelDesign()) {
-    addBlock(channelBlock());
+Ac14Panel::Ac14Panel(Workbench& bench)
+    : ChannelPanel(bench, ac14PanelDefinition(), ac14PanelDesign()) {
+    addBlock(ac14ChannelBlock());
     addBlock(signedBlock());
     open();
 }

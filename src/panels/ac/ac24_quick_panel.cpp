@@ -13,7 +13,7 @@ const QString Ac24QuickPanel::kTitle =
 
 namespace {
 
-constexpr int kChannels = 24;
+constexpr int kAc24QuickChannels = 24;
 constexpr int kGroup = 6;
 
 // The range box of each group of six channels; the first one's text is copied to the others.
@@ -22,7 +22,7 @@ const QString kRangeBoxes[] = {QStringLiteral("Text1(0)"), QStringLiteral("Text0
 const QString kRangeLabels[] = {QStringLiteral("1-6路量程:"), QStringLiteral("7-12路量程:"),
                                 QStringLiteral("13-18路量程:"), QStringLiteral("19-24路量程:")};
 
-PanelDefinition panelDefinition() {
+PanelDefinition ac24QuickPanelDefinition() {
     PanelDefinition s;
     s.name = QStringLiteral("Ac24QuickPanel");
     s.title = Ac24QuickPanel::kTitle;
@@ -34,11 +34,11 @@ PanelDefinition panelDefinition() {
 
     ReadBlock block;
     block.start = 0x0000;
-    block.count = kChannels;
+    block.count = kAc24QuickChannels;
     block.timeoutMs = 300;
     block.silent = true;
     block.successCounter.clear();
-    for (int i = 1; i <= kChannels; ++i) {
+    for (int i = 1; i <= kAc24QuickChannels; ++i) {
         Field field;
         field.reg = i;
         field.form = RegisterForm::MagnitudeOnly;
@@ -54,14 +54,14 @@ PanelDefinition panelDefinition() {
 
 } // namespace
 
-Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelDefinition()) {
+Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, ac24QuickPanelDefinition()) {
     QVBoxLayout* page = pageLayout();
     page->addWidget(widgets::label(this, QStringLiteral("Label1"),
                                    QStringLiteral("12路24系列电压电流采集器测试")));
 
     QGroupBox* ranges = widgets::frame(this, QStringLiteral("Frame1"), QStringLiteral("输入量程"));
     auto* rangeGrid = new QGridLayout(ranges);
-    for (int g = 0; g < kChannels / kGroup; ++g) {
+    for (int g = 0; g < kAc24QuickChannels / kGroup; ++g) {
         rangeGrid->addWidget(widgets::caption(ranges, kRangeLabels[g]), g / 2, g % 2 * 3);
         rangeGrid->addWidget(widgets::lineEdit(ranges, kRangeBoxes[g], QStringLiteral("250")),
                              g / 2, g % 2 * 3 + 1);
@@ -70,7 +70,7 @@ Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelDefin
     page->addWidget(ranges);
 
     std::vector<widgets::LabelledBox> boxes;
-    for (int i = 0; i < kChannels; ++i) {
+    for (int i = 0; i < kAc24QuickChannels; ++i) {
         boxes.push_back({widgets::valueBox(i), QStringLiteral("%1路:").arg(i + 1), QString()});
     }
     page->addWidget(widgets::boxGrid(this, QStringLiteral("Frame2"), QString(), boxes, 12));
@@ -79,7 +79,7 @@ Ac24QuickPanel::Ac24QuickPanel(Workbench& bench) : PanelWindow(bench, panelDefin
 
     connect(control<QLineEdit>(kRangeBoxes[0]), &QLineEdit::textChanged, this,
             [this](const QString& text) {
-                for (int g = 1; g < kChannels / kGroup; ++g) {
+                for (int g = 1; g < kAc24QuickChannels / kGroup; ++g) {
                     setTextOf(kRangeBoxes[g], text);
                 }
             });

@@ -15,12 +15,12 @@ const QString Ac6Panel::kTitle = QStringLiteral("QX-75518/75513/75519 6路交流
 
 namespace {
 
-constexpr int kRegisters = 7;
-constexpr int kPollTimeoutMs = 300;
+constexpr int kAc6Registers = 7;
+constexpr int kAc6PollTimeoutMs = 300;
 // The three-phase power meter reads the same registers; with this code the module opens there.
 const QString kPowerMeterCode = QStringLiteral("755978");
 
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign ac6Design() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Ac6Panel");
     d.title = Ac6Panel::kTitle;
@@ -33,7 +33,7 @@ ThreePhaseMeterDesign design() {
     for (int i = 0; i < static_cast<int>(std::size(labels)); ++i) {
         d.panel.values.push_back({box(i), labels[i], QString()});
     }
-    d.panel.rows = kRegisters;
+    d.panel.rows = kAc6Registers;
     d.panel.voltageRange = QStringLiteral("250");
     d.panel.currentRange = QStringLiteral("5");
     d.panel.voltageRangeLabel = QStringLiteral("1－3量程:");
@@ -46,7 +46,7 @@ ThreePhaseMeterDesign design() {
 
 // The check by quantity over the panel's own boxes: the voltage channels, the current channels
 // and the frequency; the module computes no powers.
-QuantityCheckLayout checkLayout() {
+QuantityCheckLayout ac6CheckLayout() {
     QuantityCheckLayout l;
     l.voltages = checklayout::channels({box(0), box(1), box(2)});
     l.currents = checklayout::channels({box(3), box(4), box(5)}, 4);
@@ -54,16 +54,16 @@ QuantityCheckLayout checkLayout() {
     return l;
 }
 
-ReadBlock pollBlock() {
-    ReadBlock block = threePhasePoll(kRegisters, kPollTimeoutMs);
+ReadBlock ac6PollBlock() {
+    ReadBlock block = threePhasePoll(kAc6Registers, kAc6PollTimeoutMs);
     block.fields.push_back(hertz(6, 6));
     return block;
 }
 
 } // namespace
 
-Ac6Panel::Ac6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    addBlock((new QuantityCheck(this, checkLayout()))->checking(pollBlock()));
+Ac6Panel::Ac6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, ac6Design()) {
+    addBlock((new QuantityCheck(this, ac6CheckLayout()))->checking(ac6PollBlock()));
 
     auto* recode = new QHBoxLayout;
     recode->addWidget(widgets::caption(

@@ -9,10 +9,10 @@ const QString AcHarmonic6Panel::kTitle = QStringLiteral("75519H 6路谐波型产
 
 namespace {
 
-constexpr int kRegisters = 38;
-constexpr int kPollTimeoutMs = 400;
+constexpr int kAcHarmonic6Registers = 38;
+constexpr int kAcHarmonic6PollTimeoutMs = 400;
 
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign acHarmonic6Design() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("AcHarmonic6Panel");
     d.title = AcHarmonic6Panel::kTitle;
@@ -49,7 +49,8 @@ ThreePhaseMeterDesign design() {
 
 // An energy counter in thousandths of a kilowatt-hour, top bit of the high register ignored,
 // not scaled by the ranges.
-Field counter(int reg, int box, bool sticky, Quantity quantity = Quantity::ActiveEnergy) {
+Field acHarmonic6Counter(int reg, int box, bool sticky,
+                         Quantity quantity = Quantity::ActiveEnergy) {
     Field field;
     field.quantity = quantity;
     field.reg = reg + 1;
@@ -61,30 +62,31 @@ Field counter(int reg, int box, bool sticky, Quantity quantity = Quantity::Activ
     return field;
 }
 
-ReadBlock pollBlock() {
-    ReadBlock block = threePhasePoll(kRegisters, kPollTimeoutMs);
+ReadBlock acHarmonic6PollBlock() {
+    ReadBlock block = threePhasePoll(kAcHarmonic6Registers, kAcHarmonic6PollTimeoutMs);
     for (int p = 0; p < 3; ++p) {
         block.fields.push_back(hertz(6 + p, 6 + p));
         block.fields.push_back(watts(9 + p, 9 + p));
         block.fields.push_back(powerFactor(12 + p, 12 + p));
         block.fields.push_back(watts(26 + p, 22 + p, Quantity::ReactivePower));
         block.fields.push_back(watts(29 + p, 25 + p, Quantity::ApparentPower));
-        block.fields.push_back(counter(32 + 2 * p, 28 + p, false));
+        block.fields.push_back(acHarmonic6Counter(32 + 2 * p, 28 + p, false));
     }
     block.fields.push_back(threePhaseWatts(15, 15));
     block.fields.push_back(threePhaseWatts(16, 16, Quantity::ReactivePower));
     block.fields.push_back(powerFactor(17, 17));
     // The four totals are shown from whatever cells the last full-length reply left.
     for (int e = 0; e < 4; ++e) {
-        block.fields.push_back(counter(18 + 2 * e, 18 + e, true, totalEnergy(e)));
+        block.fields.push_back(acHarmonic6Counter(18 + 2 * e, 18 + e, true, totalEnergy(e)));
     }
     return block;
 }
 
 } // namespace
 
-AcHarmonic6Panel::AcHarmonic6Panel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    addBlock(pollBlock());
+AcHarmonic6Panel::AcHarmonic6Panel(Workbench& bench)
+    : ThreePhaseMeterPanel(bench, acHarmonic6Design()) {
+    addBlock(acHarmonic6PollBlock());
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank); });
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {

@@ -12,12 +12,12 @@ constexpr int kReadTimeoutMs = 1000;
 constexpr int kBlockPauseMs = 50;
 constexpr int kCommandTimeoutMs = 16000;
 constexpr int kInitialValuesReply = 30;
-constexpr int kFirstFrequencyBox = 25;
+constexpr int kAcHarmonicFirstFrequencyBox = 25;
 constexpr int kFirstSequenceBox = 29;
 constexpr int kFirstHarmonicBox = 33;
 constexpr std::uint16_t kHarmonicStart = 0x023C;
 constexpr int kHarmonicRegisters = 24;
-constexpr int kChannelRegisters = 32;
+constexpr int kAcHarmonicChannelRegisters = 32;
 const QString kHint = QStringLiteral("根据产品标签在量程框中输入实际量程值");
 const QString kNote = QStringLiteral("以上测量的谐波为每个通道的谐波总含量");
 const QString kHarmonicError = QStringLiteral("Error! 谐波读取通讯错误 ");
@@ -45,7 +45,7 @@ Field plainField(int reg, int box, Scale scale, Quantity quantity) {
 std::vector<widgets::LabelledBox> valueBoxes(const HarmonicModule& m) {
     std::vector<widgets::LabelledBox> boxes;
     ChannelPanel::addBoxes(boxes, 1, m.channels, QStringLiteral("%1路:"));
-    ChannelPanel::addBoxes(boxes, kFirstFrequencyBox, m.frequencies, m.frequencyLabel);
+    ChannelPanel::addBoxes(boxes, kAcHarmonicFirstFrequencyBox, m.frequencies, m.frequencyLabel);
     if (m.phaseSequence) {
         ChannelPanel::addBoxes(boxes, kFirstSequenceBox, m.frequencies, QStringLiteral("AD%1相序"));
     }
@@ -54,10 +54,10 @@ std::vector<widgets::LabelledBox> valueBoxes(const HarmonicModule& m) {
     return boxes;
 }
 
-ReadBlock channelBlock(const HarmonicModule& m) {
+ReadBlock acHarmonicChannelBlock(const HarmonicModule& m) {
     ReadBlock block;
     block.start = 0x0000;
-    block.count = kChannelRegisters;
+    block.count = kAcHarmonicChannelRegisters;
     block.timeoutMs = kReadTimeoutMs;
     block.onFail = OnFail::Continue;
     for (int i = 1; i <= m.channels; ++i) {
@@ -65,8 +65,9 @@ ReadBlock channelBlock(const HarmonicModule& m) {
             i, i, i <= m.firstGroup ? ChannelPanel::kFirstRange : ChannelPanel::kSecondRange));
     }
     for (int f = 0; f < m.frequencies; ++f) {
-        block.fields.push_back(plainField(kFirstFrequencyBox + f, kFirstFrequencyBox + f,
-                                          Scale::divideBy(100), Quantity::Frequency));
+        block.fields.push_back(plainField(kAcHarmonicFirstFrequencyBox + f,
+                                          kAcHarmonicFirstFrequencyBox + f, Scale::divideBy(100),
+                                          Quantity::Frequency));
         if (m.phaseSequence) {
             block.fields.push_back(plainField(kFirstSequenceBox + f, kFirstSequenceBox + f,
                                               Scale::unscaled(), Quantity::State));
@@ -190,13 +191,13 @@ ChannelDesign ac16aDesign() {
 } // namespace
 
 Ac24HPanel::Ac24HPanel(Workbench& bench) : ChannelPanel(bench, ac24hDefinition(), ac24hDesign()) {
-    addBlock(channelBlock(kAc24H));
+    addBlock(acHarmonicChannelBlock(kAc24H));
     addBlock(harmonicBlock(kAc24H));
     open();
 }
 
 Ac16APanel::Ac16APanel(Workbench& bench) : ChannelPanel(bench, ac16aDefinition(), ac16aDesign()) {
-    addBlock(channelBlock(kAc16A));
+    addBlock(acHarmonicChannelBlock(kAc16A));
     addBlock(harmonicBlock(kAc16A));
     open();
 }

@@ -38,7 +38,7 @@ QString baudOption(int code) {
     return QStringLiteral("Option%1").arg(code + 2);
 }
 
-QString box(int element) {
+QString batteryBox(int element) {
     return widgets::valueBox(element);
 }
 
@@ -66,7 +66,7 @@ Field signedField(int reg, double divisor, int element) {
     f.scale = Scale::divideBy(divisor);
     f.display = DisplayForm::SignedFixed;
     f.decimals = 4;
-    f.box = box(element);
+    f.box = batteryBox(element);
     return f;
 }
 
@@ -76,7 +76,7 @@ Field magnitudeField(int reg, double divisor, int element) {
     f.reg = reg;
     f.form = RegisterForm::MagnitudeOnly;
     f.scale = Scale::divideBy(divisor);
-    f.box = box(element);
+    f.box = batteryBox(element);
     return f;
 }
 
@@ -155,7 +155,7 @@ QGroupBox* BatteryMonitorPanel::buildValues() {
     const QString stringLabels[] = {kTemperature2, kTotalVoltage, kCurrent, kTemperature1};
     for (int element = 1; element <= 4; ++element) {
         string->addWidget(widgets::caption(frame, stringLabels[element - 1]));
-        string->addWidget(widgets::lineEdit(frame, box(element)));
+        string->addWidget(widgets::lineEdit(frame, batteryBox(element)));
     }
     column->addLayout(string);
 
@@ -163,7 +163,7 @@ QGroupBox* BatteryMonitorPanel::buildValues() {
     std::vector<widgets::LabelledBox> upper;
     for (int cell = 1; cell <= kCells54; ++cell) {
         (cell <= kCells24 ? lower : upper)
-            .push_back({box(kFirstCellElement + cell - 1), kCellLabel.arg(cell), QString()});
+            .push_back({batteryBox(kFirstCellElement + cell - 1), kCellLabel.arg(cell), QString()});
     }
     column->addWidget(widgets::boxGrid(frame, QStringLiteral("Frame5"), QString(), lower, 8));
     column->addWidget(widgets::boxGrid(frame, kUpperCellFrame, kUpperCells, upper, 10));

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int kDc32Channels = 32;
-constexpr int kDc32Group = 8;
+constexpr int kDc32CalibrationChannels = 32;
+constexpr int kDc32CalibrationGroup = 8;
 const QString kDc32CommandBox = QStringLiteral("checkoutsendtxt");
 const QString kDc32NotCalibrated = QStringLiteral("校准不成功");
 
@@ -66,16 +66,17 @@ std::vector<WriteCommand> commands() {
         dc32AllRated("Command10", "平均值额定校正", 0x33, 3000, " 33 1A=>"),
     };
     // Com8rms "1-8额定值校正" and Com8pjz "1-8平均值校正" for the group 0xE0, and so on.
-    for (int g = 0; g < kDc32Channels / kDc32Group; ++g) {
-        const int last = (g + 1) * kDc32Group;
-        const QString channels = QStringLiteral("%1-%2").arg(last - kDc32Group + 1).arg(last);
+    for (int g = 0; g < kDc32CalibrationChannels / kDc32CalibrationGroup; ++g) {
+        const int last = (g + 1) * kDc32CalibrationGroup;
+        const QString channels =
+            QStringLiteral("%1-%2").arg(last - kDc32CalibrationGroup + 1).arg(last);
         const auto group = CommandValue::fixed(static_cast<std::uint16_t>(0xE0 + g));
         list.push_back(dc32Targeted(QStringLiteral("Com%1rms").arg(last),
                                     channels + QStringLiteral("额定值校正"), 0x32, group));
         list.push_back(dc32Targeted(QStringLiteral("Com%1pjz").arg(last),
                                     channels + QStringLiteral("平均值校正"), 0x34, group));
     }
-    const auto channel = CommandValue::channel(kDc32CommandBox, 1, kDc32Channels);
+    const auto channel = CommandValue::channel(kDc32CommandBox, 1, kDc32CalibrationChannels);
     list.push_back(dc32Targeted(QStringLiteral("ComOneRange"), QStringLiteral("单路额定值校正"),
                                 0x32, channel));
     list.push_back(
@@ -96,7 +97,7 @@ std::vector<ChannelButton> channelButtons() {
     for (int k = 1; k <= 12; ++k) {
         add(QStringLiteral("ComI%1").arg(k), k + 12);
     }
-    for (int k = 25; k <= kDc32Channels; ++k) {
+    for (int k = 25; k <= kDc32CalibrationChannels; ++k) {
         add(QStringLiteral("ComOne%1").arg(k), k);
     }
     return buttons;

@@ -25,7 +25,7 @@ const QString DcIso24APanel::kTitle =
 
 namespace {
 
-const QString kCommandBox = QStringLiteral("checkoutsendtxt");
+const QString kDcIso24CommandBox = QStringLiteral("checkoutsendtxt");
 const QString kManualValue = QStringLiteral("Txt_Phase");
 const QString kManual = QStringLiteral("Check_Phase");
 constexpr int kLastCode = 48; // 25-48: the reading is too high, decrease
@@ -102,7 +102,8 @@ DcIso24Panel::DcIso24Panel(Workbench& bench)
 }
 
 void DcIso24Panel::correctByDifference() {
-    const auto channel = resolveValue(*this, CommandValue::channel(kCommandBox, 1, kLastCode));
+    const auto channel =
+        resolveValue(*this, CommandValue::channel(kDcIso24CommandBox, 1, kLastCode));
     if (!channel) {
         return;
     }

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr double kSmallRangeDivisor = 5;
-constexpr int kEchoLength = 8;
+constexpr int kRangeSwitchEchoLength = 8;
 
 } // namespace
 
@@ -27,10 +27,11 @@ void RangeSwitch::run() {
     c.layout = FrameLayout::WriteRegister;
     c.reg = m_design.reg;
     c.values = {CommandValue::byte(m_design.valueBox, command_text::kRangeSwitchValue, 0, 1)};
-    c.awaited = kEchoLength;
+    c.awaited = kRangeSwitchEchoLength;
     c.timeoutMs = m_design.timeoutMs;
     c.test = LengthTest::Exactly;
-    c.dump = {kEchoLength, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
+    c.dump = {
+        kRangeSwitchEchoLength, ByteSpacing::After, DumpPlacement::Append, CountMode::Set, {}};
     c.pausePoll = true;
     const auto frame = commands::buildFrame(m_panel, c);
     if (!frame) {

@@ -16,19 +16,19 @@ namespace relay_alarm {
 
 namespace {
 
-constexpr int kEchoLength = 8;
-constexpr std::uint16_t kResetRegister = 0x0082;
+constexpr int kRelayAlarmEchoLength = 8;
+constexpr std::uint16_t kRelayAlarmResetRegister = 0x0082;
 
 // A write answered by its echo: the count always, the complete echo dumped after blanks.
 WriteCommand answeredWrite(std::uint16_t reg, int timeoutMs, DumpPlacement placement) {
     WriteCommand c;
     c.layout = FrameLayout::WriteRegister;
     c.reg = reg;
-    c.awaited = kEchoLength;
+    c.awaited = kRelayAlarmEchoLength;
     c.timeoutMs = timeoutMs;
     c.test = LengthTest::Exactly;
     c.discardFirst = false;
-    c.dump = {kEchoLength, ByteSpacing::Before, placement, CountMode::Set, {}};
+    c.dump = {kRelayAlarmEchoLength, ByteSpacing::Before, placement, CountMode::Set, {}};
     c.dumpWhen = DumpWhen::CompleteReply;
     return c;
 }
@@ -146,12 +146,13 @@ WriteCommand reset(const QString& button, const QString& caption, int timeoutMs)
     c.button = button;
     c.caption = caption;
     c.layout = FrameLayout::WriteRegisters;
-    c.reg = kResetRegister;
+    c.reg = kRelayAlarmResetRegister;
     c.values = {CommandValue::fixed(0)};
-    c.awaited = kEchoLength;
+    c.awaited = kRelayAlarmEchoLength;
     c.timeoutMs = timeoutMs;
     c.discardFirst = false;
-    c.dump = {kEchoLength, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
+    c.dump = {
+        kRelayAlarmEchoLength, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     c.showEmptyReply = true;
     c.pausePoll = true;
     c.reopenPort = true;

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 1000;
+constexpr int kChannelPhaseRunTimeoutMs = 1000;
 constexpr int kPauseMs = 1000;
 
 const QString kRunDone = QStringLiteral("校准结束");
@@ -66,12 +66,12 @@ void ChannelPhaseRun::calibrateChannel(SequenceRunner::Step& step) {
         skip(kOutOfRangeNote);
         return;
     }
-    const ExchangeRequest request =
-        channel_phase::request(*m_panel, channel, static_cast<std::uint8_t>(*code), kTimeoutMs);
+    const ExchangeRequest request = channel_phase::request(
+        *m_panel, channel, static_cast<std::uint8_t>(*code), kChannelPhaseRunTimeoutMs);
     step.exchange(request, [this, &step, channel](const ExchangeResult& result) {
         const bool answered = !result.reply.isEmpty();
         if (answered) {
-            const CalCommand command = channel_phase::command(kTimeoutMs);
+            const CalCommand command = channel_phase::command(kChannelPhaseRunTimeoutMs);
             m_panel->echo()->showReply(result.reply, command.awaited, command.dump);
             if (channel == m_design.channels) {
                 m_panel->echo()->append(kRunDone);

@@ -15,7 +15,7 @@ const QString Meter3p3wPanel::kTitle = QStringLiteral("7598产品测试窗口");
 namespace {
 
 constexpr std::uint8_t kWideAddressPrefix = 0xFE;
-constexpr std::uint16_t kResetRegister = 0x0082;
+constexpr std::uint16_t kMeter3p3wResetRegister = 0x0082;
 constexpr int kResetReplyLength = 8;
 constexpr int kResetTimeoutMs = 1000;
 
@@ -48,7 +48,7 @@ ThreePhaseMeterDesign meter3p3wDesign() {
 }
 
 // The check over this meter's own boxes; its totals count once U-range x I-range.
-QuantityCheckLayout checkLayout() {
+QuantityCheckLayout meter3p3wCheckLayout() {
     QuantityCheckLayout l;
     l.voltages = checklayout::phaseVoltages({box(0), box(1), box(2)});
     l.currents = checklayout::phaseCurrents({box(3), box(4), box(5)});
@@ -79,7 +79,7 @@ ReadBlock meter3p3wPollBlock() {
 } // namespace
 
 Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, meter3p3wDesign()) {
-    addBlock((new QuantityCheck(this, checkLayout()))->checking(meter3p3wPollBlock()));
+    addBlock((new QuantityCheck(this, meter3p3wCheckLayout()))->checking(meter3p3wPollBlock()));
     addCommand(QStringLiteral("Command4"), QStringLiteral("电量清零"), [this] {
         module_writes::clearEnergy(*this, {0x0080, 6, 500, 6});
     });
@@ -90,9 +90,9 @@ Meter3p3wPanel::Meter3p3wPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, m
 // The meter's reset travels with a two-byte address behind 0xFE, then a write of 0 to 0x0082.
 void Meter3p3wPanel::reset() {
     QByteArray frame;
-    for (int b :
-         {int{kWideAddressPrefix}, address() >> 8, address() & 0xFF, int{modbus::kWriteRegisters},
-          kResetRegister >> 8, kResetRegister & 0xFF, 0x00, 0x01, 0x02, 0x00, 0x00}) {
+    for (int b : {int{kWideAddressPrefix}, address() >> 8, address() & 0xFF,
+                  int{modbus::kWriteRegisters}, kMeter3p3wResetRegister >> 8,
+                  kMeter3p3wResetRegister & 0xFF, 0x00, 0x01, 0x02, 0x00, 0x00}) {
         frame.append(static_cast<char>(b));
     }
     ExchangeRequest request;

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint8_t kTable = 0x55;
 constexpr int kVoltageAwaited = 12;
 constexpr int kChannelAwaited = 4;
-constexpr int kTimeoutMs = 5000;
+constexpr int kPower12CommandsTimeoutMs = 5000;
 constexpr int kShown = 4;
 constexpr qint64 kLastChannel = 15;
 const QString kChannelBox = QStringLiteral("checkoutsendtxt");
@@ -24,7 +24,7 @@ WriteCommand tableCommand(const QString& button, const QString& caption, std::ui
     c.layout = FrameLayout::Vendor;
     c.values = {CommandValue::fixed(kTable), CommandValue::fixed(command), argument};
     c.awaited = awaited;
-    c.timeoutMs = kTimeoutMs;
+    c.timeoutMs = kPower12CommandsTimeoutMs;
     c.lead = EchoLead::Address;
     c.echoText = echo;
     c.dump = {kShown, ByteSpacing::Before, DumpPlacement::Append, CountMode::Add, {}};

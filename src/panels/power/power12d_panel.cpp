@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kPhases = 12;
 constexpr int kGroups = 4;
-constexpr std::uint16_t kSecondBlock = 0x0068;
+constexpr std::uint16_t kPower12dSecondBlock = 0x0068;
 constexpr std::uint16_t kAngleBlock = 0x0100;
 const QString kSequenceBox = QStringLiteral("Text3(0)");
 
@@ -26,7 +26,7 @@ void addPhaseBoxes(PowerPanelDesign& d, int first, const QString& format) {
     }
 }
 
-PowerPanelDesign panelDesign() {
+PowerPanelDesign power12dPanelDesign() {
     PowerPanelDesign d;
     d.rows = 20;
     d.values.push_back({box(0), QStringLiteral("相序:"), QString()});
@@ -68,8 +68,8 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field make(int reg, int box, RegisterForm form, Scale scale, DisplayForm display, int decimals = 4,
-           Quantity quantity = Quantity::FromRange) {
+Field power12dField(int reg, int box, RegisterForm form, Scale scale, DisplayForm display,
+                    int decimals = 4, Quantity quantity = Quantity::FromRange) {
     Field field;
     field.quantity = quantity;
     field.reg = reg + 1;
@@ -81,7 +81,7 @@ Field make(int reg, int box, RegisterForm form, Scale scale, DisplayForm display
     return field;
 }
 
-Field withRanges(Field field) {
+Field power12dWithRanges(Field field) {
     field.range = kVoltageRange;
     field.secondRange = kCurrentRange;
     return field;
@@ -89,26 +89,27 @@ Field withRanges(Field field) {
 
 // Group totals: magnitudes of three times full-scale power, plain.
 Field groupTotal(int reg, int box, Quantity quantity) {
-    return withRanges(make(reg, box, RegisterForm::MagnitudeOnly, Scale::threePhasePower(),
-                           DisplayForm::Plain, 4, quantity));
+    return power12dWithRanges(power12dField(reg, box, RegisterForm::MagnitudeOnly,
+                                            Scale::threePhasePower(), DisplayForm::Plain, 4,
+                                            quantity));
 }
 
 Field signedPower(int reg, int box, Quantity quantity) {
-    return withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::power(),
-                           DisplayForm::SignedFixed, 4, quantity));
+    return power12dWithRanges(power12dField(reg, box, RegisterForm::TwosComplement, Scale::power(),
+                                            DisplayForm::SignedFixed, 4, quantity));
 }
 
 // The energies of each set come in the order +kWh, +kvarh, -kWh, -kvarh, `perKind` of each.
-Field counter(int reg, int box, int index, int perKind) {
-    return make(reg, box, RegisterForm::Magnitude31, Scale::divideBy(1000), DisplayForm::Fixed, 4,
-                totalEnergy(index / perKind));
+Field power12dCounter(int reg, int box, int index, int perKind) {
+    return power12dField(reg, box, RegisterForm::Magnitude31, Scale::divideBy(1000),
+                         DisplayForm::Fixed, 4, totalEnergy(index / perKind));
 }
 
 // Signed voltages; the vector sums of the currents take the voltage range too, as the module's
 // register map gives them.
 Field signedVolts(int reg, int box) {
-    Field field =
-        make(reg, box, RegisterForm::TwosComplement, Scale::range(), DisplayForm::SignedFixed);
+    Field field = power12dField(reg, box, RegisterForm::TwosComplement, Scale::range(),
+                                DisplayForm::SignedFixed);
     field.range = kVoltageRange;
     return field;
 }
@@ -140,7 +141,7 @@ QString sequenceText(std::uint16_t code) {
     }
 }
 
-ReadBlock firstBlock(PanelWindow* panel) {
+ReadBlock power12dFirstBlock(PanelWindow* panel) {
     ReadBlock block = atLeast(0x0000, 104, 5000, 0);
     block.successCounter = QStringLiteral("Labtx1");
     block.fields.push_back(hertz(1, 1, RegisterForm::MagnitudeOnly));
@@ -150,20 +151,21 @@ ReadBlock firstBlock(PanelWindow* panel) {
     for (int i = 0; i < kPhases; ++i) {
         block.fields.push_back(amps(5 + i, 5 + i));
         block.fields.push_back(signedPower(65 + i, 49 + i, Quantity::ActivePower));
-        block.fields.push_back(make(77 + i, 61 + i, RegisterForm::TwosComplement, Scale::ratio(),
-                                    DisplayForm::SignedFixed, 4, Quantity::PowerFactor));
+        block.fields.push_back(power12dField(77 + i, 61 + i, RegisterForm::TwosComplement,
+                                             Scale::ratio(), DisplayForm::SignedFixed, 4,
+                                             Quantity::PowerFactor));
         block.fields.push_back(signedPower(89 + i, 73 + i, Quantity::ReactivePower));
     }
     for (int g = 0; g < kGroups; ++g) {
         block.fields.push_back(groupTotal(17 + g, 17 + g, Quantity::ActivePower));
         block.fields.push_back(groupTotal(21 + g, 21 + g, Quantity::ReactivePower));
-        block.fields.push_back(make(25 + g, 25 + g, RegisterForm::MagnitudeOnly,
-                                    Scale::divideBy(1000), DisplayForm::Plain, 4,
-                                    Quantity::PowerFactor));
+        block.fields.push_back(power12dField(25 + g, 25 + g, RegisterForm::MagnitudeOnly,
+                                             Scale::divideBy(1000), DisplayForm::Plain, 4,
+                                             Quantity::PowerFactor));
         block.fields.push_back(groupTotal(29 + g, 29 + g, Quantity::ApparentPower));
     }
     for (int e = 0; e < 4 * kGroups; ++e) {
-        block.fields.push_back(counter(33 + 2 * e, 33 + e, e, kGroups));
+        block.fields.push_back(power12dCounter(33 + 2 * e, 33 + e, e, kGroups));
     }
     for (int i = 0; i < 3; ++i) {
         block.fields.push_back(signedVolts(101 + i, 85 + i));
@@ -176,13 +178,14 @@ ReadBlock firstBlock(PanelWindow* panel) {
     return block;
 }
 
-ReadBlock secondBlock() {
-    ReadBlock block = atLeast(kSecondBlock, 101, 3000, 50);
+ReadBlock power12dSecondBlock() {
+    ReadBlock block = atLeast(kPower12dSecondBlock, 101, 3000, 50);
     for (int e = 0; e < 4 * kPhases; ++e) {
-        block.fields.push_back(local(counter(104 + 2 * e, 88 + e, e, kPhases), kSecondBlock));
+        block.fields.push_back(
+            local(power12dCounter(104 + 2 * e, 88 + e, e, kPhases), kPower12dSecondBlock));
     }
     for (int v = 0; v < 5; ++v) {
-        block.fields.push_back(local(signedVolts(200 + v, 136 + v), kSecondBlock));
+        block.fields.push_back(local(signedVolts(200 + v, 136 + v), kPower12dSecondBlock));
     }
     return block;
 }
@@ -191,13 +194,14 @@ ReadBlock angleBlock() {
     ReadBlock block = atLeast(kAngleBlock, 18, 5000, 50);
     block.successCounter.clear();
     for (int a = 0; a < 15; ++a) {
-        block.fields.push_back(make(a, 141 + a, RegisterForm::TwosComplement, Scale::divideBy(100),
-                                    DisplayForm::SignedFixed, 2, Quantity::Angle));
+        block.fields.push_back(power12dField(a, 141 + a, RegisterForm::TwosComplement,
+                                             Scale::divideBy(100), DisplayForm::SignedFixed, 2,
+                                             Quantity::Angle));
     }
     return block;
 }
 
-std::vector<ChannelButton> channelButtons() {
+std::vector<ChannelButton> power12dChannelButtons() {
     const int values[kPhases] = {0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14};
     std::vector<ChannelButton> buttons;
     for (int k = 0; k < kPhases; ++k) {
@@ -208,14 +212,14 @@ std::vector<ChannelButton> channelButtons() {
     return buttons;
 }
 
-Power12Setup panelSetup() {
+Power12Setup power12dPanelSetup() {
     Power12Setup setup;
     setup.name = QStringLiteral("Power12DPanel");
     setup.title = Power12DPanel::kTitle;
     setup.differences.allRatedAwaited = 144;
     setup.differences.allRatedTimeoutMs = 25000;
     setup.differences.allRatedEchoWithAddress = false;
-    setup.channelButtons = channelButtons();
+    setup.channelButtons = power12dChannelButtons();
     // 55 03 00 is also the phase command of channel 0: the module's own frame, kept as it is.
     setup.initialValues =
         power12_commands::initialValues(QStringLiteral("所有值置初始值"), 0x03, 80, 10000);
@@ -225,9 +229,10 @@ Power12Setup panelSetup() {
 
 } // namespace
 
-Power12DPanel::Power12DPanel(Workbench& bench) : Power12Panel(bench, panelSetup(), panelDesign()) {
-    addBlock(firstBlock(this));
-    addBlock(secondBlock());
+Power12DPanel::Power12DPanel(Workbench& bench)
+    : Power12Panel(bench, power12dPanelSetup(), power12dPanelDesign()) {
+    addBlock(power12dFirstBlock(this));
+    addBlock(power12dSecondBlock());
     addBlock(angleBlock());
     open();
 }

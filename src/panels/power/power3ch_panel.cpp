@@ -9,7 +9,7 @@ const QString Power3chPanel::kTitle = QStringLiteral("77519产品测试窗口");
 
 namespace {
 
-ThreePhaseMeterDesign design() {
+ThreePhaseMeterDesign power3chDesign() {
     ThreePhaseMeterDesign d;
     d.name = QStringLiteral("Power3chPanel");
     d.title = Power3chPanel::kTitle;
@@ -31,7 +31,7 @@ ThreePhaseMeterDesign design() {
     return d;
 }
 
-ReadBlock pollBlock() {
+ReadBlock power3chPollBlock() {
     ReadBlock block = threePhasePoll(22, 400);
     for (int c = 0; c < 3; ++c) {
         block.fields.push_back(watts(6 + c, 6 + c));
@@ -46,8 +46,8 @@ ReadBlock pollBlock() {
 
 } // namespace
 
-Power3chPanel::Power3chPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, design()) {
-    addBlock(pollBlock());
+Power3chPanel::Power3chPanel(Workbench& bench) : ThreePhaseMeterPanel(bench, power3chDesign()) {
+    addBlock(power3chPollBlock());
     addCommand(QStringLiteral("Command5"), QStringLiteral("量程值写入"),
                [this] { module_writes::writeRanges(*this, module_writes::RangeBank::FollowBank); });
     open();

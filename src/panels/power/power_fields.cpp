@@ -17,7 +17,7 @@ Field make(int reg, int box, RegisterForm form, Scale scale, DisplayForm display
     return field;
 }
 
-Field withRanges(Field field, const QString& first, const QString& second = {}) {
+Field powerFieldsWithRanges(Field field, const QString& first, const QString& second = {}) {
     field.range = first;
     field.secondRange = second;
     return field;
@@ -30,31 +30,31 @@ QString box(int index) {
 }
 
 Field volts(int reg, int box) {
-    return withRanges(
+    return powerFieldsWithRanges(
         make(reg, box, RegisterForm::MagnitudeOnly, Scale::range(), DisplayForm::Plain),
         kVoltageRange);
 }
 
 Field amps(int reg, int box) {
-    return withRanges(
+    return powerFieldsWithRanges(
         make(reg, box, RegisterForm::MagnitudeOnly, Scale::range(), DisplayForm::Plain),
         kCurrentRange);
 }
 
 Field signedVolts(int reg, int box) {
-    return withRanges(
+    return powerFieldsWithRanges(
         make(reg, box, RegisterForm::TwosComplement, Scale::range(), DisplayForm::SignedFixed),
         kVoltageRange);
 }
 
 Field signedAmps(int reg, int box) {
-    return withRanges(
+    return powerFieldsWithRanges(
         make(reg, box, RegisterForm::TwosComplement, Scale::range(), DisplayForm::SignedFixed),
         kCurrentRange);
 }
 
 Field watts(int reg, int box, Quantity quantity) {
-    Field field = withRanges(
+    Field field = powerFieldsWithRanges(
         make(reg, box, RegisterForm::TwosComplement, Scale::power(), DisplayForm::SignedFixed),
         kVoltageRange, kCurrentRange);
     field.quantity = quantity;
@@ -62,9 +62,9 @@ Field watts(int reg, int box, Quantity quantity) {
 }
 
 Field threePhaseWatts(int reg, int box, Quantity quantity) {
-    Field field = withRanges(make(reg, box, RegisterForm::TwosComplement, Scale::threePhasePower(),
-                                  DisplayForm::SignedFixed),
-                             kVoltageRange, kCurrentRange);
+    Field field = powerFieldsWithRanges(make(reg, box, RegisterForm::TwosComplement,
+                                             Scale::threePhasePower(), DisplayForm::SignedFixed),
+                                        kVoltageRange, kCurrentRange);
     field.quantity = quantity;
     return field;
 }
@@ -83,9 +83,9 @@ Field hertz(int reg, int box, RegisterForm form) {
 }
 
 Field energy(int reg, int box, bool sticky, Quantity quantity) {
-    Field field =
-        withRanges(make(reg, box, RegisterForm::Magnitude31, Scale::energy(), DisplayForm::Fixed),
-                   kVoltageRange, kCurrentRange);
+    Field field = powerFieldsWithRanges(
+        make(reg, box, RegisterForm::Magnitude31, Scale::energy(), DisplayForm::Fixed),
+        kVoltageRange, kCurrentRange);
     field.sticky = sticky;
     field.quantity = quantity;
     return field;

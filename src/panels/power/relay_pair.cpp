@@ -5,9 +5,9 @@ namespace relay_pair {
 namespace {
 
 constexpr std::uint16_t kFirstRelay = 0x00E8;
-constexpr std::uint16_t kClose = 0x000F;
-constexpr int kEchoLength = 8;
-constexpr int kTimeoutMs = 1000;
+constexpr std::uint16_t kRelayPairClose = 0x000F;
+constexpr int kRelayPairEchoLength = 8;
+constexpr int kRelayPairTimeoutMs = 1000;
 
 } // namespace
 
@@ -19,12 +19,13 @@ relay_alarm::RelayToggle relay(int number) {
     WriteCommand& write = toggle.write;
     write.layout = FrameLayout::WriteRegister;
     write.reg = static_cast<std::uint16_t>(kFirstRelay + number - 1);
-    write.awaited = kEchoLength;
-    write.timeoutMs = kTimeoutMs;
+    write.awaited = kRelayPairEchoLength;
+    write.timeoutMs = kRelayPairTimeoutMs;
     write.test = LengthTest::Exactly;
-    write.dump = {kEchoLength, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
+    write.dump = {
+        kRelayPairEchoLength, ByteSpacing::Before, DumpPlacement::Replace, CountMode::Set, {}};
     write.showEmptyReply = true;
-    toggle.closeValue = kClose;
+    toggle.closeValue = kRelayPairClose;
     toggle.openValue = 0;
     toggle.pending = true;
     return toggle;

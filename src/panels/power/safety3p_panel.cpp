@@ -35,7 +35,7 @@ QString extra(int index) {
     return widgets::indexed(QStringLiteral("TxtP"), index);
 }
 
-QString modelLabel(int index) {
+QString safety3pModelLabel(int index) {
     return widgets::indexed(QStringLiteral("LabP"), index);
 }
 
@@ -54,7 +54,7 @@ constexpr ModelRegister kGroupTModels[kModelRegisters] = {
     {"电压矢量和:", Shown::Volts},  {"电流矢量和:", Shown::Amps}, {"开关量:", Shown::Plain},
 };
 
-PanelDefinition panelDefinition() {
+PanelDefinition safety3pPanelDefinition() {
     PanelDefinition s;
     s.name = QStringLiteral("Safety3pPanel");
     s.title = Safety3pPanel::kTitle;
@@ -72,7 +72,7 @@ PanelDefinition panelDefinition() {
     return s;
 }
 
-PowerPanelDesign panelDesign() {
+PowerPanelDesign safety3pPanelDesign() {
     PowerPanelDesign d;
     d.rows = 12;
     const char* meter[] = {
@@ -91,7 +91,7 @@ PowerPanelDesign panelDesign() {
     }
     for (int i = 0; i < kModelRegisters; ++i) {
         d.values.push_back({extra(kModelBoxes + i), QString::fromUtf8(kOtherModels[i].label),
-                            QString(), modelLabel(kModelBoxes + i)});
+                            QString(), safety3pModelLabel(kModelBoxes + i)});
     }
     const char* tail[] = {"UAB:", "UBC:", "UCA:", "频率2:"};
     for (int i = 0; i < 4; ++i) {
@@ -104,8 +104,9 @@ PowerPanelDesign panelDesign() {
     return d;
 }
 
-Field make(int reg, const QString& box, RegisterForm form, Scale scale, DisplayForm display,
-           const QString& range = {}, Quantity quantity = Quantity::FromRange) {
+Field safety3pField(int reg, const QString& box, RegisterForm form, Scale scale,
+                    DisplayForm display, const QString& range = {},
+                    Quantity quantity = Quantity::FromRange) {
     Field field;
     field.quantity = quantity;
     field.reg = reg + 1;
@@ -125,7 +126,7 @@ Field withCurrentRange(Field field, Quantity quantity) {
 }
 
 Field tenths(int reg, const QString& box, RegisterForm form, Quantity quantity) {
-    return make(reg, box, form, Scale::divideBy(10), DisplayForm::Plain, {}, quantity);
+    return safety3pField(reg, box, form, Scale::divideBy(10), DisplayForm::Plain, {}, quantity);
 }
 
 void addModelRegisters(ReadBlock& block, bool groupT) {
@@ -138,17 +139,19 @@ void addModelRegisters(ReadBlock& block, bool groupT) {
                 tenths(41 + i, target, RegisterForm::TwosComplement, Quantity::Temperature));
             break;
         case Shown::Volts:
-            block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly, Scale::range(),
-                                        DisplayForm::Plain, kVoltageRange));
+            block.fields.push_back(safety3pField(41 + i, target, RegisterForm::MagnitudeOnly,
+                                                 Scale::range(), DisplayForm::Plain,
+                                                 kVoltageRange));
             break;
         case Shown::Amps:
-            block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly, Scale::range(),
-                                        DisplayForm::Plain, kCurrentRange));
+            block.fields.push_back(safety3pField(41 + i, target, RegisterForm::MagnitudeOnly,
+                                                 Scale::range(), DisplayForm::Plain,
+                                                 kCurrentRange));
             break;
         case Shown::Plain:
-            block.fields.push_back(make(41 + i, target, RegisterForm::MagnitudeOnly,
-                                        Scale::unscaled(), DisplayForm::Plain, {},
-                                        Quantity::State));
+            block.fields.push_back(safety3pField(41 + i, target, RegisterForm::MagnitudeOnly,
+                                                 Scale::unscaled(), DisplayForm::Plain, {},
+                                                 Quantity::State));
             break;
         case Shown::Wiring:
         case Shown::Sequence:
@@ -167,7 +170,7 @@ QString lowByteText(const QByteArray& data, int reg, Shown shown) {
     return low == 0x01 ? QStringLiteral("错序") : QStringLiteral("正序");
 }
 
-ReadBlock pollBlock(PanelWindow* panel, bool groupT) {
+ReadBlock safety3pPollBlock(PanelWindow* panel, bool groupT) {
     ReadBlock block;
     block.start = 0x0000;
     block.count = 60;
@@ -178,12 +181,13 @@ ReadBlock pollBlock(PanelWindow* panel, bool groupT) {
         block.fields.push_back(amps(3 + p, 3 + p));
         block.fields.push_back(watts(6 + p, 6 + p));
         block.fields.push_back(powerFactor(9 + p, 9 + p));
-        block.fields.push_back(withCurrentRange(make(24 + p, extra(p), RegisterForm::TwosComplement,
-                                                     Scale::power(), DisplayForm::SignedFixed),
-                                                Quantity::ReactivePower));
         block.fields.push_back(
-            withCurrentRange(make(27 + p, extra(3 + p), RegisterForm::SignMagnitude, Scale::power(),
-                                  DisplayForm::SignedFixed),
+            withCurrentRange(safety3pField(24 + p, extra(p), RegisterForm::TwosComplement,
+                                           Scale::power(), DisplayForm::SignedFixed),
+                             Quantity::ReactivePower));
+        block.fields.push_back(
+            withCurrentRange(safety3pField(27 + p, extra(3 + p), RegisterForm::SignMagnitude,
+                                           Scale::power(), DisplayForm::SignedFixed),
                              Quantity::ApparentPower));
     }
     block.fields.push_back(threePhaseWatts(12, 12));
@@ -191,17 +195,17 @@ ReadBlock pollBlock(PanelWindow* panel, bool groupT) {
     block.fields.push_back(powerFactor(14, 14));
     block.fields.push_back(hertz(15, 15));
     for (int e = 0; e < 4; ++e) {
-        Field energy = make(16 + 2 * e, box(16 + e), RegisterForm::Magnitude31,
-                            Scale::divideBy(1000), DisplayForm::Fixed, {}, totalEnergy(e));
+        Field energy = safety3pField(16 + 2 * e, box(16 + e), RegisterForm::Magnitude31,
+                                     Scale::divideBy(1000), DisplayForm::Fixed, {}, totalEnergy(e));
         energy.sticky = true;
         block.fields.push_back(energy);
     }
     block.fields.push_back(
-        withCurrentRange(make(30, extra(6), RegisterForm::SignMagnitude, Scale::threePhasePower(),
-                              DisplayForm::SignedFixed),
+        withCurrentRange(safety3pField(30, extra(6), RegisterForm::SignMagnitude,
+                                       Scale::threePhasePower(), DisplayForm::SignedFixed),
                          Quantity::ApparentPower));
-    block.fields.push_back(make(31, extra(7), RegisterForm::MagnitudeOnly, Scale::range(),
-                                DisplayForm::Plain, kCurrentRange));
+    block.fields.push_back(safety3pField(31, extra(7), RegisterForm::MagnitudeOnly, Scale::range(),
+                                         DisplayForm::Plain, kCurrentRange));
     for (int h = 0; h < 6; ++h) {
         block.fields.push_back(
             tenths(32 + h, extra(8 + h), RegisterForm::MagnitudeOnly, Quantity::Percent));
@@ -212,15 +216,16 @@ ReadBlock pollBlock(PanelWindow* panel, bool groupT) {
     }
     addModelRegisters(block, groupT);
     for (int l = 0; l < 3; ++l) {
-        block.fields.push_back(make(47 + l, extra(23 + l), RegisterForm::MagnitudeOnly,
-                                    Scale::range(), DisplayForm::Plain, kVoltageRange));
+        block.fields.push_back(safety3pField(47 + l, extra(23 + l), RegisterForm::MagnitudeOnly,
+                                             Scale::range(), DisplayForm::Plain, kVoltageRange));
     }
     block.fields.push_back(tenths(59, extra(26), RegisterForm::Unsigned, Quantity::Frequency));
     block.onAccepted = [panel, groupT](const BlockReply& reply) {
         const ModelRegister* layout = groupT ? kGroupTModels : kOtherModels;
         for (int i = 0; i < kModelRegisters; ++i) {
             if (groupT) {
-                panel->setTextOf(modelLabel(kModelBoxes + i), QString::fromUtf8(layout[i].label));
+                panel->setTextOf(safety3pModelLabel(kModelBoxes + i),
+                                 QString::fromUtf8(layout[i].label));
             }
             if (layout[i].shown == Shown::Wiring || layout[i].shown == Shown::Sequence) {
                 panel->setTextOf(extra(kModelBoxes + i),
@@ -326,8 +331,8 @@ relay_alarm::RelayToggle relay(const QString& button, int number) {
 } // namespace
 
 Safety3pPanel::Safety3pPanel(Workbench& bench)
-    : PowerPanel(bench, panelDefinition(), panelDesign()) {
-    addBlock(pollBlock(this, kGroupT.contains(bench.state->CurrentModel)));
+    : PowerPanel(bench, safety3pPanelDefinition(), safety3pPanelDesign()) {
+    addBlock(safety3pPollBlock(this, kGroupT.contains(bench.state->CurrentModel)));
     m_calibrationSet = new ThreePhaseCalibration(
         this, {{{box(0), box(1), box(2)}, {box(3), box(4), box(5)}, {box(9), box(10), box(11)}},
                6,

@@ -6,7 +6,7 @@ namespace twelve_channel_check {
 
 namespace {
 
-constexpr int kChannels = 12;
+constexpr int kTwelveChannelCheckChannels = 12;
 
 } // namespace
 
@@ -16,7 +16,7 @@ QuantityCheckLayout layout(const Boxes& b) {
     // One voltage: the summary says "电压超标" without naming a phase.
     l.voltages = {{box(b.voltage), QString(), QStringLiteral("U")}};
     QStringList currents;
-    for (int k = 0; k < kChannels; ++k) {
+    for (int k = 0; k < kTwelveChannelCheckChannels; ++k) {
         currents << box(b.firstCurrent + k);
         l.channelPowers.push_back({box(b.firstPower + k), box(b.firstFactor + k),
                                    b.firstReactive < 0 ? QString() : box(b.firstReactive + k),

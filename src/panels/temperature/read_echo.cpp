@@ -10,7 +10,7 @@ namespace read_echo {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
+const QString kEchoBlank = QStringLiteral(" ");
 
 using modbus::byteAt;
 
@@ -22,9 +22,9 @@ QString request(const QString& caption, const QByteArray& frame) {
         decimals << numfmt::signColumn(byteAt(frame, i));
     }
     QString echo = caption + (frame.isEmpty() ? QString() : numfmt::hexCell(byteAt(frame, 0))) +
-                   kBlank + decimals.join(kBlank) + kBlank;
+                   kEchoBlank + decimals.join(kEchoBlank) + kEchoBlank;
     for (int i = 5; i < frame.size(); ++i) {
-        echo += numfmt::hexCell(byteAt(frame, i)) + kBlank;
+        echo += numfmt::hexCell(byteAt(frame, i)) + kEchoBlank;
     }
     return echo;
 }

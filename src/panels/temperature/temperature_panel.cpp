@@ -24,7 +24,7 @@ using namespace temperature_text;
 
 namespace {
 
-constexpr std::uint16_t kChannelRegisters = 0x0000;
+constexpr std::uint16_t kTemperatureChannelRegisters = 0x0000;
 constexpr std::uint16_t kSpeedRegister = 0x0081;
 constexpr std::uint16_t kTypeRegisters = 0x0200;
 constexpr int kChannelReplyBytes = 37;
@@ -97,7 +97,7 @@ TemperaturePanel::TemperaturePanel(Workbench& bench, PanelDefinition definition,
 
 void TemperaturePanel::addBlocks() {
     ReadBlock channels;
-    channels.start = kChannelRegisters;
+    channels.start = kTemperatureChannelRegisters;
     channels.count = kChannels;
     channels.timeoutMs = 1000;
     channels.onFail = OnFail::Continue;
@@ -197,7 +197,8 @@ void TemperaturePanel::openWithSettings() {
 
 void TemperaturePanel::beforeTick() {
     echo()->setText(read_echo::request(
-        kReadTemperaturesEcho, modbus::readRegisters(address(), kChannelRegisters, kChannels)));
+        kReadTemperaturesEcho,
+        modbus::readRegisters(address(), kTemperatureChannelRegisters, kChannels)));
 }
 
 void TemperaturePanel::modeEntered(const PanelMode& mode) {

@@ -18,7 +18,7 @@ namespace sim::power {
 namespace {
 
 // The three-wire meter's reset: 0xFE, a two-byte address, then a write of 0 to 0x0082.
-constexpr std::uint8_t kWideAddressPrefix = 0xFE;
+constexpr std::uint8_t kPowerWideAddressPrefix = 0xFE;
 constexpr std::uint16_t kResetRegister = 0x0082;
 constexpr int kWideResetLength = 13;
 
@@ -237,7 +237,7 @@ void applyPhaseTrim(Module& module, const PowerModel& model, const QByteArray& f
 
 // The reset with a two-byte address; answered like a write of one register to 0x0082.
 std::optional<QByteArray> wideAddressReset(const Module& module, const QByteArray& frame) {
-    if (frame.size() != kWideResetLength || byteAt(frame, 0) != kWideAddressPrefix) {
+    if (frame.size() != kWideResetLength || byteAt(frame, 0) != kPowerWideAddressPrefix) {
         return std::nullopt;
     }
     QByteArray reply;

@@ -13,7 +13,7 @@ namespace resistance_module {
 
 namespace {
 
-QString pinKey(int channel) {
+QString resistancePinKey(int channel) {
     return QStringLiteral("pinned%1").arg(channel);
 }
 
@@ -26,7 +26,7 @@ void setChannel(Module& module, int channel, std::uint32_t raw) {
 Animation drift(int channels) {
     return [channels](Module& module, qint64 nowMs) {
         for (int channel = 1; channel <= channels; ++channel) {
-            if (module.vars()[pinKey(channel)] != 0) {
+            if (module.vars()[resistancePinKey(channel)] != 0) {
                 continue;
             }
             const double base = 1234.0 * std::pow(3.0, channel % 8);
@@ -89,7 +89,7 @@ Profile newSeries() {
 } // namespace
 
 void pinChannel(Module& module, int channel, std::uint32_t raw) {
-    module.vars()[pinKey(channel)] = 1;
+    module.vars()[resistancePinKey(channel)] = 1;
     setChannel(module, channel, raw);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 enum class Form { SignMagnitude, TwosComplement };
 
-QString pinKey(int channel) {
+QString temperaturePinKey(int channel) {
     return QStringLiteral("pinned%1").arg(channel);
 }
 QString baseKey(int channel) {
@@ -52,7 +52,7 @@ void fillTypes(Module& module, const std::vector<std::uint16_t>& codes) {
 std::function<void(Module&, qint64)> drift(Form form) {
     return [form](Module& module, qint64 nowMs) {
         for (int channel = 1; channel <= kChannelCount; ++channel) {
-            if (module.vars()[pinKey(channel)] != 0) {
+            if (module.vars()[temperaturePinKey(channel)] != 0) {
                 continue;
             }
             const double wobble = 3 * std::sin(nowMs / 4000.0 + channel);
@@ -88,7 +88,7 @@ Profile temperatureProfile(const QString& name, const QString& code, const QStri
 } // namespace
 
 void pinChannel(Module& module, int channel, std::uint16_t raw) {
-    module.vars()[pinKey(channel)] = 1;
+    module.vars()[temperaturePinKey(channel)] = 1;
     module.setReg(channelRegister(channel), raw);
 }
 

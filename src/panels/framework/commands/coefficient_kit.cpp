@@ -16,7 +16,7 @@
 namespace {
 
 const QString kWriteButton = QStringLiteral("Comfzjz");
-const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
+const QString kCoefficientKitPhaseButton = QStringLiteral("ComPhaseAngle");
 const QString kPhaseNote = QStringLiteral(
     "相位校准时需注意:电压电流信号必须输入满量程值,精度需控制在0.2级以内,否则会影响相位校准精度!"
     "校准完成后产品测量的功率值与仪器输出的功率值误差不应超过0.3%!");
@@ -116,7 +116,7 @@ void CoefficientKit::choosePhase() {
         w->setEnabled(false);
     }
     // A panel without phase calibration only gets the note.
-    if (QWidget* phase = m_panel->control(kPhaseButton)) {
+    if (QWidget* phase = m_panel->control(kCoefficientKitPhaseButton)) {
         phase->setEnabled(true);
     }
     if (EchoBox* echo = m_panel->echo()) {

@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kCommandBox = QStringLiteral("checkoutsendtxt");
-const QString kPhaseButton = QStringLiteral("ComPhaseAngle");
+const QString kThreePhaseCalibrationCommandBox = QStringLiteral("checkoutsendtxt");
+const QString kThreePhaseCalibrationPhaseButton = QStringLiteral("ComPhaseAngle");
 const QString kManualPhase = QStringLiteral("Check_Phase");
 
 const QString kPhaseOutOfRange =
@@ -39,7 +39,7 @@ CoefficientKitDesign coefficientDesign(const ThreePhaseCalibrationDesign& design
                                                       b.voltageRange, b.currentRange);
     d.awaited = design.coefficientAwaited;
     d.timeoutMs = design.coefficientTimeoutMs;
-    d.disabledByQuantity = {kPhaseButton};
+    d.disabledByQuantity = {kThreePhaseCalibrationPhaseButton};
     return d;
 }
 
@@ -66,14 +66,15 @@ QPushButton* ThreePhaseCalibration::coefficientButton(QWidget* parent) {
 }
 
 QPushButton* ThreePhaseCalibration::phaseButton(QWidget* parent) {
-    QPushButton* button = widgets::button(parent, kPhaseButton, QStringLiteral("相位调试"));
+    QPushButton* button =
+        widgets::button(parent, kThreePhaseCalibrationPhaseButton, QStringLiteral("相位调试"));
     connect(button, &QPushButton::clicked, this, &ThreePhaseCalibration::calibratePhases);
     return button;
 }
 
 void ThreePhaseCalibration::leaveDebug() {
     m_coefficients->leaveDebug();
-    if (QWidget* w = m_panel->control(kPhaseButton)) {
+    if (QWidget* w = m_panel->control(kThreePhaseCalibrationPhaseButton)) {
         w->setEnabled(false);
     }
 }
@@ -92,7 +93,7 @@ void calibrateThreePhases(PanelWindow* panel, const std::array<QString, 3>& powe
     std::array<std::uint8_t, 3> bytes{0, 0, 0};
     auto* manual = panel->control<QCheckBox>(kManualPhase);
     if (manual && manual->isChecked()) {
-        const QString text = panel->textOf(kCommandBox).trimmed();
+        const QString text = panel->textOf(kThreePhaseCalibrationCommandBox).trimmed();
         for (int i = 0; i < 3; ++i) {
             const auto value =
                 text.size() == 6 ? numfmt::parseHex(text.mid(2 * i, 2), 2) : std::nullopt;
