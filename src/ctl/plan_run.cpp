@@ -8,6 +8,7 @@
 #include "ctl/ctl_options.h"
 #include "ctl/ctl_output.h"
 #include "ctl/exchange_report.h"
+#include "ctl/module_identification.h"
 #include "discovery/address_scan.h"
 #include "link/exchange.h"
 #include "link/link.h"
@@ -152,21 +153,12 @@ void PlanRun::start() {
         m_scan->start(bank);
         return;
     }
-    const ExchangeRequest request =
-        registerRead(static_cast<std::uint8_t>(options().address),
-                     identificationStart(bank.battery, bank.upperBank), kIdentificationRegisters,
-                     kIdentificationTimeoutMs);
-    link().exchange()->submit(request, this,
-                              [this](const ExchangeResult& result) { onIdentified(result); });
+    identifyModuleAt(
+        link(), this, options(), [this](const FoundModule& module) { onIdentified(module); },
+        [this](int status) { end(status); });
 }
 
-void PlanRun::onIdentified(const ExchangeResult& result) {
-    if (!result.ok()) {
-        printError(exchangeFailure(options().address, result, kIdentificationTimeoutMs));
-        end(kExitModuleFailure);
-        return;
-    }
-    const FoundModule module = identify(options().address, result.reply, options().scan.battery);
+void PlanRun::onIdentified(const FoundModule& module) {
     if (!m_plan->covers(module.model)) {
         printError(QStringLiteral("Address %1 holds model %2, which plan %3 does not cover.")
                        .arg(module.address)

@@ -38,7 +38,7 @@ public:
     void start() override;
 
 private:
-    void onIdentified(const ExchangeResult& result);
+    void onIdentified(const FoundModule& module);
     void onScanned();
     void testNext();
     void onModuleEnded(runs::RunEnd end);

@@ -6,6 +6,7 @@
 #include "ctl/ctl_options.h"
 #include "ctl/ctl_output.h"
 #include "ctl/exchange_report.h"
+#include "ctl/module_identification.h"
 #include "discovery/identification.h"
 #include "link/exchange.h"
 #include "link/link.h"
@@ -78,22 +79,9 @@ ReadRun::~ReadRun() {
 }
 
 void ReadRun::start() {
-    const ScanOptions& bank = options().scan;
-    const ExchangeRequest request =
-        registerRead(static_cast<std::uint8_t>(options().address),
-                     identificationStart(bank.battery, bank.upperBank), kIdentificationRegisters,
-                     kIdentificationTimeoutMs);
-    link().exchange()->submit(request, this,
-                              [this](const ExchangeResult& result) { onIdentified(result); });
-}
-
-void ReadRun::onIdentified(const ExchangeResult& result) {
-    if (!result.ok()) {
-        printError(exchangeFailure(options().address, result, kIdentificationTimeoutMs));
-        end(kExitModuleFailure);
-        return;
-    }
-    openPanel(identify(options().address, result.reply, options().scan.battery));
+    identifyModuleAt(
+        link(), this, options(), [this](const FoundModule& module) { openPanel(module); },
+        [this](int status) { end(status); });
 }
 
 void ReadRun::openPanel(const FoundModule& module) {

@@ -23,7 +23,6 @@ public:
     void start() override;
 
 private:
-    void onIdentified(const ExchangeResult& result);
     void openPanel(const FoundModule& module);
     void onPolled(const PollReadings& readings);
     void onSilentPanel();
