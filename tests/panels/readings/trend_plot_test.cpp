@@ -28,13 +28,15 @@ PollReadings tick(int index, int intervalMs, bool accepted = true) {
     return r;
 }
 
-// Redraws of one series: each appended, removed or replaced batch is a whole new path.
+// Redraws of one series: each appended, removed or replaced batch that leaves points is a whole
+// new path (emptied, a series lays out nothing).
 struct RedrawCount {
     explicit RedrawCount(QXYSeries* series) {
-        QObject::connect(series, &QXYSeries::pointAdded, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointRemoved, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointsRemoved, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointsReplaced, [this] { ++count; });
+        const auto redrawn = [this, series] { count += series->count() > 0; };
+        QObject::connect(series, &QXYSeries::pointAdded, redrawn);
+        QObject::connect(series, &QXYSeries::pointRemoved, redrawn);
+        QObject::connect(series, &QXYSeries::pointsRemoved, redrawn);
+        QObject::connect(series, &QXYSeries::pointsReplaced, redrawn);
     }
     int count = 0;
 };
