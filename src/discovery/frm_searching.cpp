@@ -64,11 +64,8 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
         showProgress();
     });
     connect(m_scan, &AddressScan::moduleFound, this, &frmSearching::onModuleFound);
-    connect(m_scan, &AddressScan::finished, this, [this] {
-        m_done = m_last - m_first + 1;
-        showProgress();
-        finish();
-    });
+    // The window closes at once: no progress to show.
+    connect(m_scan, &AddressScan::finished, this, &frmSearching::finish);
     connect(m_scan, &AddressScan::lineFailed, this, &QWidget::close);
 
     auto* layout = new QGridLayout(this);
@@ -85,21 +82,16 @@ frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     layout->setColumnMinimumWidth(1, 60);
 }
 
-void frmSearching::start() {
+bool frmSearching::start() {
     const AppState& state = *m_bench.state;
     ScanOptions options;
     options.first = static_cast<int>(numfmt::leadingInteger(state.ScanFirstAddress).value_or(-1));
     options.last = static_cast<int>(numfmt::leadingInteger(state.ScanLastAddress).value_or(-1));
     options.battery = state.BatteryFlag;
     options.upperBank = state.UpperBank;
-    if (!options.rangeValid()) {
-        close();
-        return;
-    }
-    // The line has told the user why it cannot open; there is nothing to scan.
-    if (!m_bench.link->ensureOpen()) {
-        close();
-        return;
+    // A line that cannot open has told the user why.
+    if (!options.rangeValid() || !m_bench.link->ensureOpen()) {
+        return false;
     }
     m_first = options.first;
     m_last = options.last;
@@ -107,6 +99,7 @@ void frmSearching::start() {
     m_progress->setRange(0, m_last - m_first + 1);
     showProgress();
     m_scan->start(options);
+    return true;
 }
 
 void frmSearching::onModuleFound(const FoundModule& module) {

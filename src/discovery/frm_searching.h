@@ -16,8 +16,10 @@ class frmSearching : public QWidget {
 public:
     explicit frmSearching(Workbench& bench, QWidget* parent = nullptr);
 
-    // Opens the line and asks the first address; call once the window is shown.
-    void start();
+    // Opens the line and asks the first address; false when there is nothing to scan (a range
+    // that cannot be scanned, or a line that would not open and has told why). Called before
+    // the window shows, so that the first request crosses the line while the window opens.
+    bool start();
 
 signals:
     void moduleFound(const FoundModule& module);

@@ -349,8 +349,12 @@ void frmComm::startScan() {
     auto* scan = new frmSearching(m_bench);
     connect(scan, &frmSearching::moduleFound, m_list, &ModuleList::addModule);
     connect(scan, &frmSearching::summary, this, &frmComm::tell);
+    // The first request goes out before the window opens, and crosses the line meanwhile.
+    if (!scan->start()) {
+        delete scan;
+        return;
+    }
     m_windows->open(scan, ChildWindows::Blocking::Yes);
-    scan->start();
 }
 
 void frmComm::addressCommand() {

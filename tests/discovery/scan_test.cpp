@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "link/modbus_frame.h"
 #include "link/traffic_log.h"
@@ -243,6 +244,35 @@ TEST_F(Scan, StopEndsTheScanAndWarnsOnlyWhenNothingWasFound) {
     EXPECT_EQ(list()->topLevelItemCount(), 1);
     EXPECT_TRUE(b.prompter.prompts().isEmpty());
     EXPECT_TRUE(main.isEnabled());
+}
+
+TEST_F(Scan, TheFirstRequestGoesBeforeTheWindowOpensAndNoWindowWithoutALine) {
+    addModule(1, QStringLiteral("753798"));
+    b.port().setPresent(false); // the adapter pulled out: the line is lost
+    b.prompter.clear();
+    scan(QStringLiteral("1"), QStringLiteral("10"));
+    EXPECT_EQ(scanWindow(), nullptr);
+    b.run(1'000);
+    flushClosedWindows();
+    EXPECT_TRUE(main.isEnabled());
+    EXPECT_TRUE(b.framesReceived().isEmpty());
+    EXPECT_EQ(list()->topLevelItemCount(), 0);
+
+    // Back again: the first request goes out before the scan window opens.
+    b.port().setPresent(true);
+    ASSERT_TRUE(clickButton(&main, QStringLiteral("Command1")));
+    std::optional<bool> windowAtFirstRequest;
+    QObject::connect(&b.log(), &TrafficLog::appended, &main, [&](const TrafficEntry& entry) {
+        if (entry.direction == TrafficEntry::Direction::Sent && !windowAtFirstRequest) {
+            windowAtFirstRequest = scanWindow() != nullptr;
+        }
+    });
+    scan(QStringLiteral("1"), QStringLiteral("1"));
+    EXPECT_EQ(windowAtFirstRequest, false);
+    EXPECT_NE(scanWindow(), nullptr);
+    EXPECT_EQ(askedAddresses(), QList<int>{1});
+    runToEnd();
+    EXPECT_EQ(list()->topLevelItemCount(), 1);
 }
 
 TEST_F(Scan, ClosingTheScanWindowStopsItToo) {

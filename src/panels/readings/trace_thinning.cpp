@@ -4,15 +4,34 @@
 #include <array>
 #include <cmath>
 
+namespace {
+
+// Appends `point` to a thinned trace. A point between two of the same value adds nothing to the
+// line, so a run of equal readings keeps only its first and its last point.
+void keepTracePoint(QList<QPointF>& kept, const QPointF& point) {
+    const qsizetype count = kept.size();
+    if (count >= 2 && kept[count - 1].y() == point.y() && kept[count - 2].y() == point.y()) {
+        kept.last() = point;
+        return;
+    }
+    kept.append(point);
+}
+
+} // namespace
+
 QList<QPointF> thinnedForColumns(const QList<QPointF>& points, double fromMs, double toMs,
                                  int columns) {
     constexpr int kKeptPerColumn = 4;
+    QList<QPointF> kept;
     if (columns <= 0 || toMs <= fromMs || points.size() <= kKeptPerColumn * columns) {
-        return points;
+        kept.reserve(points.size());
+        for (const QPointF& point : points) {
+            keepTracePoint(kept, point);
+        }
+        return kept;
     }
     const double columnMs = (toMs - fromMs) / columns;
     const auto columnOf = [&](const QPointF& p) { return std::floor((p.x() - fromMs) / columnMs); };
-    QList<QPointF> kept;
     kept.reserve(kKeptPerColumn * (columns + 2));
     qsizetype first = 0;
     while (first < points.size()) {
@@ -32,7 +51,7 @@ QList<QPointF> thinnedForColumns(const QList<QPointF>& points, double fromMs, do
         std::sort(chosen.begin(), chosen.end());
         const auto last = std::unique(chosen.begin(), chosen.end());
         for (auto it = chosen.begin(); it != last; ++it) {
-            kept.append(points[*it]);
+            keepTracePoint(kept, points[*it]);
         }
         first = end;
     }

@@ -26,6 +26,39 @@ namespace {
 const QString kPause = QStringLiteral("暂停");
 const QString kResume = QStringLiteral("继续");
 
+struct TrendValueRange {
+    double low;
+    double high;
+    int ticks;
+};
+
+// 1, 2, 5 or 10 times the power of ten below `x`: the nearest, or the next above with `upwards`.
+double roundTrendNumber(double x, bool upwards) {
+    const double power = std::pow(10.0, std::floor(std::log10(x)));
+    const double mantissa = x / power;
+    const auto pick = [&](double one, double two, double five) {
+        return mantissa <= one ? 1.0 : mantissa <= two ? 2.0 : mantissa <= five ? 5.0 : 10.0;
+    };
+    return power * (upwards ? pick(1.0, 2.0, 5.0) : pick(1.5, 3.0, 7.0));
+}
+
+// The value axis over [low, high] with a margin, its ends and ticks on round numbers, about
+// five ticks.
+TrendValueRange roundedValueRange(double low, double high) {
+    constexpr int kTrendTickIntervals = 4;
+    const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
+    const double from = low - margin;
+    const double to = high + margin;
+    const double step =
+        roundTrendNumber(roundTrendNumber(to - from, true) / kTrendTickIntervals, false);
+    const double roundFrom = std::floor(from / step) * step;
+    const double roundTo = std::ceil(to / step) * step;
+    if (!std::isfinite(roundFrom) || !std::isfinite(roundTo) || !(step > 0)) {
+        return {from, to, kTrendTickIntervals + 1};
+    }
+    return {roundFrom, roundTo, static_cast<int>(std::lround((roundTo - roundFrom) / step)) + 1};
+}
+
 } // namespace
 
 const std::vector<int>& TrendPlotWindow::spans() {
@@ -195,16 +228,35 @@ void TrendPlotWindow::drawAndWait() {
 
 void TrendPlotWindow::draw() {
     m_readingsWaiting = false;
-    for (Trace& trace : m_traces) {
-        drawTrace(trace);
+    if (m_paused) {
+        for (Trace& trace : m_traces) {
+            if (takeWaiting(trace)) {
+                showTrace(trace);
+            }
+        }
+        return;
     }
-    if (!m_paused) {
-        fitValues();
-        followTime();
+    for (Trace& trace : m_traces) {
+        takeWaiting(trace);
+    }
+    followWithTraces();
+}
+
+void TrendPlotWindow::followWithTraces() {
+    // Each move of an axis lays out every series' path again over the points it holds. Emptied
+    // first, the series let the axes move for nothing, and each lays out its path once, with
+    // its new points.
+    for (Trace& trace : m_traces) {
+        trace.series->clear();
+    }
+    fitValues();
+    followTime();
+    for (Trace& trace : m_traces) {
+        showTrace(trace);
     }
 }
 
-void TrendPlotWindow::drawTrace(Trace& trace, bool rethin) {
+bool TrendPlotWindow::takeWaiting(Trace& trace) {
     QList<QPointF>& points = trace.held;
     const qsizetype held = points.size();
     points.append(trace.waiting);
@@ -215,8 +267,8 @@ void TrendPlotWindow::drawTrace(Trace& trace, bool rethin) {
                          [](const QPointF& point, double timeMs) { return point.x() < timeMs; });
     const qsizetype drop =
         std::max<qsizetype>(firstKept - points.cbegin(), points.size() - kMaxPoints);
-    if (drop == 0 && points.size() == held && !rethin) {
-        return; // nothing new and nothing old: no redraw
+    if (drop == 0 && points.size() == held) {
+        return false; // nothing new and nothing old
     }
     points.remove(0, drop);
     trace.empty = points.isEmpty();
@@ -227,12 +279,17 @@ void TrendPlotWindow::drawTrace(Trace& trace, bool rethin) {
         trace.low = low->y();
         trace.high = high->y();
     }
+    return true;
+}
+
+void TrendPlotWindow::showTrace(Trace& trace) {
     // Paused or zoomed, the view is the axis' own range; following, the span up to now.
     const bool following = !m_paused;
-    const double fromMs = following ? oldestMs : m_timeAxis->min().toMSecsSinceEpoch();
+    const double fromMs =
+        following ? m_lastMs - m_spanSeconds * 1000.0 : m_timeAxis->min().toMSecsSinceEpoch();
     const double toMs = following ? m_lastMs : m_timeAxis->max().toMSecsSinceEpoch();
     // One replace() is one redraw; appending a list redraws once per point.
-    trace.series->replace(thinnedForColumns(points, fromMs, toMs, plotColumns()));
+    trace.series->replace(thinnedForColumns(trace.held, fromMs, toMs, plotColumns()));
 }
 
 int TrendPlotWindow::plotColumns() const {
@@ -254,13 +311,14 @@ void TrendPlotWindow::fitValues() {
         high = any ? std::max(high, trace.high) : trace.high;
         any = true;
     }
-    if (!any) {
-        m_valueAxis->setRange(0, 1);
-        return;
+    const TrendValueRange range = any ? roundedValueRange(low, high) : TrendValueRange{0, 1, 5};
+    // Unchanged, the axis is left alone: a new range lays out the axis and every series again.
+    if (range.low != m_valueAxis->min() || range.high != m_valueAxis->max()) {
+        m_valueAxis->setRange(range.low, range.high);
     }
-    const double margin = high > low ? (high - low) * 0.05 : std::max(1.0, std::abs(high) * 0.05);
-    m_valueAxis->setRange(low - margin, high + margin);
-    m_valueAxis->applyNiceNumbers(); // ticks on round values, not on the margins' odd ones
+    if (range.ticks != m_valueAxis->tickCount()) {
+        m_valueAxis->setTickCount(range.ticks);
+    }
 }
 
 void TrendPlotWindow::followTime() {
@@ -281,7 +339,7 @@ void TrendPlotWindow::onTimeRangeChanged() {
         setPaused(true); // a zoom: hold the view the user chose
     }
     for (Trace& trace : m_traces) {
-        drawTrace(trace, true); // the zoomed range shows its own detail
+        showTrace(trace); // the zoomed range shows its own detail
     }
 }
 
@@ -300,8 +358,7 @@ void TrendPlotWindow::setPaused(bool paused) {
     m_paused = paused;
     m_pause->setText(paused ? kResume : kPause);
     if (!paused) {
-        fitValues();
-        followTime();
+        draw();
     }
 }
 

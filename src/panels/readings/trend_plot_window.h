@@ -64,8 +64,13 @@ private:
     // Draws what is waiting now, then at most once per interval while readings keep coming.
     void drawAndWait();
     void draw();
-    // Hands the series its new points; `rethin` also when nothing came or went (a zoom).
-    void drawTrace(Trace& trace, bool rethin = false);
+    // Moves the axes to the span up to now and the values held, and redraws every series once.
+    void followWithTraces();
+    // Takes the waiting readings into the held ones and drops those older than the span; false
+    // when nothing came or went.
+    bool takeWaiting(Trace& trace);
+    // Hands the series the held points, thinned for the range in view: one redraw.
+    void showTrace(Trace& trace);
     int plotColumns() const;
     void followTime();
     void fitValues();

@@ -31,3 +31,18 @@ TEST(TraceThinning, ReturnsWhatTheWidthCanShowWhole) {
     EXPECT_EQ(thinnedForColumns(few, 1000, 1000, 1), few) << "no time range";
     EXPECT_TRUE(thinnedForColumns({}, 0, 1000, 10).isEmpty());
 }
+
+TEST(TraceThinning, DrawsARunOfEqualValuesFromItsFirstPointToItsLast) {
+    // Steady at 5, a step to 7 held for a while, a single reading of 6, back to 7: sparse (one
+    // point a column at most) and dense (a hundred a column).
+    QList<QPointF> points;
+    for (int ms = 0; ms < 1000; ++ms) {
+        points.append(QPointF(ms, ms < 400 ? 5.0 : (ms == 700 ? 6.0 : 7.0)));
+    }
+    const QList<QPointF> expected = {{0, 5},   {399, 5}, {400, 7}, {699, 7},
+                                     {700, 6}, {701, 7}, {999, 7}};
+    EXPECT_EQ(thinnedForColumns(points, 0, 1000, 2000), expected) << "sparse";
+    EXPECT_EQ(thinnedForColumns(points, 0, 1000, 10), expected) << "dense";
+    EXPECT_EQ(thinnedForColumns({{0, 1}, {10, 1}}, 0, 1000, 100), QList<QPointF>({{0, 1}, {10, 1}}))
+        << "a run keeps both ends";
+}

@@ -3,6 +3,8 @@
 #include <QDateTimeAxis>
 #include <QLineSeries>
 #include <QTemporaryDir>
+#include <QValueAxis>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "link/clock.h"
@@ -28,13 +30,15 @@ PollReadings tick(int index, int intervalMs, bool accepted = true) {
     return r;
 }
 
-// Redraws of one series: each appended, removed or replaced batch is a whole new path.
+// Redraws of one series: each appended, removed or replaced batch that leaves points is a whole
+// new path (emptied, a series lays out nothing).
 struct RedrawCount {
     explicit RedrawCount(QXYSeries* series) {
-        QObject::connect(series, &QXYSeries::pointAdded, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointRemoved, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointsRemoved, [this] { ++count; });
-        QObject::connect(series, &QXYSeries::pointsReplaced, [this] { ++count; });
+        const auto redrawn = [this, series] { count += series->count() > 0; };
+        QObject::connect(series, &QXYSeries::pointAdded, redrawn);
+        QObject::connect(series, &QXYSeries::pointRemoved, redrawn);
+        QObject::connect(series, &QXYSeries::pointsRemoved, redrawn);
+        QObject::connect(series, &QXYSeries::pointsReplaced, redrawn);
     }
     int count = 0;
 };
@@ -145,6 +149,28 @@ TEST(TrendPlotTest, FailedReadingsLeaveGapsAndPauseHoldsTheView) {
 
     plot.setFieldShown(QStringLiteral("Text3(2)"), false);
     EXPECT_EQ(plot.pointCount(QStringLiteral("Text3(2)")), 0);
+}
+
+TEST(TrendPlotTest, ValueAxisHoldsTheReadingsBetweenRoundTicks) {
+    ManualClock clock;
+    TrendPlotWindow plot(QStringLiteral("面板"), &clock);
+    plot.addReadings(tick(0, 200));
+    auto* valueAxis = qobject_cast<QValueAxis*>(
+        plot.seriesOf(QStringLiteral("Text3(1)"))->attachedAxes().value(1));
+    ASSERT_NE(valueAxis, nullptr);
+    clock.advance(200);
+    poll(plot, clock, 1, 20, 200); // 100 to 106
+    EXPECT_LT(valueAxis->min(), 100);
+    EXPECT_GT(valueAxis->max(), 106);
+    ASSERT_GE(valueAxis->tickCount(), 3);
+    const double step = (valueAxis->max() - valueAxis->min()) / (valueAxis->tickCount() - 1);
+    EXPECT_EQ(step, 2) << "ticks one, two or five times a power of ten apart";
+    EXPECT_EQ(std::fmod(valueAxis->min(), step), 0) << "and on multiples of it";
+
+    plot.setFieldShown(QStringLiteral("Text3(2)"), true); // 200 to 206 as well
+    poll(plot, clock, 21, 5, 200);
+    EXPECT_LT(valueAxis->min(), 100);
+    EXPECT_GT(valueAxis->max(), 206);
 }
 
 TEST(TrendPlotTest, SavesAsPng) {
