@@ -35,7 +35,7 @@ const QString kModuleGroup = QStringLiteral("支路命令");
 const QString kParityGroup = QStringLiteral("奇偶校验设置");
 const QString kBroadcastGroup = QStringLiteral("广播命令");
 const QString kModuleCaption = QStringLiteral("模块：");
-const QString kAddressCaption = QStringLiteral("地址[十进制]：");
+const QString kConfigAddressCaption = QStringLiteral("地址[十进制]：");
 const QString kSpeedCaption = QStringLiteral("波特率：");
 const QStringList kParityOptions = {QStringLiteral("无校验"), QStringLiteral("奇校验"),
                                     QStringLiteral("偶校验"), QStringLiteral("2位停止位")};
@@ -146,7 +146,7 @@ void frmConfig::buildModuleGroup() {
     auto* grid = new QGridLayout(m_moduleGroup);
     grid->addWidget(configCaption(kModuleCaption, m_moduleGroup), 0, 0);
     grid->addWidget(model, 0, 1, 1, 2);
-    grid->addWidget(configCaption(kAddressCaption, m_moduleGroup), 1, 0);
+    grid->addWidget(configCaption(kConfigAddressCaption, m_moduleGroup), 1, 0);
     grid->addWidget(m_newAddress, 1, 1);
     grid->addWidget(upDown, 1, 2);
     grid->addWidget(configCaption(kSpeedCaption, m_moduleGroup), 2, 0);
@@ -198,7 +198,7 @@ void frmConfig::buildBroadcastGroup() {
     auto* grid = new QGridLayout(m_broadcastGroup);
     grid->addWidget(configCaption(kModuleCaption, m_broadcastGroup), 0, 0);
     grid->addWidget(model, 0, 1, 1, 2);
-    grid->addWidget(configCaption(kAddressCaption, m_broadcastGroup), 1, 0);
+    grid->addWidget(configCaption(kConfigAddressCaption, m_broadcastGroup), 1, 0);
     grid->addWidget(m_broadcastAddress, 1, 1);
     grid->addWidget(upDown, 1, 2);
     grid->addWidget(configCaption(kSpeedCaption, m_broadcastGroup), 2, 0);

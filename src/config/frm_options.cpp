@@ -59,7 +59,7 @@ const QString kCountBound = QStringLiteral("数据超范围，时间应小于48"
 const QString kCountDone = QStringLiteral("主动上传参数个数配置成功!");
 const QString kVersionSuffix = QStringLiteral("版");
 // Captions of the commands on the status line.
-const QString kRangeCaption = QStringLiteral("产品量程值写入");
+const QString kOptionsRangeCaption = QStringLiteral("产品量程值写入");
 const QString kIntervalCaption = QStringLiteral("上传间隔时间设置");
 const QString kCountCaption = QStringLiteral("上传参数个数设置");
 const QString kReadRanges = QStringLiteral("读量程值");
@@ -409,7 +409,7 @@ void frmOptions::writeRanges() {
     m_bench.state->CurrentRange = static_cast<std::int16_t>(*current);
     const auto voltageRange = static_cast<std::int16_t>(*voltage);
     const auto currentRange = static_cast<std::int16_t>(*current);
-    write(kRangeCaption,
+    write(kOptionsRangeCaption,
           modbus::writeRegisters(
               address(), bank() + kRangesOffset,
               {static_cast<std::uint16_t>(*voltage), static_cast<std::uint16_t>(*current)}),

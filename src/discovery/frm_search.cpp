@@ -22,7 +22,7 @@ using namespace shared_text;
 
 namespace {
 
-const QString kCaption = QStringLiteral("搜索");
+const QString kSearchCaption = QStringLiteral("搜索");
 const QString kIntro =
     QStringLiteral("搜索联网的模块,如果要改变串口和波特率,按取消键返回测试程序窗口，进行重新设置! "
                    "如果是多功能功率型产品注意选取下例复选框中的型号。");
@@ -30,7 +30,7 @@ const QString kPortWarning = QStringLiteral("请先选择电脑上正确的COM�
 const QString kOptionHint = QStringLiteral("根据产品型号进行勾选，没显示默认不勾选");
 const QString kUpperOption = QStringLiteral("7393*系列/98527/75677/75832/75512/9752*型7781*系列");
 const QString kBatteryOption = QStringLiteral("79379/79079系列电池巡检仪");
-const QString kRangeCaption = QStringLiteral("搜索地址范围从");
+const QString kSearchRangeCaption = QStringLiteral("搜索地址范围从");
 const QString kPortCaption = QStringLiteral("串  口：");
 const QString kBaudCaption = QStringLiteral("波特率：");
 const QString kTo = QStringLiteral("到");
@@ -51,12 +51,12 @@ ClickableLabel* portLine(const QString& text, int index, QWidget* parent) {
 
 frmSearch::frmSearch(Workbench& bench, QWidget* parent) : QDialog(parent), m_bench(bench) {
     setObjectName(QStringLiteral("frmSearch"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kSearchCaption);
 
     auto* intro = named(new QLabel(kIntro, this), QStringLiteral("Label1"));
     intro->setWordWrap(true);
 
-    auto* rangeCaption = portLine(kRangeCaption, 5, this);
+    auto* rangeCaption = portLine(kSearchRangeCaption, 5, this);
     m_first = named(new QLineEdit(QStringLiteral("0"), this), QStringLiteral("Text2"));
     auto* to = named(new QLabel(kTo, this), QStringLiteral("Label3"));
     m_last = named(new QLineEdit(QStringLiteral("250"), this), QStringLiteral("Text1"));

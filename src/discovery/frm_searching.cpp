@@ -18,8 +18,8 @@
 
 namespace {
 
-const QString kCaption = QStringLiteral("搜索模块....");
-const QString kAddressCaption = QStringLiteral("扫描地址：");
+const QString kSearchingCaption = QStringLiteral("搜索模块....");
+const QString kSearchingAddressCaption = QStringLiteral("扫描地址：");
 const QString kFound = QStringLiteral("已搜索到模块，可停止搜索");
 const QString kStop = QStringLiteral("停止");
 const QString kNoneFoundTitle = QStringLiteral("搜索模块失败!");
@@ -27,7 +27,7 @@ const QString kStoppedEmpty = QStringLiteral("没有搜索到模块!");
 const QString kStoppedTitle = QStringLiteral("停止搜索!");
 
 const QString kProgress = QStringLiteral("已扫描 %1 个地址，还剩 %2 个，约 %3 秒");
-const QString kSummary = QStringLiteral("搜索结束：地址 %1 到 %2，找到 %3 个模块");
+const QString kSearchingSummary = QStringLiteral("搜索结束：地址 %1 到 %2，找到 %3 个模块");
 const QString kStoppedSummary =
     QStringLiteral("搜索已停止：地址 %1 到 %2 扫描了 %3 个，找到 %4 个模块");
 const QString kUpperOn =
@@ -47,11 +47,11 @@ QString lineText(const SerialSettings& settings) {
 frmSearching::frmSearching(Workbench& bench, QWidget* parent)
     : QWidget(parent), m_bench(bench), m_scan(new AddressScan(bench.link->exchange(), this)) {
     setObjectName(QStringLiteral("frmSearching"));
-    setWindowTitle(kCaption);
+    setWindowTitle(kSearchingCaption);
     setWindowFlag(Qt::Dialog);
 
     m_line = named(new QLabel(lineText(m_bench.link->settings()), this), QStringLiteral("Label1"));
-    auto* caption = named(new QLabel(kAddressCaption, this), QStringLiteral("Label2"));
+    auto* caption = named(new QLabel(kSearchingAddressCaption, this), QStringLiteral("Label2"));
     m_address = named(new QLabel(this), QStringLiteral("Label3"));
     m_found = named(new QLabel(kFound, this), QStringLiteral("Label4"));
     m_found->setStyleSheet(QStringLiteral("color: blue"));
@@ -144,7 +144,7 @@ QString frmSearching::optionsNote() const {
 
 void frmSearching::finish() {
     close();
-    emit summary(kSummary.arg(m_first).arg(m_last).arg(m_foundCount));
+    emit summary(kSearchingSummary.arg(m_first).arg(m_last).arg(m_foundCount));
     if (!m_scan->anyFound()) {
         Prompter::instance().inform(kNoModuleFound + QLatin1Char('\n') + optionsNote(),
                                     kNoneFoundTitle, Prompter::Icon::Warning);

@@ -15,7 +15,7 @@ constexpr double kGapCharacters = 3.5;
 // request sooner after a reply may reach a module that is not yet listening.
 constexpr int kFixedGapAboveBaud = 19200;
 constexpr qint64 kFixedGapUs = 1750;
-constexpr qint64 kUsPerMs = 1000;
+constexpr qint64 kExchangeUsPerMs = 1000;
 
 } // namespace
 
@@ -55,8 +55,8 @@ qint64 Exchange::busyForMs() const {
     if (!m_current) {
         return 0;
     }
-    const qint64 endUs = m_sentAtUs + m_current->request.timeoutMs * kUsPerMs + gapUs();
-    return std::max<qint64>(0, (endUs - m_clock->nowUs() + kUsPerMs - 1) / kUsPerMs);
+    const qint64 endUs = m_sentAtUs + m_current->request.timeoutMs * kExchangeUsPerMs + gapUs();
+    return std::max<qint64>(0, (endUs - m_clock->nowUs() + kExchangeUsPerMs - 1) / kExchangeUsPerMs);
 }
 
 void Exchange::setPort(Port* port) {
@@ -76,7 +76,7 @@ void Exchange::setPort(Port* port) {
 qint64 Exchange::gapUs() const {
     const int baud = m_port ? m_port->baudRate() : 0;
     if (baud <= 0) {
-        return kUsPerMs;
+        return kExchangeUsPerMs;
     }
     if (baud > kFixedGapAboveBaud) {
         return kFixedGapUs;
@@ -218,7 +218,7 @@ void Exchange::finish(Verdict verdict, int exceptionCode) {
         record(false, m_received, verdict, exceptionCode, done.request.source);
     }
     ExchangeResult result{m_received, verdict, exceptionCode,
-                          (m_clock->nowUs() - m_sentAtUs) / kUsPerMs};
+                          (m_clock->nowUs() - m_sentAtUs) / kExchangeUsPerMs};
     m_received.clear();
     m_sent = false;
     QPointer<Exchange> self(this);

@@ -19,7 +19,7 @@
 
 namespace {
 
-const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+const QByteArray kTrafficByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
 
 // The functions the filter offers; exception replies go with the function they answer.
 const std::uint8_t kFunctions[] = {modbus::kReadHolding,    modbus::kWriteCoil,
@@ -212,7 +212,7 @@ bool TrafficLogWindow::saveCsv(const QString& path) {
     QFile file(named);
     // The mark lets spreadsheet programs read the Chinese texts as UTF-8.
     const QByteArray csv =
-        kByteOrderMark +
+        kTrafficByteOrderMark +
         (m_log ? m_log->toCsv([this](const TrafficEntry& e) { return shown(e); }).toUtf8()
                : QByteArray());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(csv) != csv.size()) {

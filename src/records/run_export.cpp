@@ -18,7 +18,7 @@ QString cell(QString text) {
     return text;
 }
 
-QString isoTime(const QDateTime& time) {
+QString exportIsoTime(const QDateTime& time) {
     return time.isValid() ? time.toOffsetFromUtc(time.offsetFromUtc()).toString(Qt::ISODateWithMs)
                           : QString();
 }
@@ -48,20 +48,20 @@ QString runsCsv(const std::vector<RunHeader>& runs) {
 }
 
 QJsonObject runJson(const RunHeader& h) {
-    return {
-        {QStringLiteral("id"), h.id.toString(QUuid::WithoutBraces)},
-        {QStringLiteral("bench"), h.bench},
-        {QStringLiteral("program_version"), h.programVersion},
-        {QStringLiteral("operator"), h.operatorName},
-        {QStringLiteral("address"), h.address},
-        {QStringLiteral("model"), h.model},
-        {QStringLiteral("bank"), h.bank},
-        {QStringLiteral("ranges"), h.ranges},
-        {QStringLiteral("serial"), h.serial},
-        {QStringLiteral("panel"), h.panel},
-        {QStringLiteral("started"), isoTime(h.started)},
-        {QStringLiteral("ended"), h.ended.isValid() ? QJsonValue(isoTime(h.ended)) : QJsonValue()},
-        {QStringLiteral("verdict"), verdictKey(h.verdict)}};
+    return {{QStringLiteral("id"), h.id.toString(QUuid::WithoutBraces)},
+            {QStringLiteral("bench"), h.bench},
+            {QStringLiteral("program_version"), h.programVersion},
+            {QStringLiteral("operator"), h.operatorName},
+            {QStringLiteral("address"), h.address},
+            {QStringLiteral("model"), h.model},
+            {QStringLiteral("bank"), h.bank},
+            {QStringLiteral("ranges"), h.ranges},
+            {QStringLiteral("serial"), h.serial},
+            {QStringLiteral("panel"), h.panel},
+            {QStringLiteral("started"), exportIsoTime(h.started)},
+            {QStringLiteral("ended"),
+             h.ended.isValid() ? QJsonValue(exportIsoTime(h.ended)) : QJsonValue()},
+            {QStringLiteral("verdict"), verdictKey(h.verdict)}};
 }
 
 QJsonArray runsJson(const std::vector<RunHeader>& runs) {
@@ -89,13 +89,13 @@ QJsonObject runJson(const RunRecord& run) {
                 {QStringLiteral("passed"), r.passed ? QJsonValue(*r.passed) : QJsonValue()}});
         }
         snapshots.append(QJsonObject{{QStringLiteral("seq"), s.seq},
-                                     {QStringLiteral("time"), isoTime(s.time)},
+                                     {QStringLiteral("time"), exportIsoTime(s.time)},
                                      {QStringLiteral("readings"), readings}});
     }
     QJsonArray checks;
     for (const CheckRecord& c : run.checks) {
         checks.append(QJsonObject{{QStringLiteral("seq"), c.seq},
-                                  {QStringLiteral("time"), isoTime(c.time)},
+                                  {QStringLiteral("time"), exportIsoTime(c.time)},
                                   {QStringLiteral("control"), c.control},
                                   {QStringLiteral("caption"), c.caption},
                                   {QStringLiteral("point"), c.point},
@@ -108,7 +108,7 @@ QJsonObject runJson(const RunRecord& run) {
     for (const CommandRecord& c : run.commands) {
         commands.append(
             QJsonObject{{QStringLiteral("seq"), c.seq},
-                        {QStringLiteral("time"), isoTime(c.time)},
+                        {QStringLiteral("time"), exportIsoTime(c.time)},
                         {QStringLiteral("caption"), c.caption},
                         {QStringLiteral("request"), QString::fromLatin1(c.request.toHex(' '))},
                         {QStringLiteral("reply"), QString::fromLatin1(c.reply.toHex(' '))},
@@ -118,7 +118,7 @@ QJsonObject runJson(const RunRecord& run) {
     QJsonArray steps;
     for (const StepRecord& s : run.steps) {
         steps.append(QJsonObject{{QStringLiteral("seq"), s.seq},
-                                 {QStringLiteral("time"), isoTime(s.time)},
+                                 {QStringLiteral("time"), exportIsoTime(s.time)},
                                  {QStringLiteral("name"), s.name},
                                  {QStringLiteral("outcome"), s.outcome},
                                  {QStringLiteral("detail"), s.detail},

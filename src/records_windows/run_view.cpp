@@ -13,7 +13,7 @@ using namespace records;
 
 namespace {
 
-QString hex(const QByteArray& bytes) {
+QString runViewHex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex(' ')).toUpper();
 }
 
@@ -77,7 +77,8 @@ RunView::RunView(const RunRecord& run, QWidget* parent) : QWidget(parent, Qt::Wi
     }
     std::vector<QStringList> commands;
     for (const CommandRecord& c : run.commands) {
-        commands.push_back({shownTime(c.time), c.caption, c.outcome, hex(c.request), hex(c.reply)});
+        commands.push_back(
+            {shownTime(c.time), c.caption, c.outcome, runViewHex(c.request), runViewHex(c.reply)});
     }
     std::vector<QStringList> steps;
     for (const StepRecord& s : run.steps) {

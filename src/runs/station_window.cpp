@@ -42,7 +42,7 @@ const QString kStationTitle = QStringLiteral("生产测试");
 const QString kPlanCaption = QStringLiteral("测试计划:");
 const QString kSerialCaption = QStringLiteral("序列号:");
 const QString kOperatorCaption = QStringLiteral("操作员:");
-const QString kAddressCaption = QStringLiteral("地址:");
+const QString kStationAddressCaption = QStringLiteral("地址:");
 const QString kStart = QStringLiteral("开始");
 const QString kNext = QStringLiteral("下一个 (Enter)");
 const QString kAbort = QStringLiteral("中止");
@@ -158,7 +158,7 @@ void StationWindow::buildWindow() {
     large.setPointSize(large.pointSize() * 3 / 2);
     m_serialBox->setFont(large);
     top->addWidget(m_serialBox, 1, 1);
-    top->addWidget(new QLabel(kAddressCaption, this), 1, 2);
+    top->addWidget(new QLabel(kStationAddressCaption, this), 1, 2);
     m_address = new QLineEdit(m_bench.state->CurrentAddress, this);
     m_address->setObjectName(QStringLiteral("TxtAddress"));
     m_address->setMaximumWidth(80);

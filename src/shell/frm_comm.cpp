@@ -39,7 +39,7 @@ using namespace shared_text;
 
 namespace {
 
-const QString kCaption =
+const QString kCommCaption =
     QStringLiteral("QX系列采集器通用测试软件(V%1)-Korvel").arg(QLatin1String(kAppVersion));
 const QString kSelectToTest = QStringLiteral("请确认已搜索到模块并已选中需要测试的模块地址！");
 const QString kSelectToSet = QStringLiteral("请先选中需要设定的传感器！");
@@ -60,7 +60,7 @@ frmComm::frmComm(Workbench bench, QWidget* parent)
     if (!m_bench.notices) {
         m_bench.notices = new ModuleNotices(this);
     }
-    setWindowTitle(kCaption);
+    setWindowTitle(kCommCaption);
     addToolBar(buildToolbar());
     addToolBarBreak();
     addToolBar(m_records->contextBar());
