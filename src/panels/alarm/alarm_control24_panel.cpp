@@ -342,7 +342,7 @@ void AlarmControl24Panel::waitForSignalToGo(SequenceRunner::Step& step, int chan
     }
     SignalWait fall = m_auto->channelWait(channel);
     fall.reached = [this, channel] {
-        return numberIn(box(channel - 1)) < kAlarm24SignalGone * m_auto->range();
+        return numberIn(alarm_control::box(channel - 1)) < kAlarm24SignalGone * m_auto->range();
     };
     fall.maxTries = kSignalTries - 1;
     fall.pauseBeforeMs = kAlarm24FallReadPauseMs;

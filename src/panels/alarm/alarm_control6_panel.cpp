@@ -109,7 +109,7 @@ Field alarm6Measured(int reg, int element, Scale scale, Quantity quantity,
     f.secondRange = secondRange;
     f.display = DisplayForm::Fixed;
     f.decimals = decimals;
-    f.box = box(element);
+    f.box = alarm_control::box(element);
     return f;
 }
 
@@ -121,7 +121,7 @@ std::function<void(const BlockReply&)> alarm6BlankOnFailure(PanelWindow* panel, 
             return;
         }
         for (int e = first; e <= last; ++e) {
-            panel->setTextOf(box(e), QStringLiteral(" "));
+            panel->setTextOf(alarm_control::box(e), QStringLiteral(" "));
         }
     };
 }
@@ -270,8 +270,8 @@ void AlarmControl6Panel::addBlocks() {
 }
 
 QLayout* AlarmControl6Panel::buildValues() {
-    std::vector<widgets::LabelledBox> measuredBoxes = {{box(0), kFrequencyLabel, QString()},
-                                                       {box(1), kVoltageOnlyLabel, QString()}};
+    std::vector<widgets::LabelledBox> measuredBoxes = {{alarm_control::box(0), kFrequencyLabel, QString()},
+                                                       {alarm_control::box(1), kVoltageOnlyLabel, QString()}};
     const QString labels[] = {kCurrentLabel, kActivePowerLabel, kPowerFactorLabel,
                               kReactivePowerLabel};
     std::vector<widgets::LabelledBox> energies;
