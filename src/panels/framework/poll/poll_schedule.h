@@ -26,8 +26,8 @@ public:
 
     // `blocks`, `held` and `view` outlive the schedule. `owner` (its parent) owns the tick's
     // exchanges and pauses: dropping its requests ends a tick without calling back. `address`
-    // is asked at the start of every tick. Reading is the gate the mode opens; the timer waits
-    // for the first change of a gate.
+    // is asked at the start of every tick. `reading` is where the mode's gate starts; nothing
+    // polls until a gate is next set (the window sets them when it opens).
     PollSchedule(const std::vector<ReadBlock>& blocks, Exchange* exchange, Clock* clock,
                  HeldRequests* held, TickView& view, Address address, bool reading, QObject* owner);
 
