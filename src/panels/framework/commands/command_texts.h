@@ -12,6 +12,9 @@ inline const QString kChannel = QStringLiteral("通道号");
 inline const QString kEmptyReply = QStringLiteral(" 空");
 inline const QString kNoData = QStringLiteral("数据无返回,请确认输入信号是否正常");
 inline const QString kFailed = QStringLiteral("失败");
+// An automatic procedure whose button has no caption, and the word for one under way.
+inline const QString kProcedure = QStringLiteral("自动过程");
+inline const QString kProcedureRunning = QStringLiteral("进行中，");
 
 inline const QString kEnergyCleared = QStringLiteral("电量清零成功!");
 inline const QString kEnergyNotCleared = QStringLiteral("电量清零失败!");

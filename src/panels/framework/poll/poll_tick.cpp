@@ -17,6 +17,7 @@ PollTick::PollTick(const std::vector<ReadBlock>& blocks, Exchange* exchange, Clo
 
 void PollTick::run(std::uint8_t address, std::function<void()> done) {
     m_address = address;
+    m_blockFailed = false;
     m_data.resize(m_blocks.size());
     m_view.tickStarts();
     runBlock(0, std::move(done));
@@ -70,6 +71,7 @@ void PollTick::handleBlock(std::size_t index, const QByteArray& frame, const Exc
         m_data[index] = readReplyData(result.reply, block.count);
     }
     const bool accepted = result.verdict == Verdict::Accepted;
+    m_blockFailed = m_blockFailed || !accepted;
     if (accepted) {
         m_view.showFields(block, m_data[index], block.decodeWhen && !block.decodeWhen());
     } else if (!m_data[index].isEmpty()) {

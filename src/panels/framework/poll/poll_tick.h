@@ -45,6 +45,8 @@ public:
 
     // Runs one tick addressed to `address`; `done` once it has ended.
     void run(std::uint8_t address, std::function<void()> done);
+    // A block of the tick last run (or running) was not accepted.
+    bool blockFailed() const { return m_blockFailed; }
 
 private:
     void runBlock(std::size_t index, std::function<void()> done);
@@ -59,5 +61,6 @@ private:
     TickView& m_view;
     QObject* m_owner;
     std::uint8_t m_address = 0;
+    bool m_blockFailed = false;
     std::vector<QByteArray> m_data; // per block, the data bytes last refreshed
 };

@@ -3,6 +3,8 @@
 #include <cfenv>
 #include <cmath>
 
+#include "panels/framework/decoding/number_format.h"
+
 std::optional<int> sendPeriodMs(double typed) {
     if (!std::isfinite(typed)) {
         return std::nullopt;
@@ -16,4 +18,16 @@ std::optional<int> sendPeriodMs(double typed) {
         return std::nullopt;
     }
     return static_cast<int>(rounded);
+}
+
+TypedSendPeriod typedSendPeriod(const QString& typed) {
+    const QString trimmed = typed.trimmed();
+    if (!numfmt::leadingInteger(trimmed) && !trimmed.startsWith(QLatin1Char('.'))) {
+        return {0, TypedSendPeriod::Refusal::NotANumber};
+    }
+    const auto ms = sendPeriodMs(numfmt::leadingNumber(typed));
+    if (!ms) {
+        return {0, TypedSendPeriod::Refusal::OutOfRange};
+    }
+    return {*ms, TypedSendPeriod::Refusal::None};
 }

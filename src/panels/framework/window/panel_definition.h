@@ -119,6 +119,10 @@ struct BlockReply {
 
 // One option button of the mode pair (or a third or fourth mode).
 struct PanelMode {
+    // The options of the pair built from a panel's mode word.
+    static inline const QString kReadOption = QStringLiteral("Option2");
+    static inline const QString kDebugOption = QStringLiteral("Option1");
+
     QString option;       // "Option2"
     QString caption;      // "开始读数,停止调试"
     bool reading = false; // poll and clock run

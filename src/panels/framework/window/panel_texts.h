@@ -48,11 +48,8 @@ inline const QString kCountsTicks = QStringLiteral("读数次数，无论应答�
 inline const QString kCountsFailures = QStringLiteral("读数失败的次数，最近的原因见计数下方");
 inline const QString kNotThisModulesRegisters =
     QStringLiteral("：模块没有此面板读取的寄存器，可能不是此面板的型号");
-// An automatic procedure whose button has no caption, and the word for one under way.
-inline const QString kProcedure = QStringLiteral("自动过程");
 // What the traffic log names the poll's reads by.
 inline const QString kPollSource = QStringLiteral("读数");
-inline const QString kProcedureRunning = QStringLiteral("进行中，");
 inline const QString kReopenPort = QStringLiteral("重新打开串口");
 inline const QString kLineLost =
     QStringLiteral("串口 %1 已断开：读数已停止，设备接回后自动重新打开，或点击“重新打开串口”");

@@ -12,17 +12,19 @@
 #include "panels/framework/commands/command_guard.h"
 #include "panels/framework/commands/command_outcome.h"
 #include "panels/framework/poll/poll_readings.h"
-#include "panels/framework/poll/poll_tick.h"
 #include "panels/framework/window/panel_definition.h"
 
 class Clock;
+class CommandAnnouncer;
 class EchoBox;
 class ElapsedClock;
 class HeldRequests;
 class CalibrationRunner;
-class PanelPage;
+class PanelColumn;
 class PanelReadings;
-class PollTimer;
+class PollSchedule;
+class PortToggle;
+class TickDisplay;
 class QCheckBox;
 class QPushButton;
 class QGroupBox;
@@ -32,7 +34,6 @@ class QLineEdit;
 class QVBoxLayout;
 class SequenceRunner;
 class StatusLine;
-struct SequenceReport;
 struct CalCommand;
 struct Workbench;
 
@@ -49,10 +50,9 @@ struct ChannelButton {
 //
 // How a panel is declared:
 //  1. Derive from PanelWindow and pass a PanelDefinition: title, poll interval, counter layout,
-//  mode
-//     word and the controls debug mode enables, port toggle, range boxes filled at opening, and
-//     the poll blocks (ReadBlock: start, count, wait, length test, failure policy, counters, and
-//     the Fields it shows: register, form, scale, display, target box).
+//     mode word and the controls debug mode enables, port toggle, range boxes filled at opening,
+//     and the poll blocks (ReadBlock: start, count, wait, length test, failure policy, counters,
+//     and the Fields it shows: register, form, scale, display, target box).
 //  2. In the constructor build the panel's own controls with the builders of panel_widgets.h
 //     (every control named as the system names it), and place them on pageLayout() together
 //     with the shared frames (modeFrame(), clockFrame(), counterFrame(), debugFrame(),
@@ -64,13 +64,18 @@ struct ChannelButton {
 //  3. Every command goes out through submit(), which keeps the command controls (those a mode
 //     enables) disabled until it has ended; a command of several steps holds them with
 //     holdCommandControls(). Requests that must wait for the poll's reads go through
-//     holdRequest() / fileRequest();
-//     a command that must run with the poll stopped brackets itself in suspendPolling() /
-//     resumePolling(); automatic multi-step procedures run on sequences().
+//     holdRequest() / fileRequest(); a command that must run with the poll stopped brackets
+//     itself in suspendPolling() / resumePolling(); automatic multi-step procedures run on
+//     sequences().
 //  4. End the constructor with open(): the panel enters its first mode and starts polling.
 // Closing the window (WA_DeleteOnClose) stops everything; exchanges still queued or waiting for
 // the panel are dropped and never call back.
-class PanelWindow : public QWidget, private TickView {
+//
+// The window holds the parts that do the work: its column of bar, page, command dock and foot
+// (PanelColumn), when it polls (PollSchedule), what a tick shows (TickDisplay), the readings of
+// a tick (PanelReadings), the command guard (CommandGuard), the outcome line (CommandAnnouncer)
+// and the port toggle (PortToggle).
+class PanelWindow : public QWidget {
     Q_OBJECT
 public:
     PanelWindow(Workbench& bench, PanelDefinition definition, QWidget* parent = nullptr);
@@ -217,37 +222,16 @@ private:
     void buildModes();
     void enterMode(const PanelMode& mode);
     void onOptionClicked(const QString& option);
-    void applyPolling();
-    void runTick(std::function<void()> done);
-    // What the tick shows (TickView).
-    void tickStarts() override;
-    void blockSkipped(std::size_t index) override;
-    void blockSending(const ReadBlock& block) override;
-    void showFields(const ReadBlock& block, const QByteArray& data, bool stickyOnly) override;
-    void blockEnded(const BlockReply& reply, const ExchangeResult& result) override;
-    void tickEnds() override;
     void onSendPeriodClicked();
-    void togglePort();
-    void setPortCaption();
     void resetCounters();
     const PanelMode* modeNamed(const QString& option) const;
     std::vector<QWidget*> commandControls() const;
     void stop();
     void trackCommandCaptions();
     void addBar();
-    void dockDebugFrame();
     QWidget* buildFooter();
     // A lost line stops the poll and says so; the line back, the poll goes on.
     void onLineChanged();
-    void announce(const ExchangeRequest& request, const ExchangeResult& result);
-    // An automatic procedure on sequences(): running (step k of n), then how it ended.
-    void onProcedureStarted();
-    void onProcedureStep(int index);
-    void onProcedureExchange(const ExchangeRequest& request, const ExchangeResult& result);
-    void onProcedureEnded(const SequenceReport& report);
-    // Failed polls stay in view (the error counter red, the reason beside it) until one
-    // succeeds.
-    void showPollState(const ReadBlock& block, const ExchangeResult& result);
 
     // The first child of that name, remembered: every poll looks up dozens of boxes by name,
     // and a search walks the whole window.
@@ -258,30 +242,21 @@ private:
     mutable QHash<QString, QPointer<QObject>> m_named;
     std::uint8_t m_address = 0;
     QString m_mode;
-    int m_suspended = 0;
-    bool m_stopped = false;
-    bool m_tickByHand = false;
-    bool m_tickShowsFailure = false; // an exchange of the running tick failed
-    PollTimer* m_poll = nullptr;
-    std::unique_ptr<PollTick> m_tick;
+    PanelReadings* m_readings = nullptr;
+    std::unique_ptr<TickDisplay> m_display;
+    PollSchedule* m_schedule = nullptr;
     ElapsedClock* m_clock = nullptr;
     EchoBox* m_echo = nullptr;
     HeldRequests* m_held = nullptr;
     SequenceRunner* m_sequences = nullptr;
     CalibrationRunner* m_calibration = nullptr;
     CommandGuard* m_commands = nullptr;
-    PanelPage* m_page = nullptr;
-    PanelReadings* m_readings = nullptr;
-    QWidget* m_bar = nullptr;
     StatusLine* m_status = nullptr;
+    CommandAnnouncer* m_announcer = nullptr;
+    std::unique_ptr<PanelColumn> m_column;
+    QWidget* m_bar = nullptr;
     QPushButton* m_reopen = nullptr;
-    bool m_lineLost = false;
-    QString m_commandCaption; // of the button last pressed
-    QString m_procedureCaption;
-    QString m_procedureStep;
-    QString m_procedureFailure; // the last failed exchange of the running procedure
-    QWidget* m_footer = nullptr;
-    QWidget* m_dock = nullptr;
+    PortToggle* m_portToggle = nullptr;
     QGroupBox* m_modeFrame = nullptr;
     QGroupBox* m_clockFrame = nullptr;
     QGroupBox* m_counterFrame = nullptr;

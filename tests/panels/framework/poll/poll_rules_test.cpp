@@ -32,4 +32,23 @@ TEST(SendPeriod, RoundsHalvesToEvenAndRefusesOutOfRange) {
     }
 }
 
+TEST(SendPeriod, ATypedPeriodTakesItsLeadingNumberAndRefusesATextWithoutOne) {
+    using Refusal = TypedSendPeriod::Refusal;
+    const struct {
+        const char* typed;
+        int ms;
+        Refusal refusal;
+    } cases[] = {
+        {"350ms", 350, Refusal::None},   {" 100.5 ", 100, Refusal::None},
+        {".6", 1, Refusal::None},        {"0", 0, Refusal::None},
+        {"abc", 0, Refusal::NotANumber}, {"", 0, Refusal::NotANumber},
+        {"-5", 0, Refusal::OutOfRange},  {"70000", 0, Refusal::OutOfRange},
+    };
+    for (const auto& c : cases) {
+        const TypedSendPeriod period = typedSendPeriod(QString::fromUtf8(c.typed));
+        EXPECT_EQ(period.refusal, c.refusal) << c.typed;
+        EXPECT_EQ(period.ms, c.ms) << c.typed;
+    }
+}
+
 } // namespace

@@ -70,6 +70,7 @@ TEST_F(PollTickTest, BlocksRunInOrderPastWhatTheirSelectorLeavesOutAndHeldReques
     tick();
     EXPECT_EQ(view.steps, (QStringList{"start", "send 0", "show 0 all 8", "end 0 ok", "skip 1",
                                        "send 4", "show 4 all 4", "end 2 ok", "held", "tick end"}));
+    EXPECT_FALSE(poll.blockFailed());
     EXPECT_EQ(bench.framesReceived(), (QList<QByteArray>{modbus::readRegisters(1, 0x0000, 4),
                                                          modbus::readRegisters(1, 0x0004, 2)}));
 }
@@ -92,6 +93,7 @@ TEST_F(PollTickTest, AFailedBlockEndsTheTickOrLetsItGoOnAsDeclared) {
         bench.bus.queueFault(sim::FaultKind::Silence);
         tick();
         EXPECT_EQ(view.steps, c.steps);
+        EXPECT_TRUE(poll.blockFailed()) << "whether the tick went on or not";
     }
 }
 

@@ -290,6 +290,21 @@ TEST_F(PanelWindowTest, ReadModeEnteredMidCommandKeepsTheCommandsDisabled) {
     EXPECT_TRUE(enabled(panel, QStringLiteral("comi")));
 }
 
+TEST_F(PanelWindowTest, ATickByHandHoldsTheCommandControlsUntilItHasEnded) {
+    make(basicDefinition());
+    click(panel, QStringLiteral("Option1")); // debug mode: the timer does not poll
+    bench.clearFrames();
+    panel->pollByHand();
+    EXPECT_TRUE(panel->tickRunning());
+    EXPECT_FALSE(enabled(panel, QStringLiteral("Command8")));
+    panel->pollByHand(); // one tick at a time
+    bench.run(100);
+    EXPECT_FALSE(panel->tickRunning());
+    EXPECT_TRUE(enabled(panel, QStringLiteral("Command8")));
+    EXPECT_EQ(reads(), 1);
+    EXPECT_EQ(textOf(panel, QStringLiteral("Text3(1)")), QStringLiteral("11"));
+}
+
 TEST_F(PanelWindowTest, AutoCheckBlocksDebugModeWithOneMessage) {
     make(basicDefinition(), [](TestPanel& p) {
         p.layout()->addWidget(
