@@ -153,6 +153,7 @@ AlarmControl24Panel::AlarmControl24Panel(Workbench& bench)
     page->addLayout(top);
     page->addLayout(buildTables());
     page->addLayout(writes);
+    page->addWidget(widgets::caption(this, kFunctionCodes)); // what a function code means
     commandDock()->addLayout(lower); // the relays and calibrations stay in view
     open();
 }

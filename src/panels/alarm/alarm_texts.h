@@ -29,10 +29,7 @@ inline const QString kRelayGroup1 = QStringLiteral("1-8路");
 inline const QString kRelayGroup2 = QStringLiteral("9-16路");
 inline const QString kRelayGroup3 = QStringLiteral("17-24路");
 
-inline const QString kChannelValue = QStringLiteral("通道号");
-inline const QString kRelayNumber = QStringLiteral("继电器路号");
 inline const QString kAlarmDelay = QStringLiteral("报警延时");
-inline const QString kFirstChannel = QStringLiteral("起始通道");
 
 inline const QString kVoltageLabel = QStringLiteral("%1路电压:");
 inline const QString kThresholdLabel = QStringLiteral("%1路阀值:");

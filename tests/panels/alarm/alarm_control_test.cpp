@@ -2,6 +2,7 @@
 // frame, the refusals, the relays that follow their coils and the automatic calibration.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
@@ -68,6 +69,16 @@ protected:
 
 TEST_F(AlarmControl24Test, PollShowsTheTablesRelaysAndDelayAndMarksWhatFailed) {
     EXPECT_EQ(panel->windowTitle(), AlarmControl24Panel::kTitle);
+    // The function codes the function table shows are spelled out on the panel.
+    const QStringList legends = [this] {
+        QStringList texts;
+        for (const QLabel* label : panel->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+        return texts;
+    }();
+    EXPECT_TRUE(legends.contains(QStringLiteral("1:下限报警 2:上限报警 3:区域外报警 4:区域内报警")))
+        << "no label names the alarm function codes";
     setText(panel, QStringLiteral("Text1(0)"), QStringLiteral("250"));
     module->setReg(0x0000, 0x8000 | 5000); // the sign bit is not part of the value
     module->setReg(0x0017, 10000);
