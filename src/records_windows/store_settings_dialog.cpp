@@ -28,12 +28,15 @@ QLineEdit* settingBox(QWidget* parent, const char* name, const QString& text,
     return box;
 }
 
+constexpr int kStoreSettingsMinimumWidth = 560;
+
 } // namespace
 
 StoreSettingsDialog::StoreSettingsDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("StoreSettingsDialog"));
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(kStoreSettingsTitle);
+    setMinimumWidth(kStoreSettingsMinimumWidth); // a file path and a server's name fit whole
     const StoreSettings s = StoreSettings::load();
 
     auto* local = new QFormLayout;
