@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <memory>
 #include <unistd.h>
 
 #include "records/outbox.h"
@@ -139,30 +140,41 @@ TEST(RecordWriter, AServerThatGoesAwayMidRunGetsTheWholeRunOnceWhenItIsBack) {
     EXPECT_EQ(rows(setup.local, QStringLiteral("SELECT COUNT(*) FROM outbox")), 0);
 }
 
-TEST(Outbox, ARunSentAgainAfterACutBetweenServerAndOutboxIsHeldOnce) {
-    TestServer* server = TestServer::instance();
-    if (!server) {
-        GTEST_SKIP() << "no PostgreSQL cluster: run through ctest, or set QX_TEST_PG";
+// A bench's local file with its outbox, and a fresh database on the test server to send to.
+class Outbox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TestServer* server = TestServer::instance();
+        if (!server) {
+            GTEST_SKIP() << "no PostgreSQL cluster: run through ctest, or set QX_TEST_PG";
+        }
+        DatabaseTarget localTarget;
+        localTarget.path = dir.filePath(QStringLiteral("outbox.sqlite"));
+        serverTarget = server->freshDatabase();
+        local = std::make_unique<SqlRecordStore>(localTarget);
+        remote = std::make_unique<SqlRecordStore>(serverTarget);
+        ASSERT_TRUE(local->isOpen() && remote->isOpen());
+        local->setOutbox(true);
     }
+
     QTemporaryDir dir;
-    DatabaseTarget localTarget;
-    localTarget.path = dir.filePath(QStringLiteral("outbox.sqlite"));
-    const DatabaseTarget serverTarget = server->freshDatabase();
-    SqlRecordStore local(localTarget);
-    SqlRecordStore remote(serverTarget);
-    ASSERT_TRUE(local.isOpen() && remote.isOpen());
-    local.setOutbox(true);
+    DatabaseTarget serverTarget;
+    std::unique_ptr<SqlRecordStore> local;
+    std::unique_ptr<SqlRecordStore> remote;
+};
+
+TEST_F(Outbox, ARunSentAgainAfterACutBetweenServerAndOutboxIsHeldOnce) {
     RunRecord run = sampleRun();
-    ASSERT_TRUE(local.openRun(run.header));
+    ASSERT_TRUE(local->openRun(run.header));
     for (const SnapshotRecord& s : run.snapshots) {
-        ASSERT_TRUE(local.appendSnapshot(run.header.id, s));
+        ASSERT_TRUE(local->appendSnapshot(run.header.id, s));
     }
-    ASSERT_TRUE(local.appendCommand(run.header.id, run.commands[0]));
-    ASSERT_TRUE(drainOutbox(local, remote).ok);
+    ASSERT_TRUE(local->appendCommand(run.header.id, run.commands[0]));
+    ASSERT_TRUE(drainOutbox(*local, *remote).ok);
     // The server committed, the note in the outbox was lost: everything goes again.
-    ASSERT_TRUE(local.markSent(run.header.id, 0, false));
-    ASSERT_TRUE(local.closeRun(run.header.id, run.header.started.addSecs(5), RunVerdict::Pass));
-    const OutboxResult again = drainOutbox(local, remote);
+    ASSERT_TRUE(local->markSent(run.header.id, 0, false));
+    ASSERT_TRUE(local->closeRun(run.header.id, run.header.started.addSecs(5), RunVerdict::Pass));
+    const OutboxResult again = drainOutbox(*local, *remote);
     ASSERT_TRUE(again.ok) << again.error.toStdString();
     EXPECT_EQ(again.runsSent, 1);
 
@@ -170,51 +182,40 @@ TEST(Outbox, ARunSentAgainAfterACutBetweenServerAndOutboxIsHeldOnce) {
     EXPECT_EQ(rows(serverTarget, QStringLiteral("SELECT COUNT(*) FROM snapshots")), 2);
     EXPECT_EQ(rows(serverTarget, QStringLiteral("SELECT COUNT(*) FROM readings")), 3);
     EXPECT_EQ(rows(serverTarget, QStringLiteral("SELECT COUNT(*) FROM commands")), 1);
-    EXPECT_EQ(remote.run(run.header.id)->header.verdict, RunVerdict::Pass);
-    EXPECT_EQ(drainOutbox(local, remote).runsSent, 0); // nothing left to send
+    EXPECT_EQ(remote->run(run.header.id)->header.verdict, RunVerdict::Pass);
+    EXPECT_EQ(drainOutbox(*local, *remote).runsSent, 0); // nothing left to send
 }
 
 // After a long outage the outbox goes in turns of a bounded number of runs, oldest first, so that
 // the bench's new records are written between them; the turns together send every run once.
-TEST(Outbox, ALongCatchUpGoesInBoundedTurns) {
-    TestServer* server = TestServer::instance();
-    if (!server) {
-        GTEST_SKIP() << "no PostgreSQL cluster: run through ctest, or set QX_TEST_PG";
-    }
-    QTemporaryDir dir;
-    DatabaseTarget localTarget;
-    localTarget.path = dir.filePath(QStringLiteral("outbox.sqlite"));
-    const DatabaseTarget serverTarget = server->freshDatabase();
-    SqlRecordStore local(localTarget);
-    SqlRecordStore remote(serverTarget);
-    ASSERT_TRUE(local.isOpen() && remote.isOpen());
-    local.setOutbox(true);
+TEST_F(Outbox, ALongCatchUpGoesInBoundedTurns) {
     constexpr int kRuns = 7;
     std::vector<QUuid> ids;
     for (int i = 0; i < kRuns; ++i) {
         RunRecord run = sampleRun();
         run.header.id = QUuid::createUuid();
         run.header.started = run.header.started.addSecs(i);
-        ASSERT_TRUE(local.openRun(run.header));
-        ASSERT_TRUE(local.closeRun(run.header.id, run.header.started.addSecs(1), RunVerdict::Pass));
+        ASSERT_TRUE(local->openRun(run.header));
+        ASSERT_TRUE(
+            local->closeRun(run.header.id, run.header.started.addSecs(1), RunVerdict::Pass));
         ids.push_back(run.header.id);
     }
     const int turns[][2] = {{3, 1}, {3, 1}, {1, 0}}; // runs sent, more left
     int sent = 0;
     for (const auto& [runs, more] : turns) {
-        const OutboxResult turn = drainOutbox(local, remote, 3);
+        const OutboxResult turn = drainOutbox(*local, *remote, 3);
         ASSERT_TRUE(turn.ok) << turn.error.toStdString();
         EXPECT_EQ(turn.runsSent, runs);
         EXPECT_EQ(turn.more, more != 0);
         sent += turn.runsSent;
         // Oldest first: the runs sent so far are the first ones opened.
-        EXPECT_TRUE(remote.run(ids[sent - 1]).has_value());
+        EXPECT_TRUE(remote->run(ids[sent - 1]).has_value());
         if (sent < kRuns) {
-            EXPECT_FALSE(remote.run(ids[sent]).has_value());
+            EXPECT_FALSE(remote->run(ids[sent]).has_value());
         }
     }
     EXPECT_EQ(rows(serverTarget, QStringLiteral("SELECT COUNT(*) FROM runs")), kRuns);
-    EXPECT_EQ(drainOutbox(local, remote).runsSent, 0);
+    EXPECT_EQ(drainOutbox(*local, *remote).runsSent, 0);
 }
 
 // A store that cannot be written: the writer says so once, keeps the run and writes it when the
