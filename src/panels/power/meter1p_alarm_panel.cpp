@@ -1,4 +1,5 @@
 #include "panels/power/meter1p_alarm_panel.h"
+#include "panels/framework/window/panel_texts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -182,8 +183,7 @@ Meter1pAlarmPanel::Meter1pAlarmPanel(Workbench& bench)
     }
     valueColumn()->addWidget(alarm.frame);
 
-    QCheckBox* autoCheck =
-        widgets::check(this, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据"));
+    QCheckBox* autoCheck = widgets::check(this, panel_text::kAutoCheckBox, panel_text::kAutoCheck);
     connect(autoCheck, &QCheckBox::clicked, this, &Meter1pAlarmPanel::autoCheckClicked);
     side()->addWidget(autoCheck);
     side()->addWidget(m_calibrationSet->quantityFrame(this));

@@ -1,4 +1,5 @@
 #include "panels/power/meter3p_alarm_panel.h"
+#include "panels/framework/window/panel_texts.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -23,7 +24,6 @@ const QString Meter3pAlarmPanel::kTitle = QStringLiteral("7578产品测试窗口
 
 namespace {
 
-const QString kMeter3pAutoCheck = QStringLiteral("CheAutodata");
 const QString kMeter3pNetworkLabel = QStringLiteral("Label25");
 const QString kMeter3pNetworkModel = QStringLiteral("757897");
 const QString kMeter3pHeldAlarmWrite = QStringLiteral("alarm");
@@ -128,7 +128,9 @@ std::vector<relay_alarm::AlarmParameter> meter3pAlarmParameters() {
 Meter3pAlarmPanel::Meter3pAlarmPanel(Workbench& bench)
     : ThreePhaseMeterPanel(bench, meter3pDesign()) {
     ReadBlock meter = meter3pBlock();
-    meter.decodeWhen = [this] { return !control<QCheckBox>(kMeter3pAutoCheck)->isChecked(); };
+    meter.decodeWhen = [this] {
+        return !control<QCheckBox>(panel_text::kAutoCheckBox)->isChecked();
+    };
     meter.shows.push_back({kMeter3pNetworkLabel, Quantity::State, QStringLiteral("程序版本")});
     addBlock(std::move(meter));
     addBlock(meter3pLineVoltageBlock());

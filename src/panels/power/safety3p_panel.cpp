@@ -1,4 +1,5 @@
 #include "panels/power/safety3p_panel.h"
+#include "panels/framework/window/panel_texts.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -343,8 +344,7 @@ Safety3pPanel::Safety3pPanel(Workbench& bench)
     addOwnCalibration();
     addPendingActions();
     setTextOf(QStringLiteral("Command9"), QStringLiteral("清零计数"));
-    side()->addWidget(
-        widgets::check(this, QStringLiteral("CheAutodata"), QStringLiteral("执行自动检验数据")));
+    side()->addWidget(widgets::check(this, panel_text::kAutoCheckBox, panel_text::kAutoCheck));
     side()->addWidget(m_calibrationSet->quantityFrame(this));
     valueColumn()->addWidget(widgets::caption(
         this, QStringLiteral("零点样准100欧0度；   额定校准200欧266.3度；\n"

@@ -1,4 +1,5 @@
 #include "panels/framework/check/quantity_check.h"
+#include "panels/framework/window/panel_texts.h"
 
 #include <QCheckBox>
 #include <QLocale>
@@ -19,7 +20,6 @@ const QString kSummary = QStringLiteral("Text5");
 const QString kVoltageList = QStringLiteral("ComVolt");
 const QString kCurrentList = QStringLiteral("ComCurren");
 const QString kPhaseList = QStringLiteral("Comphase");
-const QString kAutoCheckBox = QStringLiteral("CheAutodata");
 const char* const kPhaseTags[] = {"A", "B", "C"};
 
 // The rules' expected totals assume three phases; a panel whose totals count in another
@@ -71,7 +71,7 @@ std::vector<CheckedBox> channels(const QStringList& boxes, int first) {
 
 QuantityCheck::QuantityCheck(PanelWindow* panel, QuantityCheckLayout layout)
     : QObject(panel), m_panel(panel), m_layout(std::move(layout)) {
-    if (auto* box = panel->control<QCheckBox>(kAutoCheckBox)) {
+    if (auto* box = panel->control<QCheckBox>(panel_text::kAutoCheckBox)) {
         connect(box, &QCheckBox::toggled, this, [this](bool ticked) {
             if (!ticked) {
                 reset();
